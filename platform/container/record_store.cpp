@@ -1,0 +1,410 @@
+// Records, item order, sorting and emphasis of the record store.
+#include "record_store.h"
+
+#include "adaptive_sort.h"
+
+#include <algorithm>
+
+namespace pm::container {
+
+namespace {
+
+constexpr std::uint32_t kViewBits = RecordPool::kMagicMask | RecordPool::kLive | RecordPool::kInView;
+constexpr std::uint32_t kInViewTag = RecordPool::kMagic | RecordPool::kLive | RecordPool::kInView;
+
+bool tagged_in_view(PRECORDCORE record)
+{
+    return (RecordPool::tag(record).bits & kViewBits) == kInViewTag;
+}
+
+} // namespace
+
+RecordStore::RecordStore()
+{
+    info_.cb = sizeof(CNRINFO);
+}
+
+RecordStore::~RecordStore() = default;
+
+void RecordStore::add_observer(RecordStoreObserver* observer)
+{
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void RecordStore::remove_observer(RecordStoreObserver* observer)
+{
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+// ---- Allocation -------------------------------------------------------------------
+
+PRECORDCORE RecordStore::allocate_records(std::size_t extra, std::size_t count)
+{
+    if (count == 0)
+        return nullptr;
+    PRECORDCORE first = nullptr;
+    PRECORDCORE prev = nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        PRECORDCORE r = pool_.allocate(extra);
+        if (!r) {
+            for (PRECORDCORE p = first; p;) {
+                PRECORDCORE next = p->preccNextRecord;
+                pool_.release(p);
+                p = next;
+            }
+            return nullptr;
+        }
+        if (prev)
+            prev->preccNextRecord = r;
+        else
+            first = r;
+        prev = r;
+    }
+    return first;
+}
+
+void RecordStore::release_record(PRECORDCORE record)
+{
+    pool_.release(record);
+}
+
+bool RecordStore::free_records(PRECORDCORE const* records, std::size_t count)
+{
+    if (!records)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        PRECORDCORE r = records[i];
+        if (!r || !pool_.owns(r) || tagged_in_view(r))
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (records[j] == r)
+                return false;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        release_record(records[i]);
+    return true;
+}
+
+// ---- Positions ------------------------------------------------------------------------
+
+void RecordStore::renumber_from(std::size_t from) const
+{
+    for (std::size_t i = from; i < order_.size(); ++i)
+        RecordPool::tag(order_[i]).position = static_cast<std::uint32_t>(i);
+    positions_valid_ = order_.size();
+}
+
+void RecordStore::ensure_positions() const
+{
+    if (positions_valid_ < order_.size())
+        renumber_from(positions_valid_);
+}
+
+long RecordStore::position_of(PRECORDCORE record) const
+{
+    if (!record || !tagged_in_view(record))
+        return -1;
+    std::uint32_t p = RecordPool::tag(record).position;
+    if (p >= positions_valid_ || p >= order_.size() || order_[p] != record) {
+        ensure_positions();
+        p = RecordPool::tag(record).position;
+    }
+    if (p < order_.size() && order_[p] == record)
+        return static_cast<long>(p);
+    return -1;
+}
+
+PRECORDCORE RecordStore::next(PRECORDCORE record) const
+{
+    const long p = position_of(record);
+    if (p < 0 || static_cast<std::size_t>(p) + 1 >= order_.size())
+        return nullptr;
+    return order_[static_cast<std::size_t>(p) + 1];
+}
+
+PRECORDCORE RecordStore::previous(PRECORDCORE record) const
+{
+    const long p = position_of(record);
+    if (p <= 0)
+        return nullptr;
+    return order_[static_cast<std::size_t>(p) - 1];
+}
+
+// ---- Insertion and removal ---------------------------------------------------------------
+
+bool RecordStore::insert(PRECORDCORE first, const RECORDINSERT& ri)
+{
+    const std::size_t count = ri.cRecordsInsert;
+    if (!first || count == 0)
+        return false;
+
+    // Gather and check the batch; the in-view bit doubles as a "seen" mark. One
+    // record, the usual case, needs no heap.
+    PRECORDCORE single[1];
+    std::vector<PRECORDCORE> many;
+    if (count > 1)
+        many.reserve(count);
+    std::size_t gathered = 0;
+    auto batch_at = [&](std::size_t i) { return count == 1 ? single[0] : many[i]; };
+    bool ok = true;
+    PRECORDCORE r = first;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!r || !pool_.owns(r) || tagged_in_view(r)) {
+            ok = false;
+            break;
+        }
+        RecordPool::tag(r).bits |= RecordPool::kInView;
+        if (count == 1)
+            single[0] = r;
+        else
+            many.push_back(r);
+        ++gathered;
+        r = r->preccNextRecord;
+    }
+    auto mark_batch = [&](bool in_view) {
+        for (std::size_t i = 0; i < gathered; ++i) {
+            if (in_view)
+                RecordPool::tag(batch_at(i)).bits |= RecordPool::kInView;
+            else
+                RecordPool::tag(batch_at(i)).bits &= ~RecordPool::kInView;
+        }
+    };
+    std::size_t at = order_.size();
+    if (ok) {
+        const auto order = reinterpret_cast<ULONG_PTR>(ri.pRecordOrder);
+        if (order == CMA_FIRST) {
+            at = 0;
+        } else if (order == CMA_END) {
+            at = order_.size();
+        } else {
+            // Look the place up while the batch does not yet count as in the view.
+            mark_batch(false);
+            const long p = position_of(ri.pRecordOrder);
+            mark_batch(true);
+            if (p < 0)
+                ok = false;
+            else
+                at = static_cast<std::size_t>(p) + 1;
+        }
+    }
+    if (!ok) {
+        mark_batch(false);
+        return false;
+    }
+
+    auto* compare = reinterpret_cast<PFNSORT>(info_.pSortRecord);
+    std::size_t lowest = at;
+    if (compare) {
+        // Each record goes behind the records it does not sort before.
+        ensure_positions();
+        lowest = order_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            PRECORDCORE b = batch_at(i);
+            auto it = std::upper_bound(order_.begin(), order_.end(), b, [&](PRECORDCORE x, PRECORDCORE y) {
+                return compare(x, y, nullptr) < 0;
+            });
+            const std::size_t pos = static_cast<std::size_t>(it - order_.begin());
+            order_.insert(it, b);
+            lowest = std::min(lowest, pos);
+        }
+        positions_valid_ = std::min(positions_valid_, lowest);
+        at = lowest;
+    } else {
+        const bool appending = at == order_.size();
+        if (count == 1)
+            order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), single[0]);
+        else
+            order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), many.begin(), many.end());
+        if (appending && positions_valid_ == at) {
+            for (std::size_t i = 0; i < count; ++i)
+                RecordPool::tag(batch_at(i)).position = static_cast<std::uint32_t>(at + i);
+            positions_valid_ = order_.size();
+        } else {
+            positions_valid_ = std::min(positions_valid_, at);
+        }
+    }
+
+    notify([&](RecordStoreObserver& o) { o.records_inserted(at, compare ? order_.size() - at : count); });
+    if (ri.fInvalidateRecord)
+        invalidate();
+    return true;
+}
+
+void RecordStore::drop_emphasis_of(PRECORDCORE record)
+{
+    if (selected_ == record)
+        selected_ = nullptr;
+    if (cursored_ == record)
+        cursored_ = nullptr;
+}
+
+long RecordStore::remove(PRECORDCORE const* records, std::size_t count, unsigned flags)
+{
+    const bool free_them = (flags & CMA_FREE) != 0;
+    const bool had_emphasis = selected_ || cursored_;
+    PRECORDCORE const old_selected = selected_;
+    PRECORDCORE const old_cursored = cursored_;
+
+    if (!records || count == 0) {
+        for (PRECORDCORE r : order_) {
+            RecordPool::tag(r).bits &= ~RecordPool::kInView;
+            r->flRecordAttr &= ~static_cast<ULONG>(CRA_SELECTED | CRA_CURSORED);
+            if (free_them)
+                release_record(r);
+        }
+        order_.clear();
+        order_.shrink_to_fit();
+        positions_valid_ = 0;
+        selected_ = cursored_ = nullptr;
+        const bool scrolled = scroll_ != 0;
+        scroll_ = 0;
+        notify([](RecordStoreObserver& o) { o.records_reset(); });
+        if (had_emphasis)
+            notify([](RecordStoreObserver& o) { o.emphasis_changed(nullptr, nullptr); });
+        if (scrolled)
+            notify([](RecordStoreObserver& o) { o.scroll_changed(0); });
+        if (flags & CMA_INVALIDATE)
+            invalidate();
+        return 0;
+    }
+
+    // Check them all first: a wrong or repeated record removes nothing.
+    std::size_t lowest = order_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const long p = position_of(records[i]);
+        if (p < 0)
+            return -1;
+        for (std::size_t j = 0; j < i; ++j)
+            if (records[j] == records[i])
+                return -1;
+        lowest = std::min(lowest, static_cast<std::size_t>(p));
+    }
+
+    if (count == 1) {
+        order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(lowest));
+        RecordPool::tag(records[0]).bits &= ~RecordPool::kInView;
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            RecordPool::tag(records[i]).bits &= ~RecordPool::kInView;
+        order_.erase(std::remove_if(order_.begin() + static_cast<std::ptrdiff_t>(lowest), order_.end(),
+                                    [](PRECORDCORE r) { return !tagged_in_view(r); }),
+                     order_.end());
+    }
+    positions_valid_ = std::min(positions_valid_, lowest);
+
+    for (std::size_t i = 0; i < count; ++i) {
+        PRECORDCORE r = records[i];
+        drop_emphasis_of(r);
+        r->flRecordAttr &= ~static_cast<ULONG>(CRA_SELECTED | CRA_CURSORED);
+        if (free_them)
+            release_record(r);
+    }
+    notify([&](RecordStoreObserver& o) { o.records_removed(count); });
+    if (old_selected != selected_ || old_cursored != cursored_)
+        notify([&](RecordStoreObserver& o) { o.emphasis_changed(selected_, cursored_); });
+    clamp_scroll();
+    if (flags & CMA_INVALIDATE)
+        invalidate();
+    return static_cast<long>(order_.size());
+}
+
+void RecordStore::invalidate()
+{
+    notify([](RecordStoreObserver& o) { o.records_invalidated(); });
+}
+
+// ---- Sorting -----------------------------------------------------------------------------------
+
+void RecordStore::sort(PFNSORT compare, PVOID storage)
+{
+    if (!compare || order_.size() < 2)
+        return;
+    ensure_positions(); // the tags hold the original positions that break ties
+    auto cmp = [compare, storage](PRECORDCORE a, PRECORDCORE b) -> int { return compare(a, b, storage); };
+    auto ordinal = [](PRECORDCORE r) -> std::size_t { return RecordPool::tag(r).position; };
+    if (adaptive_stable_sort(order_, cmp, ordinal)) {
+        renumber_from(0);
+        notify([](RecordStoreObserver& o) { o.records_reordered(); });
+    }
+}
+
+// ---- Emphasis -------------------------------------------------------------------------------------
+
+bool RecordStore::set_emphasis(PRECORDCORE record, bool on, unsigned long attributes)
+{
+    if (!contains(record))
+        return false;
+    PRECORDCORE old_selected = selected_;
+    PRECORDCORE old_cursored = cursored_;
+    const ULONG bits = static_cast<ULONG>(attributes);
+    if (on) {
+        if ((bits & CRA_SELECTED) && selected_ != record) {
+            if (selected_)
+                selected_->flRecordAttr &= ~static_cast<ULONG>(CRA_SELECTED);
+            selected_ = record;
+        }
+        if ((bits & CRA_CURSORED) && cursored_ != record) {
+            if (cursored_)
+                cursored_->flRecordAttr &= ~static_cast<ULONG>(CRA_CURSORED);
+            cursored_ = record;
+        }
+        record->flRecordAttr |= bits;
+    } else {
+        if ((bits & CRA_SELECTED) && selected_ == record)
+            selected_ = nullptr;
+        if ((bits & CRA_CURSORED) && cursored_ == record)
+            cursored_ = nullptr;
+        record->flRecordAttr &= ~bits;
+    }
+    if (old_selected != selected_ || old_cursored != cursored_ || (bits & ~(CRA_SELECTED | CRA_CURSORED)))
+        notify([&](RecordStoreObserver& o) { o.emphasis_changed(selected_, cursored_); });
+    return true;
+}
+
+PRECORDCORE RecordStore::query_emphasis(PRECORDCORE after, unsigned long attributes) const
+{
+    const ULONG bits = static_cast<ULONG>(attributes);
+    if (bits == 0)
+        return nullptr;
+    long from = -1;
+    if (after) {
+        from = position_of(after);
+        if (from < 0)
+            return nullptr;
+    }
+    if ((bits & ~static_cast<ULONG>(CRA_SELECTED | CRA_CURSORED)) == 0) {
+        // Selection and cursor are tracked: no walk needed.
+        PRECORDCORE candidate = (bits & CRA_SELECTED) ? selected_ : cursored_;
+        if (!candidate || (candidate->flRecordAttr & bits) != bits)
+            return nullptr;
+        if (after && position_of(candidate) <= from)
+            return nullptr;
+        return candidate;
+    }
+    for (std::size_t i = static_cast<std::size_t>(from + 1); i < order_.size(); ++i)
+        if ((order_[i]->flRecordAttr & bits) == bits)
+            return order_[i];
+    return nullptr;
+}
+
+// ---- Teardown ------------------------------------------------------------------------------------------
+
+void RecordStore::clear()
+{
+    const bool had_records = !order_.empty();
+    order_.clear();
+    order_.shrink_to_fit();
+    positions_valid_ = 0;
+    selected_ = cursored_ = nullptr;
+    scroll_ = 0;
+    pool_.release_everything(); // also the records allocated but never inserted
+    columns_.clear();
+    fields_.clear();
+    info_.pFieldInfoLast = nullptr;
+    info_.pFieldInfoObject = nullptr;
+    if (had_records)
+        notify([](RecordStoreObserver& o) { o.records_reset(); });
+}
+
+} // namespace pm::container

@@ -1,0 +1,15 @@
+// DosBeep: the terminal bell, where there is a terminal. It must never fail nor
+// keep the caller waiting, since it is used on the way out of a failed start.
+#include <pm/dos.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+APIRET DosBeep(ULONG, ULONG) {
+    int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)!write(fd, "\a", 1);
+        close(fd);
+    }
+    return NO_ERROR;
+}

@@ -1,0 +1,42 @@
+// Hooks for tests: failure injection, the headless backend and the message-box
+// handler. Not for the program itself.
+#pragma once
+
+#include <pm/filedlg.h>
+#include <pm/types.h>
+
+#include <functional>
+#include <string>
+
+namespace pm::testing {
+
+struct MessageBoxInfo {
+    HWND hwnd = 0; // the box itself, already shown
+    HWND parent = 0;
+    HWND owner = 0;
+    std::string text;
+    std::string caption;
+    ULONG window_id = 0;
+    ULONG style = 0;
+};
+
+// Called once a message box is shown, from inside its modal loop. Return an MBID_*
+// to answer the box at once, or 0 to leave it waiting for real input.
+using MessageBoxHandler = std::function<ULONG(const MessageBoxInfo&)>;
+void set_message_box_handler(MessageBoxHandler handler);
+
+// Called when the file dialog would be shown; fills szFullFile and lReturn
+// (DID_OK or DID_CANCEL) as the user would. Without a handler the backend's
+// dialog is shown.
+using FileDialogHandler = std::function<void(HWND owner, struct ::FILEDLG& dialog)>;
+void set_file_dialog_handler(FileDialogHandler handler);
+
+// Calls whose next use fails, for the start-up failure paths.
+enum class Failure { WinInitialize, WinCreateMsgQueue, WinDlgBox };
+void fail_next(Failure which);
+
+// The next WinInitialize uses a backend with no display at all: nothing is drawn,
+// no input arrives but what a test posts, the screen is 1024 x 768.
+void use_null_backend();
+
+} // namespace pm::testing

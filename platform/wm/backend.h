@@ -1,0 +1,91 @@
+// The interface between the window manager and whatever draws windows and
+// delivers input (the Qt half, or the null backend of headless tests). The window
+// manager owns all state; the backend mirrors it and reports input by posting
+// messages.
+#pragma once
+
+#include <pm/filedlg.h>
+#include <pm/types.h>
+
+#include <string>
+
+namespace pm::wm {
+
+// What changed about a window, for Backend::window_changed.
+enum Change : unsigned {
+    ChangeGeometry = 1u << 0,
+    ChangeVisibility = 1u << 1,
+    ChangeText = 1u << 2,
+    ChangeEnabled = 1u << 3,
+    ChangeStyle = 1u << 4,
+    ChangeZOrder = 1u << 5,
+    ChangeState = 1u << 6, // control state: check, hilite, selection, items, limits
+    ChangePresParams = 1u << 7,
+    ChangeContent = 1u << 8, // drawn content changed (after a paint)
+};
+
+// Drawing on a presentation space. Coordinates are window coordinates, PM's
+// frame (origin lower left, y up).
+class Painter {
+public:
+    virtual ~Painter() = default;
+    virtual bool fill_rect(const RECTL& rect, LONG color) = 0;
+    // Draws cp437 text; returns the number of characters drawn (0 on failure).
+    virtual LONG draw_text(const std::string& text, const RECTL& rect, LONG fore, LONG back, ULONG flags) = 0;
+};
+
+struct FontMetrics {
+    LONG average_char_width = 6;
+    LONG char_height = 13;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Processes the native events that are pending; with wait, blocks until at
+    // least one arrives (or wake() is called). Input becomes posted messages.
+    virtual void process_events(bool wait) = 0;
+    // Makes a process_events(true) return soon; called when a message is posted.
+    virtual void wake() = 0;
+    // True when a blocking wait could ever return (false for the null backend).
+    virtual bool can_wait() const = 0;
+
+    virtual SIZEL screen_size() = 0;
+    virtual POINTL pointer_position() = 0; // desktop coordinates
+    virtual void beep(ULONG frequency, ULONG duration) = 0;
+    virtual FontMetrics font_metrics(const std::string& font_name_size) = 0;
+    // Width and height in pixels of a cp437 text (lines separated by '\n').
+    virtual SIZEL text_extent(const std::string& font_name_size, const std::string& text) = 0;
+    // Height in pixels of a frame's menu bar.
+    virtual LONG menu_bar_height() = 0;
+
+    virtual void window_created(HWND hwnd) = 0;
+    virtual void window_destroying(HWND hwnd) = 0;
+    virtual void window_changed(HWND hwnd, unsigned changes) = 0;
+    virtual void focus_changed(HWND old_focus, HWND new_focus) = 0;
+    virtual void active_changed(HWND old_active, HWND new_active) = 0;
+
+    // Painting: the window manager calls begin_paint inside WinBeginPaint/WinGetPS
+    // and end_paint when the presentation space is released.
+    virtual Painter* begin_paint(HWND hwnd) = 0;
+    virtual void end_paint(HWND hwnd, Painter* painter) = 0;
+
+    // Shows a pop-up menu window at a desktop position; choosing an item posts
+    // WM_COMMAND to the menu's owner.
+    virtual void popup_menu(HWND menu, HWND owner, POINTL desktop_position, ULONG flags) = 0;
+
+    // Runs the standard file dialog modally (on our own loop); fills lReturn and
+    // szFullFile.
+    virtual void file_dialog(HWND owner, FILEDLG& dialog) = 0;
+};
+
+Backend* backend();
+void set_backend(Backend* backend); // the window manager does not own it
+
+// The function that makes the backend for WinInitialize. The Qt half installs its
+// own; by default (and after pm::testing::use_null_backend) the null backend.
+using BackendFactory = Backend* (*)();
+void set_backend_factory(BackendFactory factory);
+
+} // namespace pm::wm

@@ -1,0 +1,32 @@
+// Window classes: the program's own (WinRegisterClass) and the system's.
+#include "manager.h"
+
+#include <pm/win.h>
+
+using namespace pm::wm;
+
+BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG cbWindowData)
+{
+    if (!initialized() || hab != manager().hab || !pszClassName || !*pszClassName) {
+        set_last_error(1);
+        return FALSE;
+    }
+    WindowClass& c = manager().classes[pszClassName];
+    c.name = pszClassName;
+    c.proc = pfnWndProc ? pfnWndProc : WinDefWindowProc;
+    c.style = flStyle;
+    c.window_data = cbWindowData;
+    return TRUE;
+}
+
+LONG WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch)
+{
+    WindowRecord* r = find_window(hwnd);
+    if (!r || !r->window_class || cchMax <= 0 || !pch)
+        return 0;
+    const std::string& name = r->window_class->name;
+    LONG n = std::min<LONG>(static_cast<LONG>(name.size()), cchMax - 1);
+    name.copy(pch, n);
+    pch[n] = 0;
+    return n;
+}

@@ -1,0 +1,24 @@
+// Per-window state of the system's own window classes (buttons, entry fields,
+// containers...), kept in the window record and freed with the window.
+#pragma once
+
+#include <pm/types.h>
+
+#include <memory>
+
+namespace pm::wm {
+
+struct ControlState {
+    virtual ~ControlState() = default;
+};
+
+ControlState* control_state(HWND hwnd);
+void set_control_state(HWND hwnd, std::unique_ptr<ControlState> state);
+
+template<class T>
+T* control_state_as(HWND hwnd)
+{
+    return dynamic_cast<T*>(control_state(hwnd));
+}
+
+} // namespace pm::wm

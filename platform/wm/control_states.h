@@ -1,0 +1,63 @@
+// The state of the system's dialog controls, which the backend mirrors on
+// screen. The text of every control is the window text.
+#pragma once
+
+#include "control_state.h"
+
+#include <pm/types.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace pm::wm {
+
+struct ButtonState : ControlState {
+    bool checked = false;
+    bool hilite = false; // pressed down
+    bool is_default = false; // draws the default emphasis; Enter presses it
+};
+
+// Cursor and selection of an editable text; the selection runs between anchor
+// and cursor.
+struct EditCursor {
+    std::size_t cursor = 0;
+    std::size_t anchor = 0;
+};
+
+struct EntryFieldState : ControlState {
+    EditCursor edit;
+    std::size_t limit = 32;
+    bool changed = false;
+};
+
+struct SpinButtonState : ControlState {
+    EditCursor edit;
+    LONG lower = 0;
+    LONG upper = 0;
+    LONG value = 0;
+    std::size_t limit = 11;
+    HWND master = 0; // for a servant: the master whose arrows spin it
+    std::vector<HWND> servants; // for a master
+};
+
+ButtonState* button_state(HWND hwnd);
+EntryFieldState* entry_field_state(HWND hwnd);
+SpinButtonState* spin_button_state(HWND hwnd);
+
+// Called by the backend when the user clicks a master spin button's arrows: the
+// focused field of its group spins (or the master itself).
+void spin_arrow_clicked(HWND master, bool up);
+
+// Applies one key press to an editable text. Returns false when the key is not an
+// editing key (the caller passes it on). Sets changed when the text changed and
+// rejected when a character was refused (over the limit, or not a digit).
+struct EditResult {
+    bool handled = false;
+    bool changed = false;
+    bool rejected = false;
+};
+EditResult edit_text(std::string& text, EditCursor& edit, USHORT fs, USHORT ch, USHORT vk, std::size_t limit,
+                     bool digits_only);
+
+} // namespace pm::wm

@@ -1,0 +1,390 @@
+// Dialogs: loading templates, the modal loop, dismissing, the default dialog
+// procedure with its keyboard interface, and access to dialog items.
+#include "control_states.h"
+#include "dialog_window.h"
+#include "manager.h"
+
+#include "platform/resources/resource_set.h"
+
+#include <pm/controls.h>
+#include <pm/win.h>
+
+#include <algorithm>
+
+namespace pm::wm {
+
+namespace {
+
+bool class_is(HWND hwnd, const char* name)
+{
+    WindowRecord* r = find_window(hwnd);
+    return r && r->window_class && r->window_class->name == name;
+}
+
+bool is_push_button(HWND hwnd)
+{
+    WindowRecord* r = find_window(hwnd);
+    return class_is(hwnd, WC_BUTTON) && (r->style & BS_PRIMARYSTYLES) == BS_PUSHBUTTON;
+}
+
+bool can_take_focus(HWND hwnd)
+{
+    WindowRecord* r = find_window(hwnd);
+    if (!r || r->destroyed || !(r->style & WS_VISIBLE) || (r->style & WS_DISABLED))
+        return false;
+    return !class_is(hwnd, WC_STATIC);
+}
+
+std::vector<HWND> children_of(HWND dialog)
+{
+    WindowRecord* d = find_window(dialog);
+    return d ? d->children : std::vector<HWND>{};
+}
+
+HWND default_button(HWND dialog)
+{
+    for (HWND child : children_of(dialog))
+        if (is_push_button(child))
+            if (ButtonState* s = button_state(child); s && s->is_default)
+                return child;
+    return 0;
+}
+
+// The dialog that holds a control (its nearest ancestor that is a dialog).
+HWND dialog_of(HWND hwnd)
+{
+    while (hwnd) {
+        WindowRecord* r = find_window(hwnd);
+        if (!r)
+            return 0;
+        if (r->is_dialog)
+            return hwnd;
+        hwnd = r->parent;
+    }
+    return 0;
+}
+
+void move_focus(HWND to)
+{
+    if (!to)
+        return;
+    WinSetFocus(HWND_DESKTOP, to);
+}
+
+void click_button(HWND button)
+{
+    if (button && is_really_enabled(button))
+        WinSendMsg(button, BM_CLICK, MPFROMLONG(FALSE), nullptr);
+}
+
+} // namespace
+
+HWND first_tab_stop(HWND dialog)
+{
+    for (HWND child : children_of(dialog)) {
+        WindowRecord* c = find_window(child);
+        if ((c->style & WS_TABSTOP) && can_take_focus(child))
+            return child;
+    }
+    return 0;
+}
+
+HWND next_tab_stop(HWND dialog, HWND from, bool forward)
+{
+    std::vector<HWND> stops;
+    for (HWND child : children_of(dialog)) {
+        WindowRecord* c = find_window(child);
+        if ((c->style & WS_TABSTOP) && can_take_focus(child))
+            stops.push_back(child);
+    }
+    if (stops.empty())
+        return 0;
+    auto it = std::find(stops.begin(), stops.end(), from);
+    if (it == stops.end()) {
+        // From a control without a tab stop: the next tab stop after it in order.
+        auto kids = children_of(dialog);
+        auto pos = std::find(kids.begin(), kids.end(), from);
+        if (pos != kids.end()) {
+            if (forward) {
+                for (auto k = pos + 1; k != kids.end(); ++k)
+                    if (std::find(stops.begin(), stops.end(), *k) != stops.end())
+                        return *k;
+            } else {
+                for (auto k = pos; k != kids.begin();)
+                    if (std::find(stops.begin(), stops.end(), *--k) != stops.end())
+                        return *k;
+            }
+        }
+        return forward ? stops.front() : stops.back();
+    }
+    size_t i = static_cast<size_t>(it - stops.begin());
+    size_t n = stops.size();
+    return stops[forward ? (i + 1) % n : (i + n - 1) % n];
+}
+
+HWND next_in_group(HWND dialog, HWND from, bool forward)
+{
+    auto kids = children_of(dialog);
+    auto pos = std::find(kids.begin(), kids.end(), from);
+    if (pos == kids.end())
+        return 0;
+    size_t index = static_cast<size_t>(pos - kids.begin());
+    size_t first = index;
+    while (first > 0 && !(find_window(kids[first])->style & WS_GROUP))
+        --first;
+    size_t last = index;
+    while (last + 1 < kids.size() && !(find_window(kids[last + 1])->style & WS_GROUP))
+        ++last;
+    size_t count = last - first + 1;
+    for (size_t step = 1; step < count; ++step) {
+        size_t i = forward ? first + (index - first + step) % count : first + (index - first + count - step) % count;
+        if (can_take_focus(kids[i]))
+            return kids[i];
+    }
+    return 0;
+}
+
+POINTL dialog_units_to_pixels(const std::string& font, LONG x, LONG y)
+{
+    FontMetrics m = backend() ? backend()->font_metrics(font) : FontMetrics{};
+    return POINTL{x * m.average_char_width / 4, y * m.char_height / 8};
+}
+
+HWND create_dialog(const res::DialogTemplate& t, HWND parent, HWND owner, PFNWP proc, PVOID create_params)
+{
+    POINTL pos = dialog_units_to_pixels(t.font, t.x, t.y);
+    POINTL size = dialog_units_to_pixels(t.font, t.cx, t.cy);
+    HWND dialog = WinCreateWindow(parent, WC_FRAME, t.title.c_str(), t.style & ~WS_VISIBLE, pos.x, pos.y, size.x,
+                                  size.y, owner, HWND_TOP, t.frame_id, nullptr, nullptr);
+    if (!dialog)
+        return 0;
+    WindowRecord* r = find_window(dialog);
+    r->is_dialog = true;
+    r->frame_flags = t.frame_flags;
+    r->proc = proc ? proc : WinDefDlgProc;
+    if (!t.font.empty())
+        WinSetPresParam(dialog, PP_FONTNAMESIZE, static_cast<ULONG>(t.font.size() + 1),
+                        const_cast<char*>(t.font.c_str()));
+    notify_changed(dialog, ChangeStyle);
+    for (const res::ControlTemplate& c : t.controls) {
+        POINTL cpos = dialog_units_to_pixels(t.font, c.x, c.y);
+        POINTL csize = dialog_units_to_pixels(t.font, c.cx, c.cy);
+        HWND control = WinCreateWindow(dialog, c.window_class.c_str(), c.text.c_str(), c.style, cpos.x, cpos.y,
+                                       csize.x, csize.y, dialog, HWND_BOTTOM, c.id, nullptr, nullptr);
+        if (!control) {
+            WinDestroyWindow(dialog);
+            return 0;
+        }
+    }
+    HWND first = first_tab_stop(dialog);
+    MRESULT took_focus = WinSendMsg(dialog, WM_INITDLG, MPFROMHWND(first), create_params);
+    if (!find_window(dialog))
+        return 0;
+    if (!took_focus) {
+        HWND focus = first_tab_stop(dialog);
+        move_focus(focus ? focus : dialog);
+    }
+    return dialog;
+}
+
+void run_modal_loop(HWND dialog)
+{
+    HAB hab = manager().hab;
+    QMSG q;
+    for (;;) {
+        WindowRecord* r = find_window(dialog);
+        if (!r || r->destroyed || r->dismissed)
+            return;
+        if (!WinGetMsg(hab, &q, 0, 0, 0)) {
+            // WM_QUIT ends this loop and stays set for the loops outside it.
+            WinPostMsg(0, WM_QUIT, nullptr, nullptr);
+            return;
+        }
+        WinDispatchMsg(hab, &q);
+    }
+}
+
+ULONG process_dialog(HWND dialog, const std::function<void(HWND)>& on_shown, bool modal_to_all)
+{
+    WindowRecord* r = find_window(dialog);
+    if (!r)
+        return DID_ERROR;
+    r->dismissed = false;
+    HWND focus_before = manager().focus;
+    HWND active_before = manager().active;
+
+    // The owner's frame takes no input while the dialog is open; a system-modal
+    // dialog or a message box keeps every other window of the program still.
+    std::vector<HWND> disabled;
+    auto disable = [&](HWND frame) {
+        if (frame && frame != dialog && WinIsWindowEnabled(frame)) {
+            WinEnableWindow(frame, FALSE);
+            disabled.push_back(frame);
+        }
+    };
+    if (modal_to_all || (r->style & FS_SYSMODAL)) {
+        if (WindowRecord* desk = find_window(HWND_DESKTOP)) {
+            std::vector<HWND> tops = desk->children;
+            for (HWND top : tops)
+                disable(top);
+        }
+    } else if (r->owner && r->owner != HWND_DESKTOP && r->owner != HWND_OBJECT) {
+        disable(top_level_of(r->owner));
+    }
+
+    WinShowWindow(dialog, TRUE);
+    WinSetActiveWindow(HWND_DESKTOP, dialog);
+    if (on_shown)
+        on_shown(dialog);
+    run_modal_loop(dialog);
+
+    // Owners come back before the dialog hides, so that activation returns to them.
+    for (HWND h : disabled)
+        if (find_window(h))
+            WinEnableWindow(h, TRUE);
+    r = find_window(dialog);
+    ULONG result = r ? r->dialog_result : DID_ERROR;
+    if (r && !r->destroyed)
+        WinShowWindow(dialog, FALSE);
+    if (active_before && find_window(active_before) && active_before != dialog)
+        WinSetActiveWindow(HWND_DESKTOP, active_before);
+    if (focus_before && find_window(focus_before) && !is_descendant(dialog, focus_before))
+        WinSetFocus(HWND_DESKTOP, focus_before);
+    return result;
+}
+
+} // namespace pm::wm
+
+using namespace pm::wm;
+
+HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg, PVOID pCreateParams)
+{
+    const pm::res::DialogTemplate* t = hmod ? nullptr : pm::res::program_resources().dialog(idDlg);
+    if (!t) {
+        set_last_error(5);
+        return 0;
+    }
+    return create_dialog(*t, hwndParent ? hwndParent : HWND_DESKTOP, hwndOwner, pfnDlgProc, pCreateParams);
+}
+
+ULONG WinProcessDlg(HWND hwndDlg)
+{
+    return process_dialog(hwndDlg);
+}
+
+ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg, PVOID pCreateParams)
+{
+    if (manager().fail_next_dialog) {
+        manager().fail_next_dialog = false;
+        return DID_ERROR;
+    }
+    HWND dialog = WinLoadDlg(hwndParent, hwndOwner, pfnDlgProc, hmod, idDlg, pCreateParams);
+    if (!dialog)
+        return DID_ERROR;
+    ULONG result = process_dialog(dialog);
+    WinDestroyWindow(dialog);
+    return result;
+}
+
+BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult)
+{
+    WindowRecord* r = find_window(hwndDlg);
+    if (!r || !r->is_dialog)
+        return FALSE;
+    r->dismissed = true;
+    r->dialog_result = usResult;
+    return TRUE;
+}
+
+MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    WindowRecord* r = find_window(hwnd);
+    if (!r)
+        return nullptr;
+    switch (msg) {
+    case WM_INITDLG:
+        return MRFROMLONG(FALSE);
+    case WM_COMMAND:
+        WinDismissDlg(hwnd, SHORT1FROMMP(mp1));
+        return nullptr;
+    case WM_SYSCOMMAND:
+        if (SHORT1FROMMP(mp1) == SC_CLOSE) {
+            // Closing a dialog is its Cancel.
+            WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+            return nullptr;
+        }
+        return nullptr;
+    case WM_CLOSE:
+        WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        return nullptr;
+    case WM_CHAR: {
+        USHORT fs = SHORT1FROMMP(mp1);
+        USHORT vk = SHORT2FROMMP(mp2);
+        if ((fs & KC_KEYUP) || !(fs & KC_VIRTUALKEY))
+            return MRFROMLONG(FALSE);
+        HWND focus = manager().focus;
+        if (focus && dialog_of(focus) != hwnd)
+            focus = 0;
+        switch (vk) {
+        case VK_TAB:
+            move_focus(next_tab_stop(hwnd, focus, !(fs & KC_SHIFT)));
+            return MRFROMLONG(TRUE);
+        case VK_BACKTAB:
+            move_focus(next_tab_stop(hwnd, focus, false));
+            return MRFROMLONG(TRUE);
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN: {
+            if (!focus)
+                return MRFROMLONG(FALSE);
+            HWND next = next_in_group(hwnd, focus, vk == VK_RIGHT || vk == VK_DOWN);
+            if (!next)
+                return MRFROMLONG(TRUE);
+            move_focus(next);
+            // Moving among automatic radio buttons chooses the one moved to.
+            WindowRecord* n = find_window(next);
+            if (n && class_is(next, WC_BUTTON) && (n->style & BS_PRIMARYSTYLES) == BS_AUTORADIOBUTTON)
+                click_button(next);
+            return MRFROMLONG(TRUE);
+        }
+        case VK_NEWLINE:
+        case VK_ENTER: {
+            HWND button = (focus && is_push_button(focus)) ? focus : default_button(hwnd);
+            click_button(button);
+            return MRFROMLONG(TRUE);
+        }
+        case VK_ESC:
+            WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+            return MRFROMLONG(TRUE);
+        default:
+            return pm::wm::frame_window_proc(hwnd, msg, mp1, mp2);
+        }
+    }
+    default:
+        return pm::wm::frame_window_proc(hwnd, msg, mp1, mp2);
+    }
+}
+
+MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    HWND item = WinWindowFromID(hwndDlg, idItem);
+    return item ? WinSendMsg(item, msg, mp1, mp2) : nullptr;
+}
+
+BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText)
+{
+    HWND item = WinWindowFromID(hwndDlg, idItem);
+    return item ? WinSetWindowText(item, pszText) : FALSE;
+}
+
+ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer)
+{
+    HWND item = WinWindowFromID(hwndDlg, idItem);
+    if (!item) {
+        if (pchBuffer && cchBufferMax > 0)
+            *pchBuffer = 0;
+        return 0;
+    }
+    return static_cast<ULONG>(WinQueryWindowText(item, cchBufferMax, pchBuffer));
+}

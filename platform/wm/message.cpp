@@ -1,0 +1,315 @@
+// The anchor block, the message queue, sent and posted messages, and the loop
+// functions WinGetMsg, WinPeekMsg and WinDispatchMsg.
+#include "manager.h"
+
+#include "platform/testing/pm_testing.h"
+
+#include <pm/win.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace pm::wm {
+
+WindowRecord& fixed_window_record(HWND handle);
+Backend* make_null_backend();
+
+namespace {
+Manager the_manager;
+bool is_initialized = false;
+BackendFactory factory = nullptr;
+bool next_null_backend = false;
+bool fail_initialize = false;
+bool fail_queue = false;
+} // namespace
+
+Manager& manager()
+{
+    return the_manager;
+}
+
+bool initialized()
+{
+    return is_initialized;
+}
+
+Backend* backend()
+{
+    return the_manager.backend;
+}
+
+void set_backend(Backend* b)
+{
+    the_manager.backend = b;
+}
+
+void set_backend_factory(BackendFactory f)
+{
+    factory = f;
+}
+
+void set_last_error(ERRORID error)
+{
+    the_manager.last_error = error;
+}
+
+MRESULT call_procedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    WindowRecord* record = find_window(hwnd);
+    if (!record || !record->proc)
+        return nullptr;
+    ++record->in_procedure;
+    MRESULT result = record->proc(hwnd, msg, mp1, mp2);
+    // The procedure may have destroyed the window; the record stays until the last
+    // procedure of it has returned.
+    record = find_window(hwnd);
+    if (record && --record->in_procedure == 0 && record->destroyed)
+        free_window_record(hwnd);
+    return result;
+}
+
+void translate_accelerator(QMSG& qmsg);
+
+} // namespace pm::wm
+
+using namespace pm::wm;
+
+namespace pm::testing {
+void fail_next(Failure which)
+{
+    switch (which) {
+    case Failure::WinInitialize:
+        fail_initialize = true;
+        break;
+    case Failure::WinCreateMsgQueue:
+        fail_queue = true;
+        break;
+    case Failure::WinDlgBox:
+        the_manager.fail_next_dialog = true;
+        break;
+    }
+}
+
+void use_null_backend()
+{
+    next_null_backend = true;
+}
+} // namespace pm::testing
+
+// ---------------------------------------------------------------------------
+// WinInitialize / WinTerminate
+// ---------------------------------------------------------------------------
+HAB WinInitialize(ULONG)
+{
+    if (fail_initialize) {
+        fail_initialize = false;
+        return 0;
+    }
+    if (is_initialized)
+        return the_manager.hab;
+    Manager& m = the_manager;
+    if (next_null_backend || !factory) {
+        m.backend = make_null_backend();
+        next_null_backend = false;
+    } else {
+        m.backend = factory();
+        if (!m.backend)
+            return 0;
+    }
+    m.owns_backend = true;
+    m.hab = 1;
+    m.hmq = 0;
+    m.queue.clear();
+    m.quit_pending = false;
+    m.focus = 0;
+    m.active = 0;
+    is_initialized = true;
+
+    SIZEL screen = m.backend->screen_size();
+    WindowRecord& desktop = fixed_window_record(HWND_DESKTOP);
+    desktop.cx = screen.cx;
+    desktop.cy = screen.cy;
+    desktop.style = WS_VISIBLE;
+    WindowRecord& object = fixed_window_record(HWND_OBJECT);
+    object.style = 0;
+    register_system_classes();
+    return m.hab;
+}
+
+BOOL WinTerminate(HAB hab)
+{
+    if (!is_initialized || hab != the_manager.hab)
+        return FALSE;
+    Manager& m = the_manager;
+    // Destroy what is left, top-level windows first.
+    for (HWND root : {HWND_DESKTOP, HWND_OBJECT}) {
+        if (WindowRecord* r = find_window(root)) {
+            std::vector<HWND> children = r->children;
+            for (HWND child : children)
+                WinDestroyWindow(child);
+        }
+    }
+    clear_window_records();
+    m.classes.clear();
+    m.queue.clear();
+    m.quit_pending = false;
+    m.focus = m.active = 0;
+    if (m.owns_backend)
+        delete m.backend;
+    m.backend = nullptr;
+    m.hab = 0;
+    m.hmq = 0;
+    is_initialized = false;
+    return TRUE;
+}
+
+ERRORID WinGetLastError(HAB)
+{
+    ERRORID e = the_manager.last_error;
+    the_manager.last_error = 0;
+    return e;
+}
+
+HMQ WinCreateMsgQueue(HAB hab, LONG)
+{
+    if (fail_queue) {
+        fail_queue = false;
+        return 0;
+    }
+    if (!is_initialized || hab != the_manager.hab || the_manager.hmq)
+        return 0;
+    the_manager.hmq = 1;
+    return the_manager.hmq;
+}
+
+BOOL WinDestroyMsgQueue(HMQ hmq)
+{
+    if (!is_initialized || hmq == 0 || hmq != the_manager.hmq)
+        return FALSE;
+    the_manager.queue.clear();
+    the_manager.hmq = 0;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Sent and posted messages
+// ---------------------------------------------------------------------------
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    WindowRecord* record = find_window(hwnd);
+    if (!record || (record->destroyed && msg != WM_DESTROY))
+        return nullptr;
+    return call_procedure(hwnd, msg, mp1, mp2);
+}
+
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (!is_initialized || !the_manager.hmq)
+        return FALSE;
+    if (msg == WM_QUIT) {
+        // WM_QUIT is a flag of the queue, taken only when nothing else waits.
+        the_manager.quit_pending = true;
+        the_manager.backend->wake();
+        return TRUE;
+    }
+    if (hwnd && !find_window(hwnd))
+        return FALSE;
+    QMSG q{};
+    q.hwnd = hwnd;
+    q.msg = msg;
+    q.mp1 = mp1;
+    q.mp2 = mp2;
+    the_manager.queue.push_back(q);
+    the_manager.backend->wake();
+    return TRUE;
+}
+
+namespace {
+bool matches(const QMSG& q, HWND filter, ULONG first, ULONG last)
+{
+    if (filter && q.hwnd != filter && !is_descendant(filter, q.hwnd))
+        return false;
+    if (first == 0 && last == 0)
+        return true;
+    return q.msg >= first && q.msg <= last;
+}
+
+// Takes the next message in the loop's order: posted messages and input, then a
+// generated WM_PAINT, then WM_QUIT. Returns false when nothing is waiting.
+bool take_message(QMSG& out, HWND filter, ULONG first, ULONG last, bool remove)
+{
+    Manager& m = the_manager;
+    // A message for a window destroyed since it was posted is dropped.
+    std::erase_if(m.queue, [](const QMSG& q) { return q.hwnd && !find_window(q.hwnd); });
+    for (auto it = m.queue.begin(); it != m.queue.end(); ++it) {
+        if (matches(*it, filter, first, last)) {
+            out = *it;
+            if (remove)
+                m.queue.erase(it);
+            return true;
+        }
+    }
+    if (HWND paint = next_window_to_paint()) {
+        QMSG q{};
+        q.hwnd = paint;
+        q.msg = WM_PAINT;
+        if (matches(q, filter, first, last)) {
+            out = q;
+            return true;
+        }
+    }
+    if (m.quit_pending) {
+        out = QMSG{};
+        out.msg = WM_QUIT;
+        if (remove)
+            m.quit_pending = false;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast)
+{
+    if (!is_initialized || hab != the_manager.hab || !the_manager.hmq || !pqmsg)
+        return FALSE;
+    Backend* b = the_manager.backend;
+    b->process_events(false);
+    for (;;) {
+        if (take_message(*pqmsg, hwndFilter, msgFirst, msgLast, true)) {
+            if (pqmsg->msg == WM_CHAR)
+                translate_accelerator(*pqmsg);
+            return pqmsg->msg != WM_QUIT;
+        }
+        if (!b->can_wait()) {
+            std::fprintf(stderr, "quorvell: the message loop waits for input that a headless run can never get\n");
+            std::abort();
+        }
+        b->process_events(true);
+    }
+}
+
+BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast, ULONG fl)
+{
+    if (!is_initialized || hab != the_manager.hab || !the_manager.hmq || !pqmsg)
+        return FALSE;
+    the_manager.backend->process_events(false);
+    if (!take_message(*pqmsg, hwndFilter, msgFirst, msgLast, (fl & PM_REMOVE) != 0))
+        return FALSE;
+    if ((fl & PM_REMOVE) && pqmsg->msg == WM_CHAR)
+        translate_accelerator(*pqmsg);
+    return TRUE;
+}
+
+MRESULT WinDispatchMsg(HAB, PQMSG pqmsg)
+{
+    if (!pqmsg || !pqmsg->hwnd)
+        return nullptr;
+    MRESULT result = WinSendMsg(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+    if (pqmsg->msg == WM_PAINT) {
+        // A procedure that did not validate its window would get WM_PAINT forever.
+        if (WindowRecord* r = find_window(pqmsg->hwnd))
+            r->invalid = false;
+    }
+    return result;
+}

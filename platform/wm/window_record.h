@@ -1,0 +1,75 @@
+// The window record: everything the window manager knows about one window, and
+// the handle table that maps handles to records.
+#pragma once
+
+#include "control_state.h"
+
+#include <pm/types.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pm::wm {
+
+struct WindowClass {
+    std::string name;
+    PFNWP proc = nullptr;
+    ULONG style = 0;
+    ULONG window_data = 0;
+};
+
+struct WindowRecord {
+    HWND handle = 0;
+    const WindowClass* window_class = nullptr;
+    PFNWP proc = nullptr; // the class procedure, or the dialog procedure of a dialog
+    HWND parent = 0;
+    HWND owner = 0;
+    std::vector<HWND> children; // z-order, top first
+    ULONG id = 0;
+    ULONG style = 0;
+    std::string text; // code page 437
+    LONG x = 0, y = 0, cx = 0, cy = 0; // in the parent, PM's frame
+    std::vector<unsigned char> words;
+    std::map<ULONG, std::vector<unsigned char>> pres_params;
+    std::unique_ptr<ControlState> control;
+
+    // Painting: the invalid part of the window, in window coordinates.
+    bool invalid = false;
+    RECTL invalid_rect{};
+
+    // Destruction: a window being destroyed is marked first and freed only when
+    // none of its procedures is on the stack.
+    bool destroyed = false;
+    int in_procedure = 0;
+
+    // Dialogs: set by WinDismissDlg.
+    bool is_dialog = false;
+    bool dismissed = false;
+    ULONG dialog_result = 0;
+
+    // Frames: the accelerator table and the frame-creation flags.
+    HACCEL accel = 0;
+    ULONG frame_flags = 0;
+    ULONG icon_id = 0;
+    ULONG box_style = 0; // message boxes: their MB_ style
+
+    // Opaque slot for the backend (its widget).
+    void* native = nullptr;
+
+    bool has_style(ULONG bits) const { return (style & bits) == bits; }
+};
+
+// Handles: 32-bit values made of a slot index and a generation. A handle is never
+// reused while the program runs, so a stale handle is always rejected.
+WindowRecord* find_window(HWND hwnd); // null for stale or unknown handles
+WindowRecord& new_window_record();
+void free_window_record(HWND hwnd);
+std::vector<HWND> all_windows();
+void clear_window_records(); // at WinTerminate
+
+// Sets the last error of the anchor block and returns the given value.
+void set_last_error(ERRORID error);
+
+} // namespace pm::wm

@@ -1,0 +1,18 @@
+# Writes OUTPUT, a C++ source that holds every file of INPUTS as a byte array and
+# lists them in pm_embedded_files().
+set(body "// Generated from the files in resources/; do not edit.\n#include <resources/resource_set.h>\n\n")
+set(table "")
+set(index 0)
+foreach(input ${INPUTS})
+  get_filename_component(name ${input} NAME)
+  file(READ ${input} hex HEX)
+  string(LENGTH "${hex}" hex_length)
+  math(EXPR size "${hex_length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "static const unsigned char file_${index}[] = {${bytes} 0};\n")
+  string(APPEND table "    {\"${name}\", file_${index}, ${size}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "\nstatic const EmbeddedFile files[] = {\n${table}    {nullptr, nullptr, 0}};\n\n")
+string(APPEND body "extern \"C\" const EmbeddedFile* pm_embedded_files(std::size_t* count)\n{\n    *count = ${index};\n    return files;\n}\n")
+file(WRITE ${OUTPUT} "${body}")

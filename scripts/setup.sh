@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs, from Debian packages, everything needed to build, run and test
+# Quorvell. Safe to run again: when every package is already installed it
+# returns at once without touching apt.
+set -euo pipefail
+
+packages=(
+    # compilers and build tools
+    g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
+    # Qt 6 widgets and its platform plugins (offscreen for the tests, xcb for a display)
+    qt6-base-dev qt6-qpa-plugins libqt6gui6
+    # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # Helvetica-metric fonts for "8.Helv"
+    fontconfig fonts-urw-base35 fonts-liberation2
+    # the virtual display for scripts/run.sh when no display is there
+    tigervnc-standalone-server xauth
+    # the image generator and the scripts' helpers
+    python3 procps
+    # compiler cache: repeated test runs on one machine rebuild quickly
+    ccache
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+    if [[ "$status" != "installed" ]]; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]} == 0)); then
+    echo "setup: all packages present"
+    exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null; then
+        echo "setup: need root (or sudo) to install: ${missing[*]}" >&2
+        exit 1
+    fi
+    sudo_cmd=(sudo)
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update
+"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
