@@ -39,4 +39,20 @@ void fail_next(Failure which);
 // no input arrives but what a test posts, the screen is 1024 x 768.
 void use_null_backend();
 
+// The anchor block of the current connection (0 when there is none).
+HAB current_hab();
+
+// Every message that reaches a window procedure, before the procedure runs:
+// sent (WinSendMsg and the window manager's own sends), posted (taken from the
+// queue by WinGetMsg/WinPeekMsg and dispatched) or a generated WM_PAINT.
+enum class Delivery { Sent, Posted, Paint };
+using MessageHook = std::function<void(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, Delivery how)>;
+void set_message_hook(MessageHook hook);
+
+// Called by every message loop (the outer one and every nested one) whenever the
+// queue is empty, before it would wait. Return true to keep the loop polling
+// instead of blocking (a scripted test is still running).
+using IdleHook = std::function<bool()>;
+void set_idle_hook(IdleHook hook);
+
 } // namespace pm::testing

@@ -22,11 +22,8 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_ERASEBACKGROUND:
         return nullptr;
     case WM_CHAR:
-    case WM_COMMAND:
-    case WM_SYSCOMMAND:
-    case WM_HELP:
-    case WM_CONTEXTMENU:
-        // Unhandled keys and commands go up to the owner (controls to their dialog).
+        // Unhandled keys go up to the owner (controls to their dialog, a client to
+        // its frame).
         if (r->owner && r->owner != HWND_DESKTOP && r->owner != HWND_OBJECT && find_window(r->owner))
             return WinSendMsg(r->owner, msg, mp1, mp2);
         return nullptr;

@@ -152,6 +152,8 @@ POINTL dialog_units_to_pixels(const std::string& font, LONG x, LONG y)
 
 HWND create_dialog(const res::DialogTemplate& t, HWND parent, HWND owner, PFNWP proc, PVOID create_params)
 {
+    HWND focus_before = manager().focus;
+    HWND active_before = manager().active;
     POINTL pos = dialog_units_to_pixels(t.font, t.x, t.y);
     POINTL size = dialog_units_to_pixels(t.font, t.cx, t.cy);
     HWND dialog = WinCreateWindow(parent, WC_FRAME, t.title.c_str(), t.style & ~WS_VISIBLE, pos.x, pos.y, size.x,
@@ -160,6 +162,8 @@ HWND create_dialog(const res::DialogTemplate& t, HWND parent, HWND owner, PFNWP 
         return 0;
     WindowRecord* r = find_window(dialog);
     r->is_dialog = true;
+    r->focus_before = focus_before;
+    r->active_before = active_before;
     r->frame_flags = t.frame_flags;
     r->proc = proc ? proc : WinDefDlgProc;
     if (!t.font.empty())
@@ -210,8 +214,8 @@ ULONG process_dialog(HWND dialog, const std::function<void(HWND)>& on_shown, boo
     if (!r)
         return DID_ERROR;
     r->dismissed = false;
-    HWND focus_before = manager().focus;
-    HWND active_before = manager().active;
+    HWND focus_before = r->focus_before;
+    HWND active_before = r->active_before;
 
     // The owner's frame takes no input while the dialog is open; a system-modal
     // dialog or a message box keeps every other window of the program still.
@@ -293,6 +297,8 @@ BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult)
         return FALSE;
     r->dismissed = true;
     r->dialog_result = usResult;
+    // Wakes the dialog's loop, which looks at the flag after each message.
+    WinPostMsg(hwndDlg, WM_NULL, nullptr, nullptr);
     return TRUE;
 }
 

@@ -21,6 +21,10 @@ BackendFactory factory = nullptr;
 bool next_null_backend = false;
 bool fail_initialize = false;
 bool fail_queue = false;
+pm::testing::MessageHook message_hook;
+pm::testing::IdleHook idle_hook;
+// What the next procedure call is: set by WinDispatchMsg for the message it hands on.
+const QMSG* dispatching = nullptr;
 } // namespace
 
 Manager& manager()
@@ -58,12 +62,21 @@ MRESULT call_procedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     WindowRecord* record = find_window(hwnd);
     if (!record || !record->proc)
         return nullptr;
+    if (message_hook) {
+        auto how = pm::testing::Delivery::Sent;
+        if (dispatching && dispatching->hwnd == hwnd && dispatching->msg == msg && dispatching->mp1 == mp1 &&
+            dispatching->mp2 == mp2)
+            how = msg == WM_PAINT ? pm::testing::Delivery::Paint : pm::testing::Delivery::Posted;
+        dispatching = nullptr;
+        message_hook(hwnd, msg, mp1, mp2, how);
+    }
+    dispatching = nullptr;
     ++record->in_procedure;
     MRESULT result = record->proc(hwnd, msg, mp1, mp2);
     // The procedure may have destroyed the window; the record stays until the last
     // procedure of it has returned.
     record = find_window(hwnd);
-    if (record && --record->in_procedure == 0 && record->destroyed)
+    if (record && --record->in_procedure == 0 && record->torn_down)
         free_window_record(hwnd);
     return result;
 }
@@ -93,6 +106,21 @@ void fail_next(Failure which)
 void use_null_backend()
 {
     next_null_backend = true;
+}
+
+HAB current_hab()
+{
+    return is_initialized ? the_manager.hab : 0;
+}
+
+void set_message_hook(MessageHook hook)
+{
+    message_hook = std::move(hook);
+}
+
+void set_idle_hook(IdleHook hook)
+{
+    idle_hook = std::move(hook);
 }
 } // namespace pm::testing
 
@@ -281,6 +309,10 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgL
                 translate_accelerator(*pqmsg);
             return pqmsg->msg != WM_QUIT;
         }
+        if (idle_hook && idle_hook()) {
+            b->process_events(false);
+            continue;
+        }
         if (!b->can_wait()) {
             std::fprintf(stderr, "quorvell: the message loop waits for input that a headless run can never get\n");
             std::abort();
@@ -305,7 +337,9 @@ MRESULT WinDispatchMsg(HAB, PQMSG pqmsg)
 {
     if (!pqmsg || !pqmsg->hwnd)
         return nullptr;
+    dispatching = pqmsg;
     MRESULT result = WinSendMsg(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+    dispatching = nullptr;
     if (pqmsg->msg == WM_PAINT) {
         // A procedure that did not validate its window would get WM_PAINT forever.
         if (WindowRecord* r = find_window(pqmsg->hwnd))

@@ -92,10 +92,35 @@ MRESULT message_box_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 using namespace pm::wm;
 
+namespace {
+ULONG show_message_box(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow,
+                       ULONG flStyle);
+}
+
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULONG flStyle)
 {
-    if (!initialized())
+    if (initialized() && manager().hmq)
+        return show_message_box(hwndParent, hwndOwner, pszText, pszCaption, idWindow, flStyle);
+    // A box is shown even before the program has its connection, or after it has
+    // ended it (a start-up failure): on a connection of its own.
+    bool connected_here = !initialized();
+    HAB hab = connected_here ? WinInitialize(0) : manager().hab;
+    if (!hab)
         return MBID_ERROR;
+    bool queue_here = !manager().hmq;
+    HMQ hmq = queue_here ? WinCreateMsgQueue(hab, 0) : manager().hmq;
+    ULONG answer = hmq ? show_message_box(HWND_DESKTOP, HWND_DESKTOP, pszText, pszCaption, idWindow, flStyle)
+                       : MBID_ERROR;
+    if (queue_here && hmq)
+        WinDestroyMsgQueue(hmq);
+    if (connected_here)
+        WinTerminate(hab);
+    return answer;
+}
+
+namespace {
+ULONG show_message_box(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULONG flStyle)
+{
     std::string text = pszText ? pszText : "";
     std::string caption = pszCaption ? pszCaption : "";
     const std::string font = "8.Helv";
@@ -199,3 +224,4 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapti
     WinDestroyWindow(box);
     return answer;
 }
+} // namespace

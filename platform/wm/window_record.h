@@ -42,12 +42,15 @@ struct WindowRecord {
     // Destruction: a window being destroyed is marked first and freed only when
     // none of its procedures is on the stack.
     bool destroyed = false;
+    bool torn_down = false; // WM_DESTROY sent and children gone: free when idle
     int in_procedure = 0;
 
     // Dialogs: set by WinDismissDlg.
     bool is_dialog = false;
     bool dismissed = false;
     ULONG dialog_result = 0;
+    HWND focus_before = 0; // where the focus and activation go back to
+    HWND active_before = 0;
 
     // Frames: the accelerator table and the frame-creation flags.
     HACCEL accel = 0;

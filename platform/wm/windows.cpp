@@ -134,6 +134,7 @@ void destroy_tree(HWND hwnd)
         b->window_destroying(hwnd);
     unlink_from_parent(*r);
     r->control.reset();
+    r->torn_down = true;
     if (r->in_procedure == 0)
         free_window_record(hwnd);
 }

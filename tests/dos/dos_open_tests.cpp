@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <ostream>
+
 namespace {
 
 using namespace dos_test;
@@ -23,6 +25,7 @@ struct OpenCase {
     APIRET rc;
     ULONG action;         // when rc is NO_ERROR
     const char* contents; // of the file afterwards, nullptr: no file
+    friend std::ostream& operator<<(std::ostream& os, const OpenCase& c) { return os << c.name; }
 };
 
 class DosOpenActions : public ::testing::TestWithParam<OpenCase> {};
@@ -41,10 +44,11 @@ TEST_P(DosOpenActions, TakeTheActionTheFlagsAskFor) {
         EXPECT_EQ(action, c.action);
         EXPECT_EQ(DosClose(hf), NO_ERROR);
     }
-    if (c.contents == nullptr)
+    if (c.contents == nullptr) {
         EXPECT_FALSE(exists(path));
-    else
+    } else {
         EXPECT_EQ(read_bytes(path), c.contents);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,6 +125,7 @@ struct ShareCase {
     ULONG first;
     ULONG second;
     bool second_opens;
+    friend std::ostream& operator<<(std::ostream& os, const ShareCase& c) { return os << c.name; }
 };
 
 class DosShareModes : public ::testing::TestWithParam<ShareCase> {};
@@ -134,8 +139,9 @@ TEST_P(DosShareModes, SoleUseExcludesEveryOtherOpenInThisProcess) {
     ASSERT_EQ(open_existing(path, first, c.first), NO_ERROR);
     APIRET rc = open_existing(path, second, c.second);
     EXPECT_EQ(rc, c.second_opens ? NO_ERROR : ERROR_SHARING_VIOLATION);
-    if (rc == NO_ERROR)
+    if (rc == NO_ERROR) {
         EXPECT_EQ(DosClose(second), NO_ERROR);
+    }
     EXPECT_EQ(DosClose(first), NO_ERROR);
     // Once the first is closed, anyone may open it again.
     ASSERT_EQ(open_existing(path, second, c.second), NO_ERROR);

@@ -1,0 +1,21 @@
+// The register file: its writer and its reader.
+//
+// A register file is a 16-byte header (the signature "--Quorvell--" and the entry
+// count) and one 84-byte record per entry, all integers 32-bit little-endian.
+#pragma once
+
+#include <pm/pm.h>
+
+// "Error in write operation".
+extern CHAR Error_write[];
+
+// Writes the register view's entries to FileName, after refusing an empty
+// register, doing nothing without unsaved changes and asking for a name (SaveAs)
+// when the register has none. The old file is replaced only once the new one is
+// complete on the disk; notsaved becomes 0 only then.
+void Save();
+
+// Replaces the register view's entries with those of the file FileName (unless
+// FileN is the default name). Reading stops at the first read that fails or comes
+// short; the entries read whole are kept.
+void Open2();

@@ -1,0 +1,72 @@
+// Digits are produced from the right into a small local buffer, so one pass
+// builds the text with its commas and no allocation.
+#include "register/amount_text.h"
+
+#include <cstring>
+
+namespace {
+
+char last_text[kAmountTextSize] = "$.00";
+
+// U is the unsigned type of the dollars: 64 bits for every proper pair, 128
+// only for the sum of an improper one (128-bit division is slow).
+template<class U>
+std::size_t write_text(char* out, bool negative, U dollars, unsigned cents)
+{
+    char tmp[kAmountTextSize];
+    char* p = tmp + sizeof tmp;
+    *--p = static_cast<char>('0' + cents % 10);
+    *--p = static_cast<char>('0' + cents / 10);
+    *--p = '.';
+    int group = 0;
+    while (dollars != 0) {
+        if (group == 3) {
+            *--p = ',';
+            group = 0;
+        }
+        *--p = static_cast<char>('0' + static_cast<unsigned>(dollars % 10));
+        dollars /= 10;
+        ++group;
+    }
+    *--p = '$';
+    if (negative)
+        *--p = '-';
+    const std::size_t n = static_cast<std::size_t>(tmp + sizeof tmp - p);
+    std::memcpy(out, p, n);
+    out[n] = '\0';
+    return n;
+}
+
+std::uint64_t magnitude(LONGLONG v)
+{
+    return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+}
+
+} // namespace
+
+PSZ string = last_text;
+
+std::size_t FormatCents(char* out, LONGLONG cents)
+{
+    const std::uint64_t m = magnitude(cents);
+    return write_text(out, cents < 0, m / 100, static_cast<unsigned>(m % 100));
+}
+
+std::size_t FormatAmount(char* out, LONGLONG Dollars, LONG Cents)
+{
+    const bool same_sign = Dollars == 0 || Cents == 0 || ((Dollars < 0) == (Cents < 0));
+    if (Cents >= -99 && Cents <= 99 && same_sign) {
+        const std::uint64_t c = magnitude(Cents);
+        return write_text(out, Dollars < 0 || Cents < 0, magnitude(Dollars), static_cast<unsigned>(c));
+    }
+    // Not a proper pair: show the sum it stands for, which may exceed 64 bits.
+    const __int128 total = static_cast<__int128>(Dollars) * 100 + Cents;
+    const unsigned __int128 m = total < 0 ? static_cast<unsigned __int128>(-total) : static_cast<unsigned __int128>(total);
+    return write_text(out, total < 0, m / 100, static_cast<unsigned>(m % 100));
+}
+
+void AmtToString(LONGLONG Dollars, LONG Cents)
+{
+    FormatAmount(last_text, Dollars, Cents);
+    string = last_text;
+}

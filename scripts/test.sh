@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds Quorvell and runs every test:
+#   1. build/test   warnings are errors; the benchmarks are built too (not run)
+#   2. run the tests headless (QT_QPA_PLATFORM=offscreen)
+#   3. build/asan   the same under AddressSanitizer and UndefinedBehaviorSanitizer
+#   4. run the tests again there
+#   5. build/fuzz   with clang and libFuzzer, when a fuzz target exists
+#   6. fuzz the register file reader for a fixed time over its seeds
+# Any failure stops the run and names the stage that failed.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+jobs=2
+test_timeout=300
+fuzz_seconds=60
+
+stage() {
+    local name=$1
+    shift
+    echo
+    echo "==== $name"
+    if ! "$@"; then
+        echo
+        echo "test.sh: FAILED at stage: $name" >&2
+        exit 1
+    fi
+}
+
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+# Qt wants a private runtime directory; a fresh one keeps every run alike.
+XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quorvell-test-runtime.XXXXXX")
+chmod 700 "$XDG_RUNTIME_DIR"
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+
+run_tests() {
+    local build=$1 log=$2
+    # pipefail carries ctest's status through tee.
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --no-tests=error \
+        -j"$jobs" --timeout "$test_timeout" 2>&1 | tee "$log"
+}
+
+stage "setup" bash scripts/setup.sh
+
+# ---- 1-2: the normal build -----------------------------------------------------------------
+stage "configure build/test" cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORVELL_WERROR=ON -DQUORVELL_SANITIZE=OFF -DQUORVELL_BENCHMARKS=ON -DQUORVELL_FUZZ=OFF "${launcher[@]}"
+stage "build build/test" cmake --build build/test -j"$jobs"
+stage "tests (build/test)" run_tests build/test build/test/ctest.log
+
+# ---- 3-4: sanitizers ------------------------------------------------------------------------
+export ASAN_OPTIONS=detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+stage "configure build/asan" cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DQUORVELL_WERROR=ON -DQUORVELL_SANITIZE=ON \
+    -DQUORVELL_BENCHMARKS=OFF -DQUORVELL_FUZZ=OFF "${launcher[@]}"
+stage "build build/asan" cmake --build build/asan -j"$jobs"
+stage "tests under ASan/UBSan (build/asan)" run_tests build/asan build/asan/ctest.log
+
+# ---- 5-6: fuzzing ---------------------------------------------------------------------------
+fuzz_note="no fuzz target (tests/fuzz) yet; fuzzing skipped"
+if [[ -f tests/fuzz/CMakeLists.txt ]]; then
+    stage "configure build/fuzz" cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+        -DQUORVELL_WERROR=ON -DQUORVELL_SANITIZE=OFF -DQUORVELL_BENCHMARKS=OFF -DQUORVELL_FUZZ=ON \
+        "${launcher[@]}"
+    stage "build fuzz_reader" cmake --build build/fuzz --target fuzz_reader -j"$jobs"
+    fuzzer=$(find build/fuzz -type f -name fuzz_reader -perm -u+x -print -quit)
+    if [[ -z "$fuzzer" ]]; then
+        echo "test.sh: FAILED at stage: build fuzz_reader (no program produced)" >&2
+        exit 1
+    fi
+    # New inputs go to a scratch corpus; the committed seeds are only read.
+    rm -rf build/fuzz/corpus build/fuzz/artifacts
+    mkdir -p build/fuzz/corpus build/fuzz/artifacts
+    seeds=()
+    [[ -d tests/fuzz/seeds ]] && seeds=(tests/fuzz/seeds)
+    stage "fuzz fuzz_reader for ${fuzz_seconds} s" "$fuzzer" -max_total_time="$fuzz_seconds" \
+        -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ build/fuzz/corpus "${seeds[@]}"
+    fuzz_note="fuzz_reader ran ${fuzz_seconds} s without a failure"
+fi
+
+# ---- summary: ctest's closing lines come last ------------------------------------------------
+echo
+echo "==== summary"
+echo "$fuzz_note"
+echo "normal build:    $(grep -E 'tests passed|tests failed' build/test/ctest.log | tail -1)"
+echo "ASan/UBSan build:"
+sed -n '/tests passed\|tests failed out of/,$p' build/asan/ctest.log

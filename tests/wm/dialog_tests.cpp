@@ -1,0 +1,290 @@
+// Dialogs and message boxes: templates, the keyboard interface, modality,
+// nested loops, and accelerators that stop while a dialog is up.
+#include "tests/harness/message_box_log.h"
+#include "tests/harness/script.h"
+#include "tests/wm/keys.h"
+#include "tests/wm/wm_fixture.h"
+
+#include "platform/wm/control_states.h"
+
+#include <algorithm>
+
+using namespace wmtest;
+using harness::Delivery;
+
+namespace {
+
+HWND dialog_window = 0;
+std::function<bool(HWND, ULONG, MPARAM, MPARAM, MRESULT*)> dialog_handler;
+
+MRESULT test_dialog_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_INITDLG)
+        dialog_window = hwnd;
+    MRESULT result = nullptr;
+    if (dialog_handler && dialog_handler(hwnd, msg, mp1, mp2, &result))
+        return result;
+    return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+class DialogTest : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        dialog_window = 0;
+        dialog_handler = nullptr;
+    }
+    HWND item(ULONG id) const { return WinWindowFromID(dialog_window, id); }
+    static HWND focus() { return WinQueryFocus(HWND_DESKTOP); }
+};
+
+size_t index_of(const std::vector<harness::Recorded>& r, HWND hwnd, ULONG msg, MPARAM mp1)
+{
+    for (size_t i = 0; i < r.size(); ++i)
+        if (r[i].hwnd == hwnd && r[i].msg == msg && r[i].mp1 == mp1)
+            return i;
+    return r.size();
+}
+
+} // namespace
+
+TEST_F(DialogTest, MissingTemplateAnswersError)
+{
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 4242, nullptr), DID_ERROR);
+    pm::testing::fail_next(pm::testing::Failure::WinDlgBox);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 3, nullptr), DID_ERROR);
+}
+
+TEST_F(DialogTest, TypingAutotabTabAndEscapeInTheEntryTemplate)
+{
+    dialog_handler = [](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT*) {
+        if (msg == WM_INITDLG)
+            WinSendDlgItemMsg(hwnd, 304, EM_SETTEXTLIMIT, MPFROMSHORT(5), nullptr);
+        return false;
+    };
+    harness::Script user;
+    user.then("type a full check number", [] { post_text("12345"); })
+        .step("focus moved on to the month", [this] { return focus() == item(305); },
+              [] { post_vkey(VK_TAB); })
+        .step("focus on the day", [this] { return focus() == item(306); },
+              [] { post_vkey(VK_TAB, KC_SHIFT); })
+        .step("back on the month", [this] { return focus() == item(305); }, [] { post_vkey(VK_ESC); });
+    ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 300, nullptr);
+    EXPECT_TRUE(user.done()) << user.pending();
+    EXPECT_EQ(result, static_cast<ULONG>(DID_CANCEL));
+    EXPECT_FALSE(WinIsWindow(hab, dialog_window));
+}
+
+TEST_F(DialogTest, FirstTabStopGetsTheFocusAndTextLimitHolds)
+{
+    HWND field_text_limit_focus = 0, field = 0;
+    std::string typed;
+    dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT*) {
+        if (msg == WM_INITDLG)
+            WinSendDlgItemMsg(hwnd, 49, EM_SETTEXTLIMIT, MPFROMSHORT(3), nullptr);
+        return false;
+    };
+    harness::Script user;
+    user.then("note the focus and type past the limit", [&] {
+            field_text_limit_focus = focus();
+            field = item(49);
+            post_text("abcdef");
+        })
+        .then("read the field and press Enter", [&] {
+            char buffer[16];
+            WinQueryWindowText(item(49), sizeof buffer, buffer);
+            typed = buffer;
+            post_vkey(VK_NEWLINE);
+        });
+    ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 48, nullptr);
+    EXPECT_EQ(field_text_limit_focus, field);
+    EXPECT_NE(field, 0u);
+    EXPECT_EQ(typed, "abc");
+    EXPECT_EQ(result, static_cast<ULONG>(DID_OK)); // Enter pressed the default button
+}
+
+TEST_F(DialogTest, ArrowsMoveWithinARadioGroupAndChooseSpaceTogglesACheckBox)
+{
+    ULONG forward = 9, backward = 9, checked = 9;
+    dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT*) {
+        if (msg == WM_INITDLG)
+            WinSendDlgItemMsg(hwnd, 52, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+        return false;
+    };
+    harness::Script user;
+    user.then("focus Forward", [this] { WinSetFocus(HWND_DESKTOP, item(52)); })
+        .then("arrow down", [] { post_vkey(VK_DOWN); })
+        .step("on Backward", [this] { return focus() == item(53); },
+              [&, this] {
+                  forward = SHORT1FROMMR(WinSendDlgItemMsg(dialog_window, 52, BM_QUERYCHECK, nullptr, nullptr));
+                  backward = SHORT1FROMMR(WinSendDlgItemMsg(dialog_window, 53, BM_QUERYCHECK, nullptr, nullptr));
+                  WinSetFocus(HWND_DESKTOP, item(54));
+                  post_char(' ');
+              })
+        .then("read the check box and leave", [&, this] {
+            checked = SHORT1FROMMR(WinSendDlgItemMsg(dialog_window, 54, BM_QUERYCHECK, nullptr, nullptr));
+            post_vkey(VK_ESC);
+        });
+    WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 48, nullptr);
+    EXPECT_EQ(forward, 0u);
+    EXPECT_EQ(backward, 1u);
+    EXPECT_EQ(checked, 1u);
+}
+
+TEST_F(DialogTest, OwnerIsDisabledMeanwhileAndEnabledBeforeTheDialogHides)
+{
+    HWND owner = create_window(HWND_DESKTOP);
+    drain();
+    harness::MessageSpy spy;
+    spy.ignore(WM_PAINT);
+    bool owner_enabled_inside = true;
+    harness::Script user;
+    user.then("look at the owner, then close", [&] {
+        owner_enabled_inside = WinIsWindowEnabled(owner);
+        post_vkey(VK_ESC);
+    });
+    WinDlgBox(HWND_DESKTOP, owner, test_dialog_proc, 0, 48, nullptr);
+    EXPECT_FALSE(owner_enabled_inside);
+    EXPECT_TRUE(WinIsWindowEnabled(owner));
+    const auto& r = spy.recorded();
+    size_t enabled = index_of(r, owner, WM_ENABLE, MPFROMLONG(TRUE));
+    size_t hidden = index_of(r, dialog_window, WM_SHOW, MPFROMLONG(FALSE));
+    ASSERT_LT(enabled, r.size());
+    ASSERT_LT(hidden, r.size());
+    EXPECT_LT(enabled, hidden);
+}
+
+TEST_F(DialogTest, MessageBoxInsideADialogReturnsToTheDialog)
+{
+    harness::MessageBoxLog boxes;
+    boxes.answer_next(MBID_NO);
+    ULONG answer = 0;
+    bool dialog_alive_after_box = false;
+    dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT*) {
+        if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == 500) {
+            answer = WinMessageBox(HWND_DESKTOP, hwnd, "Keep going?", "Quorvell", 5,
+                                   MB_YESNOCANCEL | MB_ICONQUESTION | MB_MOVEABLE);
+            dialog_alive_after_box = WinIsWindowVisible(hwnd);
+            return true;
+        }
+        return false;
+    };
+    harness::Script user;
+    user.then("ask", [] { WinPostMsg(dialog_window, WM_COMMAND, MPFROMSHORT(500), nullptr); })
+        .step("box answered", [&] { return answer != 0; }, [] { post_vkey(VK_ESC); });
+    ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 48, nullptr);
+    EXPECT_EQ(answer, static_cast<ULONG>(MBID_NO));
+    EXPECT_TRUE(dialog_alive_after_box);
+    EXPECT_EQ(result, static_cast<ULONG>(DID_CANCEL));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().caption, "Quorvell");
+    EXPECT_EQ(boxes.last().owner, dialog_window);
+}
+
+TEST_F(DialogTest, PaintingGoesOnInsideAMessageBoxAndADialog)
+{
+    HWND w = create_window(HWND_DESKTOP);
+    drain();
+    int paints = 0;
+    handler = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT*) {
+        if (hwnd == w && msg == WM_PAINT)
+            ++paints;
+        return false;
+    };
+    harness::MessageBoxLog boxes(harness::MessageBoxLog::Mode::LeaveWaiting);
+    harness::Script user;
+    user.then("invalidate under the box", [&] { WinInvalidateRect(w, nullptr, FALSE); })
+        .step("painted inside the box", [&] { return paints == 1; },
+              [&] { WinDismissDlg(boxes.last().hwnd, MBID_OK); });
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "text", "Message:", 5, MB_OK);
+    user.then("invalidate under the dialog", [&] { WinInvalidateRect(w, nullptr, FALSE); })
+        .step("painted inside the dialog", [&] { return paints == 2; }, [] { post_vkey(VK_ESC); });
+    WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 48, nullptr);
+    EXPECT_EQ(paints, 2);
+    EXPECT_TRUE(user.done()) << user.pending();
+}
+
+TEST_F(DialogTest, QuitEndsANestedLoopAndStaysForTheOuterOne)
+{
+    harness::Script user;
+    user.then("quit", [] { WinPostMsg(0, WM_QUIT, nullptr, nullptr); });
+    WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 48, nullptr);
+    QMSG q;
+    EXPECT_FALSE(WinGetMsg(hab, &q, 0, 0, 0));
+}
+
+TEST_F(DialogTest, MessageBoxTextCaptionStyleAndOwnerAreRecorded)
+{
+    harness::MessageBoxLog boxes;
+    ULONG answer = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "line one\nline two", "Attention:", 5,
+                                 MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
+    EXPECT_EQ(answer, static_cast<ULONG>(MBID_OK));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().text, "line one\nline two");
+    EXPECT_EQ(boxes.last().caption, "Attention:");
+    EXPECT_EQ(boxes.last().style, 0x4020u);
+    EXPECT_EQ(boxes.last().owner, HWND_DESKTOP);
+    EXPECT_EQ(boxes.last().window_id, 5u);
+}
+
+TEST_F(DialogTest, EnterAndEscapeAnswerAMessageBoxThroughItsButtons)
+{
+    harness::MessageBoxLog boxes(harness::MessageBoxLog::Mode::LeaveWaiting);
+    harness::Script user;
+    user.step("box up", [&] { return boxes.count() == 1; }, [] { post_vkey(VK_NEWLINE); });
+    EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Save?", "Quorvell", 5, MB_YESNOCANCEL),
+              static_cast<ULONG>(MBID_YES));
+    user.step("second box up", [&] { return boxes.count() == 2; }, [] { post_vkey(VK_ESC); });
+    EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Save?", "Quorvell", 5, MB_YESNOCANCEL),
+              static_cast<ULONG>(MBID_CANCEL));
+    user.step("third box up", [&] { return boxes.count() == 3; }, [] { post_vkey(VK_ESC); });
+    EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Note", "Message:", 5, MB_OK), static_cast<ULONG>(MBID_OK));
+}
+
+TEST_F(DialogTest, SpinButtonsKeepTheirRangeWrapAndFollowTheirMaster)
+{
+    LONG value = -1, year = -1;
+    BOOL valid = TRUE;
+    dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT*) {
+        if (msg == WM_INITDLG) {
+            WinSendDlgItemMsg(hwnd, 305, SPBM_SETLIMITS, MPFROMLONG(12), MPFROMLONG(1));
+            WinSendDlgItemMsg(hwnd, 305, SPBM_SETCURRENTVALUE, MPFROMLONG(12), nullptr);
+            WinSendDlgItemMsg(hwnd, 305, SPBM_SETTEXTLIMIT, MPFROMSHORT(2), nullptr);
+            WinSendDlgItemMsg(hwnd, 305, SPBM_SETMASTER, MPFROMHWND(WinWindowFromID(hwnd, 307)), nullptr);
+            WinSendDlgItemMsg(hwnd, 307, SPBM_SETLIMITS, MPFROMLONG(99), MPFROMLONG(0));
+            WinSendDlgItemMsg(hwnd, 307, SPBM_SETCURRENTVALUE, MPFROMLONG(26), nullptr);
+        }
+        return false;
+    };
+    harness::Script user;
+    user.then("spin the month up past its end", [this] {
+            WinSetFocus(HWND_DESKTOP, item(305));
+            post_vkey(VK_UP);
+        })
+        .then("the master's arrow spins the focused servant", [&, this] {
+            WinSendMsg(item(305), SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
+            pm::wm::spin_arrow_clicked(item(307), true);
+        })
+        .then("type a letter and too many digits", [&, this] {
+            WinSendMsg(item(305), SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
+            WinSendMsg(item(307), SPBM_QUERYVALUE, MPFROMP(&year), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
+            WinSetWindowText(item(305), "");
+            post_text("x123");
+        })
+        .then("read it", [&, this] {
+            char text[8];
+            WinQueryWindowText(item(305), sizeof text, text);
+            EXPECT_STREQ(text, "12"); // no letter, at most two digits
+            WinSetWindowText(item(305), "13");
+            LONG out = 0;
+            valid = LONGFROMMR(WinSendMsg(item(305), SPBM_QUERYVALUE, MPFROMP(&out),
+                                          MPFROM2SHORT(0, SPBQ_UPDATEIFVALID)));
+            EXPECT_EQ(out, 2); // the last valid value stays
+            post_vkey(VK_ESC);
+        });
+    WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 300, nullptr);
+    EXPECT_EQ(value, 2); // 12 wrapped to 1, then the master's arrow made it 2
+    EXPECT_EQ(year, 26); // the master itself did not move
+    EXPECT_FALSE(valid);
+}

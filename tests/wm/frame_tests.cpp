@@ -1,0 +1,158 @@
+// Standard frames: creation with menu and accelerators, closing, accelerators
+// that reach the client only while the frame is active.
+#include "tests/harness/message_box_log.h"
+#include "tests/harness/script.h"
+#include "tests/wm/keys.h"
+#include "tests/wm/wm_fixture.h"
+
+#include "platform/wm/menu_model.h"
+
+using namespace wmtest;
+using harness::Delivery;
+
+namespace {
+class FrameTest : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        ULONG flags = FCF_STANDARD;
+        frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, test_class, "Quorvell", 0, 0, 1, &client);
+        ASSERT_NE(frame, 0u);
+        WinSetWindowPos(frame, HWND_TOP, 10, 10, 600, 201, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+        WinSetFocus(HWND_DESKTOP, client);
+        drain();
+    }
+    HWND frame = 0, client = 0;
+};
+
+std::vector<USHORT> commands_at(const harness::MessageSpy& spy, HWND hwnd)
+{
+    std::vector<USHORT> ids;
+    for (const auto& r : spy.recorded())
+        if (r.hwnd == hwnd && r.msg == WM_COMMAND)
+            ids.push_back(SHORT1FROMMP(r.mp1));
+    return ids;
+}
+} // namespace
+
+TEST_F(HeadlessTest, ClientGetsWmCreateDuringStdWindowCreation)
+{
+    harness::MessageSpy spy;
+    spy.ignore(WM_PAINT);
+    spy.ignore(WM_PRESPARAMCHANGED);
+    HWND client = 0;
+    ULONG flags = FCF_STANDARD;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, test_class, "", 0, 0, 1, &client);
+    ASSERT_NE(frame, 0u);
+    ASSERT_NE(client, 0u);
+    EXPECT_EQ(WinQueryWindow(client, QW_PARENT), frame);
+    EXPECT_EQ(WinWindowFromID(frame, FID_CLIENT), client);
+    EXPECT_NE(WinWindowFromID(frame, FID_MENU), 0u);
+    EXPECT_NE(WinQueryAccelTable(hab, frame), 0u);
+    bool created = false;
+    for (const auto& r : spy.recorded())
+        if (r.hwnd == client && r.msg == WM_CREATE)
+            created = true;
+    EXPECT_TRUE(created);
+    EXPECT_FALSE(WinIsWindowVisible(frame)); // style 0: invisible until placed
+}
+
+TEST_F(HeadlessTest, StdWindowWithoutItsMenuResourceFails)
+{
+    ULONG flags = FCF_STANDARD;
+    HWND client = 0;
+    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, 0, &flags, test_class, "", 0, 0, 4711, &client), 0u);
+    EXPECT_EQ(client, 0u);
+}
+
+TEST_F(FrameTest, TitleBarCloseAndAltF4ReachTheClientAsWmClose)
+{
+    harness::MessageSpy spy;
+    spy.watch(client);
+    WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, TRUE));
+    // The default procedure of the test client answers WM_CLOSE with WM_QUIT.
+    EXPECT_TRUE(drain());
+    EXPECT_SEQUENCE(spy, "close box", {client, WM_CLOSE, Delivery::Posted});
+    spy.clear();
+    WinPostMsg(client, WM_CHAR, MPFROMLONG(KC_VIRTUALKEY | KC_ALT | (1u << 16)), MPFROM2SHORT(0, VK_F4));
+    drain();
+    EXPECT_SEQUENCE(spy, "Alt+F4", {client, WM_CHAR, Delivery::Posted}, {client, WM_CLOSE, Delivery::Posted});
+}
+
+TEST_F(FrameTest, AcceleratorsBecomeCommandsForTheClient)
+{
+    harness::MessageSpy spy;
+    struct Case {
+        USHORT fs;
+        USHORT ch;
+        USHORT vk;
+        USHORT command;
+    } cases[] = {
+        {KC_VIRTUALKEY, 0, VK_INSERT, 201},        {KC_VIRTUALKEY, 0, VK_DELETE, 204},
+        {KC_VIRTUALKEY, 0, VK_END, 56},            {KC_VIRTUALKEY, 0, VK_F3, 601},
+        {KC_VIRTUALKEY, 0, VK_F1, 58},             {KC_VIRTUALKEY | KC_SHIFT, 0, VK_F1, 59},
+        {KC_CHAR | KC_CTRL, 'f', 0, 302},          {KC_CHAR | KC_CTRL | KC_SHIFT, 'F', 0, 302},
+        {KC_CHAR | KC_CTRL, 's', 0, 103},          {KC_CHAR | KC_ALT, 'x', 0, 106},
+        {KC_CHAR | KC_ALT | KC_SHIFT, 'X', 0, 106},
+    };
+    std::vector<USHORT> expected;
+    for (const Case& c : cases) {
+        WinPostMsg(client, WM_CHAR, MPFROMLONG(c.fs | (1u << 16)), MPFROM2SHORT(c.ch, c.vk));
+        expected.push_back(c.command);
+    }
+    // Keys that are not in the table stay keys.
+    WinPostMsg(client, WM_CHAR, MPFROMLONG(KC_CHAR | (1u << 16)), MPFROM2SHORT('f', 0));
+    WinPostMsg(client, WM_CHAR, MPFROMLONG(KC_VIRTUALKEY | KC_CTRL | (1u << 16)), MPFROM2SHORT(0, VK_INSERT));
+    drain();
+    EXPECT_EQ(commands_at(spy, client), expected);
+}
+
+TEST_F(FrameTest, AcceleratorsDoNothingWhileAMessageBoxIsUp)
+{
+    harness::MessageSpy spy;
+    harness::MessageBoxLog boxes(harness::MessageBoxLog::Mode::LeaveWaiting);
+    int keys_at_client = 0;
+    handler = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT*) {
+        if (hwnd == client && msg == WM_CHAR)
+            ++keys_at_client;
+        return false;
+    };
+    harness::Script user;
+    user.step("box up", [&] { return boxes.count() == 1; },
+              [this] { WinPostMsg(client, WM_CHAR, MPFROMLONG(KC_VIRTUALKEY | (1u << 16)), MPFROM2SHORT(0, VK_INSERT)); })
+        .step("key arrived as a key", [&] { return keys_at_client == 1; },
+              [&] { WinDismissDlg(boxes.last().hwnd, MBID_OK); });
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Text not found.", "Message:", 5, MB_OK | MB_ICONHAND | MB_MOVEABLE);
+    EXPECT_TRUE(commands_at(spy, client).empty());
+    // Once the box is gone the frame is active again and the key works.
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame);
+    WinPostMsg(client, WM_CHAR, MPFROMLONG(KC_VIRTUALKEY | (1u << 16)), MPFROM2SHORT(0, VK_INSERT));
+    drain();
+    EXPECT_EQ(commands_at(spy, client), std::vector<USHORT>{201});
+}
+
+TEST_F(FrameTest, MenuItemAttributesAndInitMenu)
+{
+    HWND menu = WinWindowFromID(frame, FID_MENU);
+    ASSERT_NE(menu, 0u);
+    EXPECT_TRUE(LONGFROMMR(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(203, TRUE),
+                                      MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED))));
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(203, TRUE), MPFROMSHORT(MIA_DISABLED))),
+              MIA_DISABLED);
+    // Not searched in the submenus, the item is not found.
+    EXPECT_FALSE(LONGFROMMR(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(203, FALSE),
+                                       MPFROM2SHORT(MIA_CHECKED, MIA_CHECKED))));
+    char text[64];
+    WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(104, sizeof text), MPFROMP(text));
+    EXPECT_STREQ(text, "Save ~as...");
+    MENUITEM item{};
+    ASSERT_TRUE(LONGFROMMR(WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(200, FALSE), MPFROMP(&item))));
+    ASSERT_NE(item.hwndSubMenu, 0u);
+    harness::MessageSpy spy;
+    spy.watch(client);
+    pm::wm::menu_opening(item.hwndSubMenu);
+    EXPECT_SEQUENCE(spy, "menu opening",
+                    {client, WM_INITMENU, Delivery::Sent, harness::CheckMp1 | harness::CheckMp2, MPFROMSHORT(200),
+                     MPFROMHWND(item.hwndSubMenu)});
+}
