@@ -32,12 +32,15 @@ using FileDialogHandler = std::function<void(HWND owner, struct ::FILEDLG& dialo
 void set_file_dialog_handler(FileDialogHandler handler);
 
 // Calls whose next use fails, for the start-up failure paths.
-enum class Failure { WinInitialize, WinCreateMsgQueue, WinDlgBox };
+enum class Failure { WinInitialize, WinCreateMsgQueue, WinDlgBox, WinRegisterClass, WinCreateStdWindow };
 void fail_next(Failure which);
 
 // The next WinInitialize uses a backend with no display at all: nothing is drawn,
 // no input arrives but what a test posts, the screen is 1024 x 768.
 void use_null_backend();
+
+// How often DosBeep has sounded in this process.
+unsigned beep_count();
 
 // The anchor block of the current connection (0 when there is none).
 HAB current_hab();

@@ -7,6 +7,10 @@ using namespace pm::wm;
 
 BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG cbWindowData)
 {
+    if (manager().fail_next_register) {
+        manager().fail_next_register = false;
+        return FALSE;
+    }
     if (!initialized() || hab != manager().hab || !pszClassName || !*pszClassName) {
         set_last_error(1);
         return FALSE;

@@ -73,6 +73,10 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
     ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
     if (phwndClient)
         *phwndClient = 0;
+    if (manager().fail_next_std_window) {
+        manager().fail_next_std_window = false;
+        return 0;
+    }
     HWND frame = WinCreateWindow(hwndParent, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, 0, 0, 0, 0, 0, HWND_TOP,
                                  idResources, nullptr, nullptr);
     if (!frame)

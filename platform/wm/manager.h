@@ -24,6 +24,8 @@ struct Manager {
     Backend* backend = nullptr;
     bool owns_backend = false;
     bool fail_next_dialog = false; // injected by tests
+    bool fail_next_register = false;
+    bool fail_next_std_window = false;
 };
 
 Manager& manager();

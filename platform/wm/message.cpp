@@ -100,6 +100,12 @@ void fail_next(Failure which)
     case Failure::WinDlgBox:
         the_manager.fail_next_dialog = true;
         break;
+    case Failure::WinRegisterClass:
+        the_manager.fail_next_register = true;
+        break;
+    case Failure::WinCreateStdWindow:
+        the_manager.fail_next_std_window = true;
+        break;
     }
 }
 

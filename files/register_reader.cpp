@@ -1,0 +1,133 @@
+// Open2: the header, then record after record into the register view. A read
+// that fails or comes short ends the reading after its message: no entry is
+// made from bytes that were not read, and the count is never trusted further
+// than the file goes (nothing is sized by it).
+#include "app/pmapp.h"
+#include "files/document.h"
+#include "files/register_file.h"
+#include "files/register_format.h"
+#include "register/entry_texts.h"
+#include "register/globals.h"
+#include "register/new_entry.h"
+#include "register/register_commands.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace register_file;
+
+// Reads fields until one fails or comes short, which is shown once; after that
+// it reads nothing more.
+class FieldReader {
+public:
+    explicit FieldReader(HFILE hf) : hf_(hf) {}
+
+    bool Bytes(void* out, ULONG size) {
+        if (failed_)
+            return false;
+        ULONG got = 0;
+        if (DosRead(hf_, out, size, &got) != NO_ERROR || got != size) {
+            failed_ = true;
+            PMApp::DisplayMessage("Error while reading file");
+        }
+        return !failed_;
+    }
+    bool ULong(ULONG& value) {
+        unsigned char bytes[4];
+        if (!Bytes(bytes, sizeof bytes))
+            return false;
+        value = GetULong(bytes);
+        return true;
+    }
+    // The field's last byte counts as zero whatever it holds.
+    bool Text(char* out, ULONG width) {
+        if (!Bytes(out, width))
+            return false;
+        out[width - 1] = '\0';
+        return true;
+    }
+
+private:
+    HFILE hf_;
+    bool failed_ = false;
+};
+
+void FallBackToDefaultName() {
+    FileName = const_cast<PSZ>(noname);
+    newfile = 1;
+    notsaved = 0;
+}
+
+// One record into the entry edit buffer and on to FillInRecord; false when it
+// could not be read whole.
+bool ReadEntry(FieldReader& in) {
+    char checkNum[kCheckNumField];
+    char description[kDescriptionField];
+    if (!(in.ULong(tDepst) && in.ULong(tClrd) && in.ULong(Month) && in.ULong(Day) && in.ULong(Year) &&
+          in.ULong(Amt) && in.ULong(Amt_cnts) && in.Text(checkNum, kCheckNumField) &&
+          in.Text(description, kDescriptionField)))
+        return false;
+    szCheckNum = MakeText(checkNum, kCheckNumField - 1);
+    szDescription = MakeText(description, kDescriptionField - 1);
+    FillInRecord(tDepst, Month, Day, Year, szDescription, Amt, Amt_cnts, szCheckNum, tClrd);
+    // A deposit keeps the blank text: its check number is still ours (FillInRecord
+    // sets the globals of the texts it took to null).
+    FreeText(szCheckNum);
+    szCheckNum = nullptr;
+    return true;
+}
+
+} // namespace
+
+void Open2() {
+    if (std::strcmp(FileN, noname) == 0) {
+        newfile = 1;
+        notsaved = 0;
+        return;
+    }
+    HFILE hf = NULLHANDLE;
+    ULONG action = 0;
+    if (DosOpen(FileName, &hf, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE, nullptr) != NO_ERROR) {
+        PMApp::DisplayMessage("Error in opening file");
+        FallBackToDefaultName();
+        return;
+    }
+    ULONG position = 0;
+    DosSetFilePtr(hf, 0, FILE_BEGIN, &position);
+
+    char signature[kSignatureSize];
+    ULONG got = 0;
+    APIRET rc = DosRead(hf, signature, kSignatureSize, &got);
+    if (rc != NO_ERROR)
+        PMApp::DisplayMessage("Error while reading file");
+    if (rc != NO_ERROR || got != kSignatureSize || std::memcmp(signature, kSignature, kSignatureSize) != 0) {
+        PMApp::DisplayMessage("I can't understand this file");
+        if (DosClose(hf) != NO_ERROR)
+            PMApp::DisplayMessage("Error closing file");
+        FallBackToDefaultName();
+        return;
+    }
+
+    FieldReader in(hf);
+    ULONG count = 0;
+    if (!in.ULong(count)) {
+        // Nothing of the register was read: the entries on screen stay, and they
+        // are not this file's.
+        if (DosClose(hf) != NO_ERROR)
+            PMApp::DisplayMessage("Error closing file");
+        FallBackToDefaultName();
+        return;
+    }
+
+    RemoveAllEntries();
+    Blnce = 0;
+    Blnce_cents = 0;
+    for (ULONG i = 0; i < count; ++i) {
+        if (!ReadEntry(in))
+            break;
+    }
+    if (DosClose(hf) != NO_ERROR)
+        PMApp::DisplayMessage("Error closing file");
+}
