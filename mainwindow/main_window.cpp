@@ -1,26 +1,31 @@
-// The main window: creating the frame and client, placing it, painting and
-// closing.
-// FIXME: The register view, the commands, the profile and help come with the
-// main-window and file-command work; until then the window is the plain frame
-// with its menu, accelerators and icon.
+// The main window object: registering the class, creating, placing and
+// destroying the frame, and the message table.
 #include "mainwindow/main_window.h"
 
 #include "app/pmapp.h"
 
 #include <cstdlib>
 
-HWND hwndFrm = NULLHANDLE;
+BOOL done = FALSE;
+LONG splitbar = 0;
 HWND hwndPopupMenu = NULLHANDLE;
+HWND hwndFrm = NULLHANDLE;
 RECTL rClient = {0, 0, 0, 0};
+HINI hini = NULLHANDLE;
 
 CHAR MainWindow::szClassName[14] = "Quorvell";
 ULONG MainWindow::initialized = FALSE;
 
 MainWindow::MFT MainWindow::msgFunction[] = {
+    {WM_COMMAND, &MainWindow::wmCommand},
     {WM_CREATE, &MainWindow::wmCreate},
     {WM_PAINT, &MainWindow::wmPaint},
     {WM_CLOSE, &MainWindow::wmClose},
+    {WM_SIZE, &MainWindow::wmSize},
+    {WM_CONTROL, &MainWindow::wmControl},
+    {WM_INITMENU, &MainWindow::wmInitMenu},
     {WM_ERASEBACKGROUND, &MainWindow::wmEraseBackground},
+    {WM_DRAWITEM, &MainWindow::wmDrawItem},
     {0, nullptr},
 };
 
@@ -45,7 +50,9 @@ MainWindow::MainWindow()
         PMApp::DisplayMessage("Could Not Create Main Window");
         std::exit(1);
     }
+    // FIXME: Online help starts here once the help manager is in.
     WinSetWindowText(hwndFrame, "Quorvell");
+    // FIXME: The stored window position comes from the profile with the settings work.
     LONG x = (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - 600) / 2;
     LONG y = (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 201) / 2;
     WinSetWindowPos(hwndFrame, HWND_TOP, x, y, 600, 201, SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
@@ -61,30 +68,4 @@ MainWindow::~MainWindow()
 MRESULT MainWindow::WndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     return DispatchMessageTable(this, hwnd, msg, mp1, mp2, WinDefWindowProc);
-}
-
-MRESULT MainWindow::wmCreate(HWND hwnd, ULONG, MPARAM, MPARAM)
-{
-    hwndPopupMenu = WinLoadMenu(hwnd, NULLHANDLE, 55);
-    hwndFrm = hwnd;
-    return 0;
-}
-
-MRESULT MainWindow::wmPaint(HWND hwnd, ULONG, MPARAM, MPARAM)
-{
-    RECTL rc;
-    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rc);
-    WinEndPaint(hps);
-    return 0;
-}
-
-MRESULT MainWindow::wmClose(HWND hwnd, ULONG, MPARAM, MPARAM)
-{
-    WinPostMsg(hwnd, WM_QUIT, 0, 0);
-    return 0;
-}
-
-MRESULT MainWindow::wmEraseBackground(HWND, ULONG, MPARAM, MPARAM)
-{
-    return MRFROMLONG(TRUE);
 }

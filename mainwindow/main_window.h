@@ -1,11 +1,18 @@
-// The main window: a standard frame whose client holds the register view.
+// The main window: a standard frame whose client is covered by the register
+// view, the refresh on every repaint, the Balance column drawn by the program,
+// and the commands, menus and notifications of the register.
 #pragma once
 
 #include "app/window.h"
 
-extern HWND hwndFrm;
-extern HWND hwndPopupMenu;
-extern RECTL rClient;
+extern BOOL done;          // the register view exists; repaints refresh
+extern LONG splitbar;      // split-bar position for the register view
+extern HWND hwndPopupMenu; // the pop-up menu (resource 55)
+extern HWND hwndFrm;       // the main window's client window
+extern RECTL rClient;      // scratch rectangle: the stored window position, the client rectangle
+extern HINI hini;          // the profile while settings are read
+extern HWND hwndMenu;      // the menu most recently reported by WM_INITMENU
+extern POINTL point;       // where the pop-up menu opens
 
 class MainWindow : public Window {
 public:
@@ -15,10 +22,15 @@ public:
     static void Register();
     MRESULT WndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) override;
 
+    MRESULT wmCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT wmCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT wmPaint(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT wmClose(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    MRESULT wmSize(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    MRESULT wmControl(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    MRESULT wmInitMenu(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT wmEraseBackground(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    MRESULT wmDrawItem(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
     HWND frame() const { return hwndFrame; }
     HWND client() const { return hwndClient; }
@@ -27,3 +39,10 @@ public:
     static ULONG initialized;
     DECLARE_MESSAGE_TABLE(MainWindow);
 };
+
+// Inserts the seven columns into the register view and applies its settings.
+void SetUpContainer();
+
+// Brings the items of the menu last opened, and the pop-up menu, up to date with
+// the register.
+void UpdateMenu();

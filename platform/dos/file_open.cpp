@@ -99,9 +99,10 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile, ULO
     if (access != OPEN_ACCESS_READONLY && action != FILE_CREATED && (st.st_mode & 0222) == 0)
         return fail_and_close(fd, ERROR_ACCESS_DENIED);
 
-    // Every open takes a lock, so that a sole-use open sees the others.
+    // Every open of a file takes a lock, so that a sole-use open sees the others.
+    // Devices are shared by everyone (a lock on /dev/full would be system-wide).
     const int lock = share == OPEN_SHARE_DENYREADWRITE ? LOCK_EX : LOCK_SH;
-    if (flock(fd, lock | LOCK_NB) != 0) {
+    if (regular && flock(fd, lock | LOCK_NB) != 0) {
         // A file system without locks cannot refuse anyone; other errors can.
         if (errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL)
             return fail_and_close(fd, error_from_errno(errno, Operation::Open));

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 
+#include <optional>
 #include <string_view>
 
 namespace pm::qt {

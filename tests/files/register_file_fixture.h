@@ -9,6 +9,7 @@
 #include "platform/testing/dos_faults.h"
 #include "platform/testing/pm_testing.h"
 #include "register/register.h"
+#include "register/view_access.h"
 #include "tests/harness/message_box_log.h"
 #include "tests/support/scratch_dir.h"
 

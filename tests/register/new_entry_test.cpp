@@ -56,11 +56,12 @@ TEST_F(NewEntry, CreationNumbersAreUniqueAndOnlyGrow)
     PCNRITEM a = payment(1, 1, 94, "a", 1, 0);
     PCNRITEM b = payment(1, 1, 94, "b", 1, 0);
     EXPECT_EQ(b->index, a->index + 1);
+    const LONG last = b->index;
     RemoveAllEntries(); // as New and Open do
     Blnce = 0;
     Blnce_cents = 0;
     PCNRITEM c = payment(1, 1, 94, "c", 1, 0);
-    EXPECT_EQ(c->index, b->index + 1);
+    EXPECT_EQ(c->index, last + 1);
     EXPECT_EQ(static_cast<ULONG>(c->index) + 1, globalIndex);
 }
 

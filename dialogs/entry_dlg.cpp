@@ -1,0 +1,251 @@
+// The entry dialog: adding entries and modifying one.
+#include "dialogs/entry_dlg.h"
+
+#include "app/center_dialog.h"
+#include "files/document.h"
+#include "register/register.h"
+
+#include <ctime>
+
+namespace {
+
+enum : ULONG {
+    IdPayment = 301,
+    IdDeposit = 302,
+    IdCheckNumber = 304,
+    IdMonth = 305,
+    IdDay = 306,
+    IdYear = 307,
+    IdDescription = 308,
+    IdDollars = 309,
+    IdCents = 310,
+    IdCleared = 313,
+};
+
+struct tm LocalDate()
+{
+    time_t now = time(nullptr);
+    struct tm date {};
+    localtime_r(&now, &date);
+    return date;
+}
+
+void SetSpin(HWND hwnd, ULONG id, LONG value)
+{
+    WinSendDlgItemMsg(hwnd, id, SPBM_SETCURRENTVALUE, MPFROMLONG(value), nullptr);
+}
+
+// Limits, text limits and masters: the same in both dialogs.
+void SetUpFields(HWND hwnd)
+{
+    WinSendDlgItemMsg(hwnd, IdDescription, EM_SETTEXTLIMIT, MPFROMSHORT(49), nullptr);
+    WinSendDlgItemMsg(hwnd, IdCheckNumber, EM_SETTEXTLIMIT, MPFROMSHORT(5), nullptr);
+    struct Spin {
+        ULONG id;
+        LONG lower, upper;
+        USHORT text_limit;
+        ULONG master;
+    } const spins[] = {
+        {IdMonth, 1, 12, 2, IdYear}, {IdDay, 1, 31, 2, IdYear},    {IdYear, 0, 99, 2, 0},
+        {IdDollars, 0, 99999, 5, IdCents}, {IdCents, 0, 99, 2, 0},
+    };
+    for (const Spin& s : spins) {
+        WinSendDlgItemMsg(hwnd, s.id, SPBM_SETLIMITS, MPFROMLONG(s.upper), MPFROMLONG(s.lower));
+        WinSendDlgItemMsg(hwnd, s.id, SPBM_SETTEXTLIMIT, MPFROMSHORT(s.text_limit), nullptr);
+        if (s.master)
+            WinSendDlgItemMsg(hwnd, s.id, SPBM_SETMASTER, MPFROMHWND(WinWindowFromID(hwnd, s.master)), nullptr);
+    }
+}
+
+// Fills the entry edit buffer from the dialog's controls. A field the user has
+// left unchanged yields the value it was given, also one outside its range (an
+// entry read from a file), so that nothing changes silently.
+void ReadFields(HWND hwnd)
+{
+    char description[50];
+    char check[6];
+    WinQueryWindowText(WinWindowFromID(hwnd, IdDescription), sizeof description, description);
+    WinQueryWindowText(WinWindowFromID(hwnd, IdCheckNumber), sizeof check, check);
+    szDescription = MakeText(description, 255);
+    szCheckNum = MakeText(check, 5);
+    LONG value = 0;
+    struct Field {
+        ULONG id;
+        ULONG* global;
+    } const fields[] = {{IdMonth, &Month}, {IdDay, &Day}, {IdYear, &Year}, {IdDollars, &Amt}, {IdCents, &Amt_cnts}};
+    for (const Field& f : fields) {
+        WinSendDlgItemMsg(hwnd, f.id, SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
+        *f.global = static_cast<ULONG>(value);
+    }
+    Clrd = SHORT1FROMMR(WinSendDlgItemMsg(hwnd, IdCleared, BM_QUERYCHECK, nullptr, nullptr));
+    Depst = SHORT1FROMMR(WinSendDlgItemMsg(hwnd, IdDeposit, BM_QUERYCHECK, nullptr, nullptr));
+}
+
+// What the register did not take of the buffer's texts is released.
+void ReleaseUntakenTexts()
+{
+    FreeText(szCheckNum);
+    szCheckNum = nullptr;
+    FreeText(szDescription);
+    szDescription = nullptr;
+}
+
+} // namespace
+
+// ---- Add ---------------------------------------------------------------------------
+
+AddDlg::MFT AddDlg::msgFunction[] = {
+    {WM_COMMAND, &AddDlg::wmCommand},
+    {WM_INITDLG, &AddDlg::wmInitDlg},
+    {0, nullptr},
+};
+
+AddDlg::AddDlg(HWND hwndParent1, HWND hwndOwner1, ULONG Resource1, ULONG ulDlgid1, PVOID pCreateParams1)
+    : Dialog(hwndParent1, hwndOwner1, Resource1, ulDlgid1, pCreateParams1)
+{
+    initialized = TRUE;
+    CallBack::dlgThis = this;
+}
+
+AddDlg::~AddDlg()
+{
+    initialized = FALSE;
+    CallBack::dlgThis = nullptr;
+}
+
+int AddDlg::Run()
+{
+    WinDlgBox(hwndParent, hwndOwner, DlgCallBack, Resource, ulDlgid, nullptr);
+    return 0;
+}
+
+MRESULT AddDlg::DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    return DispatchMessageTable(this, hwnd, msg, mp1, mp2, WinDefDlgProc);
+}
+
+MRESULT AddDlg::wmInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)
+{
+    struct tm today = LocalDate();
+    CenterDialog(hwnd);
+    WinSendDlgItemMsg(hwnd, IdPayment, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+    SetUpFields(hwnd);
+    SetSpin(hwnd, IdMonth, today.tm_mon + 1);
+    SetSpin(hwnd, IdDay, today.tm_mday);
+    // The year of the century: the field holds two digits.
+    SetSpin(hwnd, IdYear, today.tm_year % 100);
+    SetSpin(hwnd, IdDollars, 0);
+    SetSpin(hwnd, IdCents, 0);
+    return MRFROMLONG(FALSE);
+}
+
+MRESULT AddDlg::wmCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    switch (SHORT1FROMMP(mp1)) {
+    case DID_OK: {
+        notsaved = 1;
+        struct tm today = LocalDate();
+        ReadFields(hwnd);
+        FillInRecord(Depst, Month, Day, Year, szDescription, Amt, Amt_cnts, szCheckNum, Clrd);
+        ReleaseUntakenTexts();
+        WinSetWindowText(WinWindowFromID(hwnd, IdCheckNumber), "");
+        WinSetWindowText(WinWindowFromID(hwnd, IdDescription), "");
+        WinSendDlgItemMsg(hwnd, IdPayment, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+        WinSendDlgItemMsg(hwnd, IdCleared, BM_SETCHECK, MPFROMSHORT(0), nullptr);
+        WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IdCheckNumber));
+        SetSpin(hwnd, IdMonth, today.tm_mon + 1);
+        SetSpin(hwnd, IdDay, today.tm_mday);
+        SetSpin(hwnd, IdYear, today.tm_year % 100);
+        SetSpin(hwnd, IdDollars, 0);
+        SetSpin(hwnd, IdCents, 0);
+        RefreshContainer();
+        return 0;
+    }
+    case DID_CANCEL:
+        WinDismissDlg(hwnd, 1);
+        return 0;
+    default:
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+// ---- Modify ------------------------------------------------------------------------
+
+ModifyDlg::MFT ModifyDlg::msgFunction[] = {
+    {WM_COMMAND, &ModifyDlg::wmCommand},
+    {WM_INITDLG, &ModifyDlg::wmInitDlg},
+    {0, nullptr},
+};
+
+ModifyDlg::ModifyDlg(HWND hwndParent1, HWND hwndOwner1, ULONG Resource1, ULONG ulDlgid1, PVOID pCreateParams1)
+    : Dialog(hwndParent1, hwndOwner1, Resource1, ulDlgid1, pCreateParams1)
+{
+    initialized = TRUE;
+    CallBack::dlgThis = this;
+}
+
+ModifyDlg::~ModifyDlg()
+{
+    initialized = FALSE;
+    CallBack::dlgThis = nullptr;
+}
+
+int ModifyDlg::Run()
+{
+    WinDlgBox(hwndParent, hwndOwner, DlgCallBack, Resource, ulDlgid, nullptr);
+    return 0;
+}
+
+MRESULT ModifyDlg::DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    return DispatchMessageTable(this, hwnd, msg, mp1, mp2, WinDefDlgProc);
+}
+
+MRESULT ModifyDlg::wmInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)
+{
+    // The entry is kept: repaints behind the dialog move the shared current entry.
+    entry = tempcnri;
+    WinSetWindowText(hwnd, "Modify...");
+    WinSetWindowText(WinWindowFromID(hwnd, DID_OK), "OK");
+    WinSetWindowText(WinWindowFromID(hwnd, DID_CANCEL), "Cancel");
+    CenterDialog(hwnd);
+    if (!entry)
+        return MRFROMLONG(FALSE);
+    WinSendDlgItemMsg(hwnd, entry->Depst ? IdDeposit : IdPayment, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+    if (entry->Clrd)
+        WinSendDlgItemMsg(hwnd, IdCleared, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+    WinSendDlgItemMsg(hwnd, IdDescription, EM_SETTEXTLIMIT, MPFROMSHORT(49), nullptr);
+    WinSendDlgItemMsg(hwnd, IdCheckNumber, EM_SETTEXTLIMIT, MPFROMSHORT(5), nullptr);
+    WinSetWindowText(WinWindowFromID(hwnd, IdDescription), entry->Description);
+    WinSetWindowText(WinWindowFromID(hwnd, IdCheckNumber), entry->CheckNum);
+    SetUpFields(hwnd);
+    SetSpin(hwnd, IdMonth, static_cast<LONG>(entry->mo));
+    SetSpin(hwnd, IdDay, static_cast<LONG>(entry->dy));
+    SetSpin(hwnd, IdYear, static_cast<LONG>(entry->yr));
+    SetSpin(hwnd, IdDollars, static_cast<LONG>(entry->Amt));
+    SetSpin(hwnd, IdCents, static_cast<LONG>(entry->AmtC));
+    return MRFROMLONG(FALSE);
+}
+
+MRESULT ModifyDlg::wmCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    switch (SHORT1FROMMP(mp1)) {
+    case DID_OK:
+        if (entry) {
+            notsaved = 1;
+            ReadFields(hwnd);
+            tempcnri = entry;
+            Blnce = entry->currBalance;
+            Blnce_cents = entry->currBalanceC;
+            update();
+            ReleaseUntakenTexts();
+        }
+        WinDismissDlg(hwnd, 1);
+        return 0;
+    case DID_CANCEL:
+        WinDismissDlg(hwnd, 1);
+        return 0;
+    default:
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+}

@@ -1,0 +1,42 @@
+// Writing the settings at close.
+#include "files/settings.h"
+
+#include "app/pmapp.h"
+#include "files/document.h"
+#include "mainwindow/main_window.h"
+#include "register/globals.h"
+
+void SaveSettings(HWND hwndFrame)
+{
+    CNRINFO info{};
+    WinSendMsg(hwndCnr, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
+    LONG split = info.xVertSplitbar;
+
+    HINI profile = PrfOpenProfile(PMApp::hab, "quorvell.ini");
+    if (profile == NULLHANDLE)
+        PMApp::DisplayMessage("couldn't open ini file");
+
+    // Position and size: the frame's rectangle with its first point mapped to the
+    // screen, so it holds x, y, width, height.
+    WinQueryWindowRect(hwndFrame, &rClient);
+    WinMapWindowPoints(hwndFrame, HWND_DESKTOP, reinterpret_cast<PPOINTL>(&rClient), 1);
+    unsigned char position[16];
+    const LONG values[4] = {rClient.xLeft, rClient.yBottom, rClient.xRight, rClient.yTop};
+    for (int i = 0; i < 4; ++i)
+        for (int b = 0; b < 4; ++b)
+            position[i * 4 + b] = static_cast<unsigned char>(static_cast<ULONG>(values[i]) >> (8 * b));
+    if (!PrfWriteProfileData(profile, "Quorvell", "WindowPosition", position, sizeof position))
+        PMApp::DisplayMessage("error writing window position");
+
+    PCSZ last = newfile == 0 ? FileName : noname;
+    if (!PrfWriteProfileString(profile, "Quorvell", "LastFile", last))
+        PMApp::DisplayMessage("error writing last file");
+
+    unsigned char bar[4];
+    for (int b = 0; b < 4; ++b)
+        bar[b] = static_cast<unsigned char>(static_cast<ULONG>(split) >> (8 * b));
+    if (!PrfWriteProfileData(profile, "Quorvell", "Splitbar", bar, sizeof bar))
+        PMApp::DisplayMessage("error writing splitbar offset");
+
+    PrfCloseProfile(profile);
+}

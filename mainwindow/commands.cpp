@@ -1,0 +1,148 @@
+// Commands from the menu bar, the accelerator keys and the pop-up menu; the
+// register view's notifications; the state of the menu items.
+#include "mainwindow/main_window.h"
+
+#include "app/pmapp.h"
+#include "dialogs/entry_dlg.h"
+#include "dialogs/find_dlg.h"
+#include "dialogs/product_dlg.h"
+#include "files/document.h"
+#include "files/file_commands.h"
+#include "files/register_file.h"
+#include "register/register.h"
+
+#include <initializer_list>
+
+HWND hwndMenu = NULLHANDLE;
+POINTL point = {0, 0};
+
+namespace {
+
+void SelectedEntryBecomesCurrent()
+{
+    tempcnri = static_cast<PCNRITEM>(PVOIDFROMMR(
+        WinSendMsg(hwndCnr, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_SELECTED))));
+}
+
+void SetItemAttribute(HWND menu, USHORT id, USHORT attribute, bool on)
+{
+    if (menu == NULLHANDLE)
+        return;
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE), MPFROM2SHORT(attribute, on ? attribute : 0));
+}
+
+} // namespace
+
+MRESULT MainWindow::wmCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    MRESULT result = 0;
+    switch (SHORT1FROMMP(mp1)) {
+    case 56:
+        ToggleCleared();
+        break;
+    case 103:
+        Save();
+        break;
+    case 104:
+        SaveAs();
+        break;
+    case 105:
+        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "This function will be implemented in v1.10.", "Attention:", 5,
+                      MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
+        return 0;
+    case 106:
+        WinPostMsg(hwnd, WM_CLOSE, 0, 0);
+        break;
+    case 201: {
+        AddDlg dialog(HWND_DESKTOP, hwndFrame, NULLHANDLE, 300, nullptr);
+        dialog.Run();
+        break;
+    }
+    case 203:
+        SelectedEntryBecomesCurrent();
+        if (tempcnri) {
+            ModifyDlg dialog(HWND_DESKTOP, hwndFrm, NULLHANDLE, 300, nullptr);
+            dialog.Run();
+        }
+        break;
+    case 204:
+        DeleteRecord();
+        break;
+    case 302: {
+        FindDlg dialog(HWND_DESKTOP, hwndFrame, NULLHANDLE, 48, nullptr);
+        dialog.Run();
+        break;
+    }
+    case 303:
+        Reconcile();
+        break;
+    case 501: {
+        ProductDlg dialog(HWND_DESKTOP, hwndFrame, NULLHANDLE, 3, nullptr);
+        dialog.Run();
+        break;
+    }
+    case 601:
+        find();
+        break;
+    default:
+        // FIXME: New, Open (101, 102) and the help commands (57-61) come with the
+        // file-commands and help work.
+        result = WinDefWindowProc(hwnd, msg, mp1, mp2);
+        break;
+    }
+    UpdateMenu();
+    WinInvalidateRegion(hwnd, NULLHANDLE, FALSE);
+    return result;
+}
+
+MRESULT MainWindow::wmControl(HWND hwnd, ULONG, MPARAM mp1, MPARAM mp2)
+{
+    if (SHORT1FROMMP(mp1) != 400)
+        return 0;
+    switch (SHORT2FROMMP(mp1)) {
+    case CN_ENTER: {
+        auto* notify = static_cast<NOTIFYRECORDENTER*>(PVOIDFROMMP(mp2));
+        tempcnri = notify ? reinterpret_cast<PCNRITEM>(notify->pRecord) : nullptr;
+        if (tempcnri) {
+            ModifyDlg dialog(HWND_DESKTOP, hwndFrm, NULLHANDLE, 300, nullptr);
+            dialog.Run();
+            WinInvalidateRegion(hwnd, NULLHANDLE, FALSE);
+        }
+        break;
+    }
+    case CN_CONTEXTMENU:
+        tempcnri = static_cast<PCNRITEM>(PVOIDFROMMP(mp2));
+        if (tempcnri)
+            WinSendMsg(hwndCnr, CM_SETRECORDEMPHASIS, MPFROMP(tempcnri),
+                       MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
+        if (hwndPopupMenu == NULLHANDLE)
+            hwndPopupMenu = WinLoadMenu(HWND_OBJECT, NULLHANDLE, 55);
+        WinQueryPointerPos(HWND_DESKTOP, &point);
+        WinMapWindowPoints(HWND_DESKTOP, hwnd, &point, 1);
+        WinPopupMenu(hwnd, hwnd, hwndPopupMenu, point.x, point.y, 0,
+                     PU_MOUSEBUTTON1 | PU_MOUSEBUTTON2 | PU_KEYBOARD);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+MRESULT MainWindow::wmInitMenu(HWND, ULONG, MPARAM, MPARAM mp2)
+{
+    hwndMenu = HWNDFROMMP(mp2);
+    return 0;
+}
+
+void UpdateMenu()
+{
+    CNRINFO info{};
+    WinSendMsg(hwndCnr, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
+    bool empty = info.cRecords == 0;
+    for (USHORT id : {203, 204, 104, 302, 601})
+        SetItemAttribute(hwndMenu, id, MIA_DISABLED, empty);
+    SetItemAttribute(hwndPopupMenu, 56, MIA_DISABLED, empty);
+    SetItemAttribute(hwndMenu, 303, MIA_DISABLED, empty);
+    SetItemAttribute(hwndMenu, 103, MIA_DISABLED, notsaved == 0);
+    SetItemAttribute(hwndMenu, 303, MIA_CHECKED, rec != 0);
+}

@@ -1,0 +1,67 @@
+// Widgets that show the system's controls where no stock Qt widget fits: the
+// group box frame, a text field that only displays, the spin button with its
+// arrows.
+#pragma once
+
+#include <QLineEdit>
+#include <QWidget>
+
+namespace pm::qt {
+
+// A group box's frame and title. It only draws: it is no parent of the controls
+// inside it, and the mouse goes through it.
+class GroupBoxWidget final : public QWidget {
+public:
+    explicit GroupBoxWidget(QWidget* parent);
+    void set_title(const QString& title);
+    QString title() const { return m_title; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_title;
+};
+
+// A line edit that shows text, cursor and selection as the window manager keeps
+// them; it never edits by itself. Draws a thin border when asked, since the
+// fields of dialog templates are too low for Qt's frame.
+class DisplayLineEdit final : public QLineEdit {
+public:
+    explicit DisplayLineEdit(QWidget* parent);
+    void set_border(bool border);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_border = true;
+};
+
+// The up and down arrows of a master spin button.
+class SpinArrows final : public QWidget {
+public:
+    explicit SpinArrows(QWidget* parent);
+    // Whether a point of the widget lies on the up arrow (the upper half).
+    bool is_up(QPoint point) const { return point.y() < height() / 2; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A spin button: its field, and on a master the arrows at its right end.
+class SpinButtonWidget final : public QWidget {
+public:
+    SpinButtonWidget(QWidget* parent, bool master);
+    DisplayLineEdit* field() const { return m_field; }
+    SpinArrows* arrows() const { return m_arrows; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    DisplayLineEdit* m_field;
+    SpinArrows* m_arrows = nullptr;
+};
+
+} // namespace pm::qt

@@ -1,0 +1,59 @@
+// Close requests and user geometry of top-level windows.
+#include "frame_widget.h"
+
+#include "platform/wm/manager.h"
+
+#include <pm/win.h>
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace pm::qt {
+
+FrameWidget::FrameWidget(HWND hwnd)
+    : QWidget(nullptr, Qt::Window)
+    , m_hwnd(hwnd)
+{
+}
+
+void FrameWidget::closeEvent(QCloseEvent* event)
+{
+    // The window manager decides whether and how the window closes; Qt never
+    // closes it by itself.
+    event->ignore();
+    if (wm::find_window(m_hwnd) && wm::is_really_enabled(m_hwnd))
+        WinPostMsg(m_hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, TRUE));
+}
+
+void FrameWidget::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (event->spontaneous())
+        report_geometry();
+}
+
+void FrameWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (event->spontaneous())
+        report_geometry();
+}
+
+void FrameWidget::report_geometry()
+{
+    wm::WindowRecord* r = wm::find_window(m_hwnd);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!r || r->destroyed || m_reporting || !screen)
+        return;
+    QRect g = geometry();
+    LONG x = g.x(), cx = g.width(), cy = g.height();
+    LONG y = screen->geometry().height() - (g.y() + cy);
+    if (x == r->x && y == r->y && cx == r->cx && cy == r->cy)
+        return; // our own geometry coming back
+    m_reporting = true;
+    WinSetWindowPos(m_hwnd, 0, x, y, cx, cy, SWP_MOVE | SWP_SIZE);
+    m_reporting = false;
+}
+
+} // namespace pm::qt

@@ -1,0 +1,324 @@
+// Open2: register files read from small byte fixtures, and every way a file can
+// be wrong or fail to be read.
+#include "tests/files/register_file_fixture.h"
+#include "tests/support/lock_holder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ostream>
+
+namespace {
+
+using namespace files_test;
+using pm::testing::DosCall;
+using test_support::read_bytes;
+using test_support::write_bytes;
+
+const std::string kMark = "\xfb";
+
+class Reader : public RegisterFileTest {
+protected:
+    // An entry already on screen, to see whether a failed read keeps it.
+    void add_old_entry() { add(true, 3, 4, 95, "old entry", 7, 0); }
+    std::vector<std::string> texts() const { return boxes.texts(); }
+};
+
+TEST_F(Reader, ReadsEveryFieldInFileOrderAndRebuildsTheBalances) {
+    add_old_entry();
+    std::string path = dir.file("home.qvl");
+    write_bytes(path, file_of({{1, 0, 12, 31, 93, 100, 0, " ", "Pay check"},
+                               {0, 1, 1, 2, 94, 12, 7, "12345", "Grocer"},
+                               {0, 0, 1, 3, 94, 1000, 50, "", ""}}));
+    open_named(path);
+    EXPECT_TRUE(texts().empty());
+    std::vector<Entry> got = entries();
+    std::vector<Entry> expected = {
+        {1, 0, 12, 31, 93, 100, 0, " ", "Pay check", " ", "$100.00", "$100.00", " "},
+        {0, 1, 1, 2, 94, 12, 7, "12345", "Grocer", "$12.07", " ", "$87.93", kMark},
+        {0, 0, 1, 3, 94, 1000, 50, "", "", "$1,000.50", " ", "-$912.57", " "},
+    };
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(Blnce, -912);
+    EXPECT_EQ(Blnce_cents, -57);
+    // A successful read leaves the state its caller set.
+    EXPECT_EQ(newfile, 0u);
+    EXPECT_EQ(notsaved, 0u);
+    EXPECT_EQ(FileName, FileN);
+}
+
+TEST_F(Reader, FlagsOfAnyNonzeroValueReadAsACleardDeposit) {
+    std::string path = dir.file("flags.qvl");
+    write_bytes(path, file_of({{2, 2, 5, 6, 97, 3, 4, " ", "two"}}));
+    open_named(path);
+    ASSERT_EQ(entry_count(), 1u);
+    Entry e = entries()[0];
+    EXPECT_EQ(e.deposit, 2u);
+    EXPECT_EQ(e.cleared, 2u);
+    EXPECT_EQ(e.mark, kMark);
+    EXPECT_EQ(e.deposit_text, "$3.04");
+    EXPECT_EQ(e.check, " ");
+}
+
+struct TextCase {
+    const char* name;
+    std::string check_field;
+    std::string description_field;
+    std::string check;
+    std::string description;
+    friend std::ostream& operator<<(std::ostream& os, const TextCase& c) { return os << c.name; }
+};
+
+class ReaderTexts : public Reader, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(ReaderTexts, EndAtTheFirstZeroAndNeverPassTheLastByte) {
+    const TextCase& c = GetParam();
+    std::string path = dir.file("texts.qvl");
+    write_bytes(path, file_of({{0, 0, 1, 1, 94, 1, 0, c.check_field, c.description_field}}));
+    open_named(path);
+    ASSERT_EQ(entry_count(), 1u);
+    EXPECT_EQ(entries()[0].check, c.check);
+    EXPECT_EQ(entries()[0].description, c.description);
+    EXPECT_TRUE(texts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReaderTexts,
+    ::testing::Values(TextCase{"FiveAndFortyNine", "12345", std::string(49, 'd'), "12345", std::string(49, 'd')},
+                      TextCase{"LastByteNonzero", "123456", std::string(50, 'x'), "12345", std::string(49, 'x')},
+                      TextCase{"GarbageAfterTheTerminator", std::string("12\0zz\x01", 6),
+                               std::string("ab\0junk", 7) + std::string(43, '\x7f'), "12", "ab"},
+                      TextCase{"Empty", "", "", "", ""},
+                      TextCase{"HighBytesAsTheyAre", "\x9b\xfb", "caf\x82", "\x9b\xfb", "caf\x82"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SignatureCase {
+    const char* name;
+    std::string bytes;
+    friend std::ostream& operator<<(std::ostream& os, const SignatureCase& c) { return os << c.name; }
+};
+
+class ReaderSignature : public Reader, public ::testing::WithParamInterface<SignatureCase> {};
+
+TEST_P(ReaderSignature, WrongOrShortIsRefusedAndKeepsTheEntries) {
+    add_old_entry();
+    std::string path = dir.file("bad.qvl");
+    write_bytes(path, GetParam().bytes);
+    open_named(path);
+    EXPECT_EQ(texts(), std::vector<std::string>{"I can't understand this file"});
+    EXPECT_EQ(boxes.last().caption, "Message:");
+    ASSERT_EQ(entry_count(), 1u);
+    EXPECT_EQ(entries()[0].description, "old entry");
+    EXPECT_TRUE(file_name_is_default());
+    EXPECT_EQ(newfile, 1u);
+    EXPECT_EQ(notsaved, 0u);
+    EXPECT_EQ(read_bytes(path), GetParam().bytes);
+}
+
+std::string with_byte(std::string s, std::size_t at, char c) {
+    s[at] = c;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReaderSignature,
+                         ::testing::Values(SignatureCase{"Empty", ""}, SignatureCase{"FiveBytes", "--Quo"},
+                                           SignatureCase{"ElevenBytes", "--Quorvell-"},
+                                           SignatureCase{"LowerCase", "--quorvell--" + le(0)},
+                                           SignatureCase{"FirstByte", with_byte(header(1), 0, '+') + record({})},
+                                           SignatureCase{"LastByte", with_byte(header(1), 11, '_') + record({})}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Reader, SignatureWithoutACountIsAReadErrorAndKeepsTheEntries) {
+    add_old_entry();
+    std::string path = dir.file("twelve.qvl");
+    write_bytes(path, "--Quorvell--\x02\x00");
+    open_named(path);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Error while reading file"});
+    ASSERT_EQ(entry_count(), 1u);
+    EXPECT_EQ(entries()[0].description, "old entry");
+    EXPECT_TRUE(file_name_is_default());
+    EXPECT_EQ(newfile, 1u);
+}
+
+TEST_F(Reader, CountOfZeroEmptiesTheRegister) {
+    add_old_entry();
+    std::string path = dir.file("zero.qvl");
+    write_bytes(path, header(0));
+    open_named(path);
+    EXPECT_TRUE(texts().empty());
+    EXPECT_EQ(entry_count(), 0u);
+    EXPECT_EQ(newfile, 0u);
+}
+
+struct ShortCase {
+    const char* name;
+    std::string bytes;
+    ULONG entries_kept;
+    friend std::ostream& operator<<(std::ostream& os, const ShortCase& c) { return os << c.name; }
+};
+
+class ReaderShortFile : public Reader, public ::testing::WithParamInterface<ShortCase> {};
+
+TEST_P(ReaderShortFile, KeepsTheWholeRecordsAndSaysSoOnce) {
+    add_old_entry();
+    std::string path = dir.file("short.qvl");
+    write_bytes(path, GetParam().bytes);
+    open_named(path);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Error while reading file"});
+    ASSERT_EQ(entry_count(), GetParam().entries_kept);
+    for (ULONG i = 0; i < GetParam().entries_kept; ++i)
+        EXPECT_EQ(entries()[i].description, "r" + std::to_string(i));
+}
+
+Record numbered(ULONG i) { return {i % 2, 0, 1, i + 1, 94, i, 0, "", "r" + std::to_string(i)}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReaderShortFile,
+    ::testing::Values(ShortCase{"CountLargerThanTheFile", header(1000) + record(numbered(0)) + record(numbered(1)), 2},
+                      ShortCase{"LargestCount", header(0xffffffff) + record(numbered(0)), 1},
+                      ShortCase{"CountButNoRecord", header(1), 0},
+                      ShortCase{"HalfARecord", header(2) + record(numbered(0)) + record(numbered(1)).substr(0, 42), 1},
+                      ShortCase{"CutInTheDescription",
+                                header(1) + record(numbered(0)).substr(0, 83), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Reader, BytesAfterTheLastCountedRecordAreIgnored) {
+    std::string path = dir.file("extra.qvl");
+    write_bytes(path, header(1) + record(numbered(0)) + record(numbered(1)) + "trailing junk");
+    open_named(path);
+    EXPECT_TRUE(texts().empty());
+    ASSERT_EQ(entry_count(), 1u);
+    EXPECT_EQ(entries()[0].description, "r0");
+}
+
+TEST_F(Reader, DefaultNameReadsNothingEvenWhenThatFileExists) {
+    add_old_entry();
+    std::string good = file_of({numbered(0), numbered(1)});
+    char* old = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    // On this system the default name is an ordinary name in the current directory.
+    write_bytes("c:\\noname.qvl", good);
+    write_bytes("C:\\NONAME.QVL", good);
+    notsaved = 1;
+    open_named("c:\\noname.qvl");
+    EXPECT_TRUE(texts().empty());
+    EXPECT_EQ(entry_count(), 1u);
+    EXPECT_EQ(newfile, 1u);
+    EXPECT_EQ(notsaved, 0u);
+    // The same name in capitals is just another name.
+    open_named("C:\\NONAME.QVL");
+    EXPECT_EQ(entry_count(), 2u);
+    EXPECT_EQ(newfile, 0u);
+    ASSERT_EQ(chdir(old), 0);
+    free(old);
+}
+
+struct OpenFailureCase {
+    const char* name;
+    enum { Missing, ReadOnly, Directory, Injected } kind;
+    friend std::ostream& operator<<(std::ostream& os, const OpenFailureCase& c) { return os << c.name; }
+};
+
+class ReaderOpenFailure : public Reader, public ::testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(ReaderOpenFailure, SaysErrorInOpeningAndKeepsTheEntries) {
+    add_old_entry();
+    std::string path = dir.file("r.qvl");
+    std::string bytes = file_of({numbered(0)});
+    switch (GetParam().kind) {
+    case OpenFailureCase::Missing:
+        break;
+    case OpenFailureCase::ReadOnly:
+        write_bytes(path, bytes);
+        ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+        break;
+    case OpenFailureCase::Directory:
+        ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+        break;
+    case OpenFailureCase::Injected:
+        write_bytes(path, bytes);
+        pm::testing::fail_dos_call(DosCall::Open, 1, ERROR_ACCESS_DENIED);
+        break;
+    }
+    open_named(path);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Error in opening file"});
+    ASSERT_EQ(entry_count(), 1u);
+    EXPECT_EQ(entries()[0].description, "old entry");
+    EXPECT_TRUE(file_name_is_default());
+    EXPECT_EQ(newfile, 1u);
+    EXPECT_EQ(notsaved, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReaderOpenFailure,
+                         ::testing::Values(OpenFailureCase{"Missing", OpenFailureCase::Missing},
+                                           OpenFailureCase{"ReadOnly", OpenFailureCase::ReadOnly},
+                                           OpenFailureCase{"Directory", OpenFailureCase::Directory},
+                                           OpenFailureCase{"Injected", OpenFailureCase::Injected}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Reader, FileHeldByAnotherProcessCannotBeOpened) {
+    std::string path = dir.file("held.qvl");
+    write_bytes(path, file_of({numbered(0)}));
+    {
+        test_support::LockHolder other(path);
+        ASSERT_TRUE(other.held());
+        open_named(path);
+        EXPECT_EQ(texts(), std::vector<std::string>{"Error in opening file"});
+        EXPECT_EQ(entry_count(), 0u);
+    }
+    boxes.clear();
+    open_named(path);
+    EXPECT_TRUE(texts().empty());
+    EXPECT_EQ(entry_count(), 1u);
+}
+
+// Every read of a file of two records, failing in turn: the first two are the
+// header, then nine per record.
+class ReaderReadFailure : public Reader, public ::testing::WithParamInterface<ULONG> {};
+
+TEST_P(ReaderReadFailure, StopsAtTheFailedReadAndKeepsTheWholeRecords) {
+    const ULONG nth = GetParam();
+    add_old_entry();
+    std::string path = dir.file("io.qvl");
+    write_bytes(path, file_of({numbered(0), numbered(1)}));
+    pm::testing::fail_dos_call(DosCall::Read, nth, ERROR_READ_FAULT);
+    open_named(path);
+    if (nth == 1) {
+        EXPECT_EQ(texts(), (std::vector<std::string>{"Error while reading file", "I can't understand this file"}));
+        EXPECT_EQ(entries().at(0).description, "old entry");
+        EXPECT_TRUE(file_name_is_default());
+        return;
+    }
+    EXPECT_EQ(texts(), std::vector<std::string>{"Error while reading file"});
+    if (nth == 2) {
+        EXPECT_EQ(entries().at(0).description, "old entry");
+        EXPECT_TRUE(file_name_is_default());
+        return;
+    }
+    const ULONG whole = (nth - 3) / 9;
+    ASSERT_EQ(entry_count(), whole);
+    for (ULONG i = 0; i < whole; ++i)
+        EXPECT_EQ(entries()[i].description, "r" + std::to_string(i));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRead, ReaderReadFailure, ::testing::Range<ULONG>(1, 21));
+
+TEST_F(Reader, FailedCloseIsShownAndTheEntriesStay) {
+    std::string path = dir.file("close.qvl");
+    write_bytes(path, file_of({numbered(0), numbered(1)}));
+    pm::testing::fail_dos_call(DosCall::Close, 1, ERROR_WRITE_FAULT);
+    open_named(path);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Error closing file"});
+    EXPECT_EQ(entry_count(), 2u);
+}
+
+TEST_F(Reader, CreationNumbersGoOnAcrossReads) {
+    std::string path = dir.file("index.qvl");
+    write_bytes(path, file_of({numbered(0), numbered(1)}));
+    open_named(path);
+    LONG first = FirstEntry()->index;
+    open_named(path);
+    EXPECT_GT(FirstEntry()->index, first + 1);
+}
+
+} // namespace
