@@ -6,6 +6,37 @@
 #include "mainwindow/main_window.h"
 #include "register/globals.h"
 
+namespace {
+LONG GetLong(const unsigned char* in)
+{
+    return static_cast<LONG>(static_cast<ULONG>(in[0]) | static_cast<ULONG>(in[1]) << 8 |
+                             static_cast<ULONG>(in[2]) << 16 | static_cast<ULONG>(in[3]) << 24);
+}
+} // namespace
+
+BOOL ReadWindowPosition(HINI profile, RECTL* position)
+{
+    unsigned char bytes[16];
+    ULONG size = sizeof bytes;
+    if (!PrfQueryProfileData(profile, "Quorvell", "WindowPosition", bytes, &size) || size != sizeof bytes)
+        return FALSE;
+    position->xLeft = GetLong(bytes);
+    position->yBottom = GetLong(bytes + 4);
+    position->xRight = GetLong(bytes + 8);
+    position->yTop = GetLong(bytes + 12);
+    return TRUE;
+}
+
+BOOL ReadSplitbar(HINI profile, LONG* splitbar)
+{
+    unsigned char bytes[4];
+    ULONG size = sizeof bytes;
+    if (!PrfQueryProfileData(profile, "Quorvell", "Splitbar", bytes, &size) || size != sizeof bytes)
+        return FALSE;
+    *splitbar = GetLong(bytes);
+    return TRUE;
+}
+
 void SaveSettings(HWND hwndFrame)
 {
     CNRINFO info{};

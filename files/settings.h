@@ -4,6 +4,12 @@
 
 #include <pm/pm.h>
 
+// Reads "WindowPosition" (x, y, width, height) from the open profile; FALSE when
+// it is not there whole.
+BOOL ReadWindowPosition(HINI profile, RECTL* position);
+// Reads "Splitbar"; FALSE when it is not there whole.
+BOOL ReadSplitbar(HINI profile, LONG* splitbar);
+
 // Writes the three settings of the closing main window (frame hwndFrame), each
 // failure with its own message.
 void SaveSettings(HWND hwndFrame);

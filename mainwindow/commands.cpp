@@ -8,6 +8,7 @@
 #include "dialogs/product_dlg.h"
 #include "files/document.h"
 #include "files/file_commands.h"
+#include "files/new_open.h"
 #include "files/register_file.h"
 #include "register/register.h"
 
@@ -39,6 +40,13 @@ MRESULT MainWindow::wmCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     switch (SHORT1FROMMP(mp1)) {
     case 56:
         ToggleCleared();
+        break;
+    case 101:
+        if (!NewRegister())
+            return 0;
+        break;
+    case 102:
+        Open();
         break;
     case 103:
         Save();
@@ -85,8 +93,7 @@ MRESULT MainWindow::wmCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         find();
         break;
     default:
-        // FIXME: New, Open (101, 102) and the help commands (57-61) come with the
-        // file-commands and help work.
+        // FIXME: The help commands (57-61) come with the help manager.
         result = WinDefWindowProc(hwnd, msg, mp1, mp2);
         break;
     }

@@ -3,6 +3,7 @@
 #include "mainwindow/main_window.h"
 
 #include "app/pmapp.h"
+#include "files/settings.h"
 
 #include <cstdlib>
 
@@ -52,10 +53,18 @@ MainWindow::MainWindow()
     }
     // FIXME: Online help starts here once the help manager is in.
     WinSetWindowText(hwndFrame, "Quorvell");
-    // FIXME: The stored window position comes from the profile with the settings work.
-    LONG x = (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - 600) / 2;
-    LONG y = (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 201) / 2;
-    WinSetWindowPos(hwndFrame, HWND_TOP, x, y, 600, 201, SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
+    hini = PrfOpenProfile(PMApp::hab, "quorvell.ini");
+    if (hini == NULLHANDLE)
+        PMApp::DisplayMessage("couldn't open ini file");
+    const ULONG flags = SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE;
+    if (ReadWindowPosition(hini, &rClient)) {
+        WinSetWindowPos(hwndFrame, HWND_TOP, rClient.xLeft, rClient.yBottom, rClient.xRight, rClient.yTop, flags);
+    } else {
+        LONG x = (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - 600) / 2;
+        LONG y = (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 201) / 2;
+        WinSetWindowPos(hwndFrame, HWND_TOP, x, y, 600, 201, flags);
+    }
+    PrfCloseProfile(hini);
     WinSetActiveWindow(HWND_DESKTOP, hwndFrame);
 }
 

@@ -3,6 +3,8 @@
 #include "mainwindow/main_window.h"
 
 #include "app/pmapp.h"
+#include "files/new_open.h"
+#include "files/settings.h"
 #include "register/register.h"
 
 #include <cstddef>
@@ -27,13 +29,17 @@ MRESULT MainWindow::wmCreate(HWND hwnd, ULONG, MPARAM, MPARAM)
     hwndCnr = WinCreateWindow(hwnd, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, width, height, hwnd,
                               HWND_BOTTOM, 400, nullptr, nullptr);
     done = TRUE;
-    // FIXME: The split bar is read from the profile with the settings work.
-    splitbar = 323;
+    hini = PrfOpenProfile(PMApp::hab, "quorvell.ini");
+    if (hini == NULLHANDLE)
+        PMApp::DisplayMessage("couldn't open ini file");
+    if (!ReadSplitbar(hini, &splitbar))
+        splitbar = 323;
     hwndPopupMenu = WinLoadMenu(hwnd, NULLHANDLE, 55);
     SetUpContainer();
     WinSetPresParam(hwndCnr, PP_FONTNAMESIZE, 7, const_cast<char*>("8.Helv"));
     WinSetFocus(HWND_DESKTOP, hwndCnr);
-    // FIXME: The last register file is reopened here with the file-commands work.
+    ReopenLastFile(hini);
+    PrfCloseProfile(hini);
     hwndFrm = hwnd;
     return 0;
 }

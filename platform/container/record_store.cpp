@@ -141,7 +141,7 @@ bool RecordStore::insert(PRECORDCORE first, const RECORDINSERT& ri)
 
     // Gather and check the batch; the in-view bit doubles as a "seen" mark. One
     // record, the usual case, needs no heap.
-    PRECORDCORE single[1];
+    PRECORDCORE single[1] = {nullptr};
     std::vector<PRECORDCORE> many;
     if (count > 1)
         many.reserve(count);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
 
@@ -213,8 +214,32 @@ TEST_F(AppTest, CenterDialogPlacesALargerDialogAtANegativePosition)
     EXPECT_EQ(swp.cy, 100);
 }
 
+// Runs a test in a fresh empty directory, where the program's profile goes.
+class InScratchDirectory {
+public:
+    InScratchDirectory()
+    {
+        char pattern[] = "/tmp/quorvell-app-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        old_ = getcwd(nullptr, 0);
+        EXPECT_EQ(chdir(dir_.c_str()), 0);
+    }
+    ~InScratchDirectory()
+    {
+        EXPECT_EQ(chdir(old_), 0);
+        std::free(old_);
+        std::string command = "rm -rf '" + dir_ + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
+private:
+    std::string dir_;
+    char* old_ = nullptr;
+};
+
 TEST(StartupTest, ProductDialogIsTheFirstWindowAndTheMainWindowFollowsOk)
 {
+    InScratchDirectory scratch;
     harness::Script user;
     int windows_with_dialog = -1;
     HWND dialog_owner = 1234;

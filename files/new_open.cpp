@@ -1,0 +1,75 @@
+// New, Open, and reopening the last file.
+#include "files/new_open.h"
+
+#include "app/pmapp.h"
+#include "files/document.h"
+#include "files/register_file.h"
+#include "mainwindow/main_window.h"
+#include "register/register.h"
+
+#include <cstring>
+
+BOOL NewRegister()
+{
+    if (notsaved) {
+        ULONG answer = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "The current file is not saved.\nSave?", "Quorvell",
+                                     5, MB_YESNOCANCEL | MB_ICONQUESTION | MB_MOVEABLE);
+        if (answer == MBID_YES) {
+            Save();
+            // Entries whose save did not reach the disk stay, as after Cancel; an
+            // empty register has nothing to lose.
+            CNRINFO info{};
+            WinSendMsg(hwndCnr, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
+            if (notsaved && info.cRecords != 0)
+                return FALSE;
+        } else if (answer != MBID_NO) {
+            return FALSE;
+        }
+    }
+    notsaved = 0;
+    newfile = 1;
+    RemoveAllEntries();
+    Blnce = 0;
+    Blnce_cents = 0;
+    FileName = const_cast<PSZ>(noname);
+    return TRUE;
+}
+
+void Open()
+{
+    FILEDLG fild;
+    std::memset(&fild, 0, sizeof fild);
+    fild.cbSize = sizeof(FILEDLG);
+    fild.fl = FDS_OPEN_DIALOG | FDS_CENTER;
+    std::strcpy(fild.szFullFile, "*.QVL");
+    WinFileDlg(HWND_DESKTOP, hwndFrm, &fild);
+    if (fild.lReturn != DID_OK)
+        return;
+    // A name that fills the whole field has lost its end: it would be another file.
+    std::size_t length = strnlen(fild.szFullFile, sizeof fild.szFullFile);
+    if (length == 0 || length >= sizeof fild.szFullFile || length >= sizeof FileN) {
+        PMApp::DisplayMessage("Error in opening file");
+        return;
+    }
+    ULONG notsaved_before = notsaved;
+    notsaved = 0;
+    newfile = 0;
+    std::memcpy(FileN, fild.szFullFile, length + 1);
+    FileName = FileN;
+    Open2();
+    // When nothing was read the entries on screen stay, and so does whether they
+    // hold unsaved changes.
+    if (newfile)
+        notsaved = notsaved_before;
+}
+
+void ReopenLastFile(HINI profile)
+{
+    if (PrfQueryProfileString(profile, "Quorvell", "LastFile", nullptr, FileN, sizeof FileN) == 0)
+        return;
+    FileN[sizeof FileN - 1] = '\0';
+    FileName = FileN;
+    notsaved = 0;
+    newfile = std::strcmp(FileN, noname) == 0 ? 1 : 0;
+    Open2();
+}

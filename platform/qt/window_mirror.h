@@ -1,0 +1,65 @@
+// The widgets that show the window manager's windows: made when a window is
+// created, kept up to date with every change, deleted when it is destroyed.
+#pragma once
+
+#include "widget_registry.h"
+#include "window_kind.h"
+
+#include <pm/types.h>
+
+#include <unordered_map>
+
+class QWidget;
+
+namespace pm::qt {
+
+class ClientWidget;
+
+class WindowMirror {
+public:
+    WindowMirror() = default;
+    ~WindowMirror(); // deletes the widgets of windows that are still there
+    WindowMirror(const WindowMirror&) = delete;
+    WindowMirror& operator=(const WindowMirror&) = delete;
+
+    void created(HWND hwnd);
+    void destroying(HWND hwnd);
+    void changed(HWND hwnd, unsigned changes);
+    void focus_changed(HWND old_focus, HWND new_focus);
+    void active_changed(HWND new_active);
+    void popup(HWND menu, POINTL desktop_position);
+
+    QWidget* widget(HWND hwnd) const { return m_registry.widget(hwnd); }
+    const WidgetRegistry& registry() const { return m_registry; }
+    ClientWidget* client(HWND hwnd) const;
+
+    // The rectangle a window's widget takes in its parent widget (on the screen
+    // for a top-level window). Some controls draw a little outside the window's
+    // own rectangle, as PM's do.
+    QRect widget_rect(HWND hwnd) const;
+    // The window's own rectangle in Qt's frame of its parent widget.
+    QRect window_rect(HWND hwnd) const;
+
+private:
+    WindowKind kind(HWND hwnd) const;
+    QWidget* make_widget(HWND hwnd, WindowKind kind, QWidget* parent);
+
+    void apply_all(HWND hwnd);
+    void apply_geometry(HWND hwnd);
+    void apply_visibility(HWND hwnd);
+    void apply_text(HWND hwnd);
+    void apply_enabled(HWND hwnd);
+    void apply_style(HWND hwnd);
+    void apply_state(HWND hwnd);
+    void apply_font(HWND hwnd);
+    void apply_image(HWND hwnd);
+    void apply_field(HWND hwnd);
+    void restack_children(HWND parent);
+    void place_children(HWND parent);
+    void sync_focus();
+
+    WidgetRegistry m_registry;
+    std::unordered_map<HWND, WindowKind> m_kinds;
+};
+
+} // namespace pm::qt
