@@ -67,3 +67,33 @@ MRESULT DispatchMessageTable(T* object, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM
         MSGFNPTR function;                                                                                    \
     };                                                                                                        \
     static MFT msgFunction[]
+
+// What every dialog class of the program shares: it is the current dialog from
+// construction to destruction, its messages go through its table, and Run shows
+// it modally (the result of the dialog is not used).
+template<class Derived>
+class ModalDialog : public Dialog {
+public:
+    ModalDialog(HWND hwndParent1, HWND hwndOwner1, ULONG Resource1, ULONG ulDlgid1, PVOID pCreateParams1)
+        : Dialog(hwndParent1, hwndOwner1, Resource1, ulDlgid1, pCreateParams1)
+    {
+        initialized = TRUE;
+        CallBack::dlgThis = this;
+    }
+    ~ModalDialog() override
+    {
+        initialized = FALSE;
+        CallBack::dlgThis = nullptr;
+    }
+    MRESULT DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) override
+    {
+        return DispatchMessageTable(static_cast<Derived*>(this), hwnd, msg, mp1, mp2, WinDefDlgProc);
+    }
+    int Run()
+    {
+        WinDlgBox(hwndParent, hwndOwner, DlgCallBack, Resource, ulDlgid, nullptr);
+        return 0;
+    }
+
+    ULONG initialized = FALSE;
+};

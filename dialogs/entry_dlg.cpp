@@ -100,29 +100,8 @@ AddDlg::MFT AddDlg::msgFunction[] = {
     {0, nullptr},
 };
 
-AddDlg::AddDlg(HWND hwndParent1, HWND hwndOwner1, ULONG Resource1, ULONG ulDlgid1, PVOID pCreateParams1)
-    : Dialog(hwndParent1, hwndOwner1, Resource1, ulDlgid1, pCreateParams1)
-{
-    initialized = TRUE;
-    CallBack::dlgThis = this;
-}
 
-AddDlg::~AddDlg()
-{
-    initialized = FALSE;
-    CallBack::dlgThis = nullptr;
-}
 
-int AddDlg::Run()
-{
-    WinDlgBox(hwndParent, hwndOwner, DlgCallBack, Resource, ulDlgid, nullptr);
-    return 0;
-}
-
-MRESULT AddDlg::DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    return DispatchMessageTable(this, hwnd, msg, mp1, mp2, WinDefDlgProc);
-}
 
 MRESULT AddDlg::wmInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)
 {
@@ -177,29 +156,8 @@ ModifyDlg::MFT ModifyDlg::msgFunction[] = {
     {0, nullptr},
 };
 
-ModifyDlg::ModifyDlg(HWND hwndParent1, HWND hwndOwner1, ULONG Resource1, ULONG ulDlgid1, PVOID pCreateParams1)
-    : Dialog(hwndParent1, hwndOwner1, Resource1, ulDlgid1, pCreateParams1)
-{
-    initialized = TRUE;
-    CallBack::dlgThis = this;
-}
 
-ModifyDlg::~ModifyDlg()
-{
-    initialized = FALSE;
-    CallBack::dlgThis = nullptr;
-}
 
-int ModifyDlg::Run()
-{
-    WinDlgBox(hwndParent, hwndOwner, DlgCallBack, Resource, ulDlgid, nullptr);
-    return 0;
-}
-
-MRESULT ModifyDlg::DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    return DispatchMessageTable(this, hwnd, msg, mp1, mp2, WinDefDlgProc);
-}
 
 MRESULT ModifyDlg::wmInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)
 {

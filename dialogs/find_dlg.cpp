@@ -26,29 +26,8 @@ FindDlg::MFT FindDlg::msgFunction[] = {
     {0, nullptr},
 };
 
-FindDlg::FindDlg(HWND hwndParent1, HWND hwndOwner1, ULONG Resource1, ULONG ulDlgid1, PVOID pCreateParams1)
-    : Dialog(hwndParent1, hwndOwner1, Resource1, ulDlgid1, pCreateParams1)
-{
-    initialized = TRUE;
-    CallBack::dlgThis = this;
-}
 
-FindDlg::~FindDlg()
-{
-    initialized = FALSE;
-    CallBack::dlgThis = nullptr;
-}
 
-int FindDlg::Run()
-{
-    WinDlgBox(hwndParent, hwndOwner, DlgCallBack, Resource, ulDlgid, nullptr);
-    return 0;
-}
-
-MRESULT FindDlg::DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    return DispatchMessageTable(this, hwnd, msg, mp1, mp2, WinDefDlgProc);
-}
 
 MRESULT FindDlg::wmInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)
 {

@@ -10,18 +10,6 @@ ProductDlg::MFT ProductDlg::msgFunction[] = {
     {0, nullptr},
 };
 
-ProductDlg::ProductDlg(HWND hwndParent1, HWND hwndOwner1, ULONG Resource1, ULONG ulDlgid1, PVOID pCreateParams1)
-    : Dialog(hwndParent1, hwndOwner1, Resource1, ulDlgid1, pCreateParams1)
-{
-    initialized = TRUE;
-    CallBack::dlgThis = this;
-}
-
-ProductDlg::~ProductDlg()
-{
-    initialized = FALSE;
-    CallBack::dlgThis = nullptr;
-}
 
 int ProductDlg::Run()
 {
@@ -32,10 +20,6 @@ int ProductDlg::Run()
     return 1;
 }
 
-MRESULT ProductDlg::DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    return DispatchMessageTable(this, hwnd, msg, mp1, mp2, WinDefDlgProc);
-}
 
 MRESULT ProductDlg::wmInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)
 {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <unistd.h>
 #include <cstdlib>
 #include <string>
@@ -228,8 +229,7 @@ public:
     {
         EXPECT_EQ(chdir(old_), 0);
         std::free(old_);
-        std::string command = "rm -rf '" + dir_ + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::filesystem::remove_all(dir_);
     }
 
 private:

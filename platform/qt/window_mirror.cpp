@@ -1,0 +1,386 @@
+// Making and deleting the widgets of windows, their geometry, visibility,
+// stacking, focus and activation.
+#include "window_mirror.h"
+
+#include "client_widget.h"
+#include "control_widgets.h"
+#include "frame_widget.h"
+#include "geometry.h"
+#include "menu_mirror.h"
+
+#include "platform/wm/manager.h"
+
+#include <pm/controls.h>
+#include <pm/win.h>
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace pm::qt {
+
+namespace {
+
+// An entry field with ES_MARGIN has its border in a margin around its
+// rectangle, as PM draws it.
+constexpr int entry_margin = 2;
+
+LONG screen_height()
+{
+    wm::WindowRecord* desktop = wm::find_window(HWND_DESKTOP);
+    return desktop ? desktop->cy : 0;
+}
+
+bool is_top_level(const wm::WindowRecord& r)
+{
+    return r.parent == HWND_DESKTOP;
+}
+
+} // namespace
+
+WindowMirror::~WindowMirror()
+{
+    // Children go with their parents; menus are windows of their own.
+    for (HWND hwnd : m_registry.handles())
+        if (QWidget* w = m_registry.widget(hwnd); w && w->isWindow())
+            delete m_registry.take(hwnd);
+    for (HWND hwnd : m_registry.handles())
+        delete m_registry.take(hwnd);
+}
+
+WindowKind WindowMirror::kind(HWND hwnd) const
+{
+    auto it = m_kinds.find(hwnd);
+    return it == m_kinds.end() ? WindowKind::Other : it->second;
+}
+
+ClientWidget* WindowMirror::client(HWND hwnd) const
+{
+    return kind(hwnd) == WindowKind::Client ? static_cast<ClientWidget*>(widget(hwnd)) : nullptr;
+}
+
+QWidget* WindowMirror::make_widget(HWND hwnd, WindowKind k, QWidget* parent)
+{
+    wm::WindowRecord* r = wm::find_window(hwnd);
+    switch (k) {
+    case WindowKind::Frame:
+        if (!parent)
+            return new FrameWidget(hwnd);
+        return new QWidget(parent);
+    case WindowKind::Client:
+        return new ClientWidget(parent);
+    case WindowKind::PushButton: {
+        auto* b = new QPushButton(parent);
+        b->setAutoDefault(false);
+        return b;
+    }
+    case WindowKind::CheckBox:
+        return new QCheckBox(parent);
+    case WindowKind::RadioButton: {
+        // The window manager unchecks the group's other buttons itself.
+        auto* b = new QRadioButton(parent);
+        b->setAutoExclusive(false);
+        return b;
+    }
+    case WindowKind::StaticText: {
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    }
+    case WindowKind::GroupBox:
+        return new GroupBoxWidget(parent);
+    case WindowKind::StaticBitmap: {
+        auto* label = new QLabel(parent);
+        label->setScaledContents(true);
+        return label;
+    }
+    case WindowKind::StaticIcon: {
+        auto* label = new QLabel(parent);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    }
+    case WindowKind::StaticRect: {
+        auto* rect = new QWidget(parent);
+        rect->setAutoFillBackground(true);
+        return rect;
+    }
+    case WindowKind::EntryField:
+        return new DisplayLineEdit(parent);
+    case WindowKind::SpinButton:
+        return new SpinButtonWidget(parent, r && (r->style & SPBS_MASTER));
+    case WindowKind::MenuBar:
+        return create_menu_bar(hwnd, parent);
+    case WindowKind::Menu:
+        return create_menu(hwnd);
+    case WindowKind::Container: {
+        // FIXME: the register view replaces this plain stand-in.
+        auto* view = new QWidget(parent);
+        view->setAutoFillBackground(true);
+        view->setBackgroundRole(QPalette::Base);
+        return view;
+    }
+    case WindowKind::Other:
+        return new QWidget(parent);
+    }
+    return nullptr;
+}
+
+void WindowMirror::created(HWND hwnd)
+{
+    wm::WindowRecord* r = wm::find_window(hwnd);
+    if (!r)
+        return;
+    WindowKind k = window_kind(*r);
+    QWidget* parent = nullptr;
+    if (k != WindowKind::Menu && !is_top_level(*r)) {
+        // Object windows and the children of windows without a widget (or of
+        // menus) are not shown.
+        parent = m_registry.widget(r->parent);
+        if (!parent || qobject_cast<QMenu*>(parent) || qobject_cast<QMenuBar*>(parent))
+            return;
+    }
+    QWidget* w = make_widget(hwnd, k, parent);
+    if (!w)
+        return;
+    m_kinds[hwnd] = k;
+    m_registry.add(hwnd, w);
+    if (!is_menu_kind(k)) {
+        // Focus is the window manager's: Qt only shows it where it is told.
+        w->setFocusPolicy(Qt::NoFocus);
+        w->setVisible(false);
+    }
+    apply_all(hwnd);
+    if (parent)
+        restack_children(r->parent);
+}
+
+void WindowMirror::destroying(HWND hwnd)
+{
+    m_kinds.erase(hwnd);
+    delete m_registry.take(hwnd);
+}
+
+void WindowMirror::changed(HWND hwnd, unsigned changes)
+{
+    QWidget* w = widget(hwnd);
+    wm::WindowRecord* r = wm::find_window(hwnd);
+    if (!w || !r)
+        return;
+    WindowKind k = kind(hwnd);
+    if (k == WindowKind::Menu) {
+        if (changes & wm::ChangeState)
+            sync_menu(hwnd, w, m_registry);
+        return;
+    }
+    if (changes & wm::ChangeStyle)
+        apply_style(hwnd);
+    if (changes & wm::ChangePresParams)
+        apply_font(hwnd);
+    if (changes & wm::ChangeGeometry)
+        apply_geometry(hwnd);
+    if (changes & wm::ChangeText)
+        apply_text(hwnd);
+    if (changes & wm::ChangeEnabled)
+        apply_enabled(hwnd);
+    if (changes & wm::ChangeState)
+        apply_state(hwnd);
+    if (changes & wm::ChangeZOrder)
+        restack_children(r->parent);
+    if (changes & wm::ChangeVisibility) {
+        // Controls set part of their state while they are being created, without
+        // telling; a window that comes on screen shows all of it.
+        if (r->style & WS_VISIBLE) {
+            apply_text(hwnd);
+            apply_state(hwnd);
+        }
+        apply_visibility(hwnd);
+    }
+    if (changes & wm::ChangeContent)
+        w->update();
+}
+
+void WindowMirror::apply_all(HWND hwnd)
+{
+    if (kind(hwnd) == WindowKind::Menu) {
+        sync_menu(hwnd, widget(hwnd), m_registry);
+        return;
+    }
+    apply_style(hwnd);
+    apply_font(hwnd);
+    apply_geometry(hwnd);
+    apply_text(hwnd);
+    apply_enabled(hwnd);
+    apply_state(hwnd);
+    apply_visibility(hwnd);
+}
+
+QRect WindowMirror::window_rect(HWND hwnd) const
+{
+    wm::WindowRecord* r = wm::find_window(hwnd);
+    if (!r)
+        return {};
+    LONG parent_cy = screen_height();
+    if (!is_top_level(*r))
+        if (wm::WindowRecord* p = wm::find_window(r->parent))
+            parent_cy = p->cy;
+    return qt_rect(r->x, r->y, r->cx, r->cy, parent_cy);
+}
+
+QRect WindowMirror::widget_rect(HWND hwnd) const
+{
+    QRect rect = window_rect(hwnd);
+    wm::WindowRecord* r = wm::find_window(hwnd);
+    QWidget* w = widget(hwnd);
+    if (!r || !w)
+        return rect;
+    switch (kind(hwnd)) {
+    case WindowKind::EntryField:
+        if (r->style & ES_MARGIN)
+            rect.adjust(-entry_margin, -entry_margin, entry_margin, entry_margin);
+        break;
+    case WindowKind::StaticText: {
+        // Template texts are often lower than a line of the font: the text shows
+        // whole, growing away from the edge it is aligned to.
+        int lines = 1 + static_cast<int>(std::count(r->text.begin(), r->text.end(), '\n'));
+        int needed = lines * QFontMetrics(w->font()).height();
+        int missing = needed - rect.height();
+        if (missing > 0) {
+            if (r->style & DT_VCENTER)
+                rect.adjust(0, -missing / 2, 0, missing - missing / 2);
+            else if (r->style & DT_BOTTOM)
+                rect.adjust(0, -missing, 0, 0);
+            else
+                rect.adjust(0, 0, 0, missing);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return rect;
+}
+
+void WindowMirror::apply_geometry(HWND hwnd)
+{
+    wm::WindowRecord* r = wm::find_window(hwnd);
+    QWidget* w = widget(hwnd);
+    WindowKind k = kind(hwnd);
+    if (!r || !w || k == WindowKind::Menu)
+        return;
+    QRect rect = widget_rect(hwnd);
+    if (is_top_level(*r)) {
+        bool resizable = k == WindowKind::Frame && !r->is_dialog && (r->frame_flags & FCF_SIZEBORDER);
+        if (resizable) {
+            w->setMinimumSize(0, 0);
+            w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        } else {
+            w->setFixedSize(rect.size());
+        }
+        auto* frame = dynamic_cast<FrameWidget*>(w);
+        if (!frame || !frame->is_reporting())
+            w->setGeometry(rect);
+    } else {
+        w->setGeometry(rect);
+    }
+    place_children(hwnd);
+    if (k == WindowKind::StaticIcon)
+        apply_image(hwnd);
+}
+
+void WindowMirror::place_children(HWND parent)
+{
+    wm::WindowRecord* r = wm::find_window(parent);
+    if (!r)
+        return;
+    for (HWND child : r->children) {
+        QWidget* w = widget(child);
+        if (w && kind(child) != WindowKind::Menu)
+            w->setGeometry(widget_rect(child));
+    }
+}
+
+void WindowMirror::apply_visibility(HWND hwnd)
+{
+    wm::WindowRecord* r = wm::find_window(hwnd);
+    QWidget* w = widget(hwnd);
+    if (!r || !w || kind(hwnd) == WindowKind::Menu)
+        return;
+    bool visible = (r->style & WS_VISIBLE) != 0;
+    if (w->isVisibleTo(w->parentWidget()) == visible && (!w->isWindow() || w->isVisible() == visible))
+        return;
+    w->setVisible(visible);
+    if (visible && w->isWindow()) {
+        if (wm::manager().active == hwnd) {
+            w->raise();
+            w->activateWindow();
+        }
+        sync_focus();
+    }
+}
+
+void WindowMirror::restack_children(HWND parent)
+{
+    wm::WindowRecord* r = wm::find_window(parent);
+    QWidget* pw = widget(parent);
+    if (!r || !pw)
+        return;
+    // PM lists children top first; Qt stacks the last raised on top.
+    for (auto it = r->children.rbegin(); it != r->children.rend(); ++it)
+        if (QWidget* w = widget(*it); w && w->parentWidget() == pw)
+            w->raise();
+    // A group box only draws a frame around its neighbours: it stays under them.
+    for (HWND child : r->children)
+        if (kind(child) == WindowKind::GroupBox)
+            if (QWidget* w = widget(child))
+                w->lower();
+}
+
+void WindowMirror::sync_focus()
+{
+    HWND focus = WinQueryFocus(HWND_DESKTOP);
+    QWidget* w = widget(focus);
+    if (!w || is_menu_kind(kind(focus)))
+        return;
+    QWidget* target = w->focusProxy() ? w->focusProxy() : w;
+    if (target->isEnabled() && !target->hasFocus())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void WindowMirror::focus_changed(HWND old_focus, HWND new_focus)
+{
+    // Fields show their selection only while they have the focus.
+    apply_field(old_focus);
+    apply_field(new_focus);
+    if (!new_focus) {
+        QWidget* w = widget(old_focus);
+        if (w && w->hasFocus())
+            w->clearFocus();
+        return;
+    }
+    sync_focus();
+}
+
+void WindowMirror::active_changed(HWND new_active)
+{
+    QWidget* w = widget(new_active);
+    if (w && w->isWindow() && w->isVisible()) {
+        w->raise();
+        w->activateWindow();
+    }
+    sync_focus();
+}
+
+void WindowMirror::popup(HWND menu, POINTL desktop_position)
+{
+    auto* qt_menu = qobject_cast<QMenu*>(widget(menu));
+    if (!qt_menu)
+        return;
+    sync_menu(menu, qt_menu, m_registry);
+    qt_menu->popup(qt_point(desktop_position, screen_height()));
+}
+
+} // namespace pm::qt
