@@ -55,8 +55,10 @@ void add_entry(long i, long n)
     const std::string check = std::to_string(1000 + i % 99000);
     szDescription = MakeText(kDescriptions[i % 16], kDescriptionMax);
     szCheckNum = MakeText(check.c_str(), kCheckNumMax);
-    FillInRecord(deposit, mm, dd, yy, szDescription, static_cast<ULONG>((i * 7919) % 2000),
-                 static_cast<ULONG>(i % 100), szCheckNum, i % 3 != 0);
+    // Payments of up to $199.99, and a deposit of about four payments in every
+    // five entries, so that the balance stays in a household's range.
+    const ULONG dollars = deposit ? static_cast<ULONG>(400 + i % 10) : static_cast<ULONG>((i * 7919) % 200);
+    FillInRecord(deposit, mm, dd, yy, szDescription, dollars, static_cast<ULONG>(i % 100), szCheckNum, i % 3 != 0);
     FreeText(szCheckNum); // a deposit's, which no entry took
     szCheckNum = nullptr;
 }

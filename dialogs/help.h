@@ -1,4 +1,4 @@
-// Online help: the program's help instance.
+// Online help: the program's help instance and the help commands.
 #pragma once
 
 #include <pm/pm.h>
@@ -6,5 +6,14 @@
 extern HWND hwndHelpInstance;
 extern ULONG fHelpEnabled;
 
+// Makes the help instance for the main window (whose client hwndFrm must already
+// hold) and ties it to that window. A failure is reported and leaves help off.
+void InitHelp();
+
 // Releases the help instance, also one that was set up only half-way.
 void DestroyHelpInstance();
+
+// The help commands of the menus and keys: 57 (pop-up Help), 58 (Contents),
+// 59 (Help Index), 60 (General Help), 61 (Using Help). They act only while help
+// is on; a panel that cannot be shown is reported. Other ids do nothing.
+void HelpCommand(USHORT id);

@@ -8,13 +8,28 @@ namespace {
 
 char last_text[kAmountTextSize] = "$.00";
 
-// U is the unsigned type of the dollars: 64 bits for every proper pair, 128
-// only for the sum of an improper one (128-bit division is slow).
+template<class U>
+int digit_count(U v)
+{
+    int n = 0;
+    do {
+        ++n;
+        v /= 10;
+    } while (v != 0);
+    return n;
+}
+
+// Writes the text straight into out from its last character back, so there is
+// no copy. U is the unsigned type of the dollars: 64 bits for every proper pair,
+// 128 only for the sum of an improper one (128-bit division is slow).
 template<class U>
 std::size_t write_text(char* out, bool negative, U dollars, unsigned cents)
 {
-    char tmp[kAmountTextSize];
-    char* p = tmp + sizeof tmp;
+    const int digits = dollars == 0 ? 0 : digit_count(dollars);
+    const int commas = digits > 0 ? (digits - 1) / 3 : 0;
+    const std::size_t n = (negative ? 2u : 1u) + static_cast<std::size_t>(digits + commas) + 3u;
+    char* p = out + n;
+    *p = '\0';
     *--p = static_cast<char>('0' + cents % 10);
     *--p = static_cast<char>('0' + cents / 10);
     *--p = '.';
@@ -31,9 +46,6 @@ std::size_t write_text(char* out, bool negative, U dollars, unsigned cents)
     *--p = '$';
     if (negative)
         *--p = '-';
-    const std::size_t n = static_cast<std::size_t>(tmp + sizeof tmp - p);
-    std::memcpy(out, p, n);
-    out[n] = '\0';
     return n;
 }
 

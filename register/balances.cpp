@@ -17,9 +17,18 @@ LONGLONG signed_amount(const CNRITEM* entry)
     return entry->Depst ? a : -a;
 }
 
+// Balance always is the text of (currBalance, currBalanceC), so an entry whose
+// balance comes out the same keeps its text: a repaint of an unchanged register
+// writes no text at all.
 void store_balance(PCNRITEM entry, LONGLONG total)
 {
-    SplitCents(total, &entry->currBalance, &entry->currBalanceC);
+    LONGLONG dollars;
+    LONG cents;
+    SplitCents(total, &dollars, &cents);
+    if (entry->Balance && dollars == entry->currBalance && cents == entry->currBalanceC)
+        return;
+    entry->currBalance = dollars;
+    entry->currBalanceC = cents;
     SetBalanceText(entry);
 }
 

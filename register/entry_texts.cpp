@@ -143,7 +143,7 @@ void SetBalanceText(PCNRITEM entry)
     PSZ old = entry->Balance;
     if (n < kBalanceRoom) {
         auto* own = reinterpret_cast<PSZ>(room(entry));
-        std::memcpy(own, text, n + 1);
+        std::memcpy(own, text, kBalanceRoom); // a fixed size copies in two moves
         if (old != own)
             ReleaseEntryText(entry, old);
         entry->Balance = own;

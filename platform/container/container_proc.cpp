@@ -18,8 +18,24 @@ struct ContainerState final : wm::ControlState {
     bool destroyed = false;
 };
 
+// The container last reached. Window handles are never reused, so a handle that
+// matches still names the same window; the entry is dropped when that window is
+// destroyed or gets a new state.
+HWND cached_hwnd = 0;
+ContainerState* cached_state = nullptr;
+
+void forget_cached(HWND hwnd)
+{
+    if (cached_hwnd == hwnd) {
+        cached_hwnd = 0;
+        cached_state = nullptr;
+    }
+}
+
 ContainerState* state_of(HWND hwnd)
 {
+    if (hwnd == cached_hwnd && cached_state)
+        return cached_state->destroyed ? nullptr : cached_state;
     auto* state = static_cast<ContainerState*>(wm::control_state(hwnd));
     if (!state) {
         // A container whose WM_CREATE went elsewhere still gets its records.
@@ -29,7 +45,11 @@ ContainerState* state_of(HWND hwnd)
         if (wm::control_state(hwnd) != state)
             return nullptr;
     }
-    return state->destroyed ? nullptr : state;
+    if (state->destroyed)
+        return nullptr;
+    cached_hwnd = hwnd;
+    cached_state = state;
+    return state;
 }
 
 MRESULT bool_result(bool b)
@@ -185,6 +205,7 @@ MRESULT container_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
     case WM_CREATE:
+        forget_cached(hwnd);
         wm::set_control_state(hwnd, std::make_unique<ContainerState>());
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
 
@@ -194,6 +215,7 @@ MRESULT container_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return nullptr;
 
     case WM_DESTROY:
+        forget_cached(hwnd);
         if (auto* state = dynamic_cast<ContainerState*>(wm::control_state(hwnd))) {
             state->store.clear(); // every record and column goes now
             state->destroyed = true;

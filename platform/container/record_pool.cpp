@@ -26,7 +26,14 @@
 
 namespace pm::container {
 
-static_assert(sizeof(RecordTag) == 8, "the tag keeps records 8-byte aligned");
+namespace {
+
+// A free slot keeps its header up to and with preccNextRecord readable: its
+// state bits (not live) and, in preccNextRecord, the next free slot of its size.
+constexpr std::size_t kFreeKept = offsetof(MINIRECORDCORE, preccNextRecord) + sizeof(PRECORDCORE);
+static_assert(sizeof(MINIRECORDCORE) % 8 == 0, "records stay 8-byte aligned");
+
+} // namespace
 
 RecordPool::~RecordPool()
 {
@@ -35,9 +42,9 @@ RecordPool::~RecordPool()
 
 void RecordPool::unmap_all()
 {
-    for (const Chunk& c : chunks_) {
-        POOL_UNPOISON(c.base, kChunkBytes);
-        munmap(c.base, kChunkBytes);
+    for (unsigned char* c : chunks_) {
+        POOL_UNPOISON(c, kChunkBytes);
+        munmap(c, kChunkBytes);
     }
     chunks_.clear();
     free_heads_.clear();
@@ -48,13 +55,10 @@ void* RecordPool::carve(std::size_t units)
 {
     const std::size_t bytes = units * kUnit;
     if (units < free_heads_.size() && free_heads_[units]) {
-        void* slot = free_heads_[units];
-        // A free slot keeps the next free slot of its size right after its tag.
-        void* next;
-        std::memcpy(&next, static_cast<unsigned char*>(slot) + sizeof(RecordTag), sizeof next);
-        free_heads_[units] = next;
+        auto* slot = static_cast<PRECORDCORE>(free_heads_[units]);
+        free_heads_[units] = slot->preccNextRecord;
         POOL_UNPOISON(slot, bytes);
-        std::memset(slot, 0, bytes);
+        std::memset(static_cast<void*>(slot), 0, bytes);
         return slot;
     }
     if (!bump_ || static_cast<std::size_t>(bump_end_ - bump_) < bytes) {
@@ -62,9 +66,7 @@ void* RecordPool::carve(std::size_t units)
         if (mem == MAP_FAILED)
             return nullptr;
         auto* base = static_cast<unsigned char*>(mem);
-        auto at = std::upper_bound(chunks_.begin(), chunks_.end(), base,
-                                   [](const unsigned char* b, const Chunk& c) { return b < c.base; });
-        chunks_.insert(at, Chunk{base});
+        chunks_.insert(std::upper_bound(chunks_.begin(), chunks_.end(), base), base);
         POOL_POISON(base, kChunkBytes);
         bump_ = base;
         bump_end_ = base + kChunkBytes;
@@ -79,34 +81,28 @@ PRECORDCORE RecordPool::allocate(std::size_t extra)
 {
     if (extra > kMaxRecordBytes - sizeof(MINIRECORDCORE))
         return nullptr;
-    const std::size_t units = (sizeof(RecordTag) + sizeof(MINIRECORDCORE) + extra + kUnit - 1) / kUnit;
-    void* slot = carve(units);
-    if (!slot)
+    const std::size_t units = (sizeof(MINIRECORDCORE) + extra + kUnit - 1) / kUnit;
+    auto* record = static_cast<PRECORDCORE>(carve(units));
+    if (!record)
         return nullptr;
-    auto* t = static_cast<RecordTag*>(slot);
-    t->position = 0;
-    t->bits = static_cast<std::uint32_t>(units) | kMagic | kLive;
-    auto* record = reinterpret_cast<PRECORDCORE>(static_cast<unsigned char*>(slot) + sizeof(RecordTag));
     record->cb = sizeof(MINIRECORDCORE);
+    set_position(record, 0);
+    set_bits(record, static_cast<std::uint32_t>(units) | kMagic | kLive);
     ++live_;
     return record;
 }
 
 void RecordPool::release(PRECORDCORE record)
 {
-    RecordTag& t = tag(record);
-    const std::size_t units = t.bits & kUnitsMask;
-    t.bits = static_cast<std::uint32_t>(units) | kMagic; // no longer live
-    t.position = 0;
-    auto* slot = reinterpret_cast<unsigned char*>(&t);
+    const std::size_t units = bits(record) & kUnitsMask;
+    set_bits(record, static_cast<std::uint32_t>(units) | kMagic); // no longer live
+    set_position(record, 0);
     if (units >= free_heads_.size())
         free_heads_.resize(units + 1, nullptr);
-    void* next = free_heads_[units];
-    std::memcpy(slot + sizeof(RecordTag), &next, sizeof next);
-    free_heads_[units] = slot;
-    // Everything past the tag and the free-list link is off limits until reused.
-    constexpr std::size_t kKept = sizeof(RecordTag) + sizeof(void*);
-    POOL_POISON(slot + kKept, units * kUnit - kKept);
+    record->preccNextRecord = static_cast<PRECORDCORE>(free_heads_[units]);
+    free_heads_[units] = record;
+    // Everything past the kept header is off limits until the slot is reused.
+    POOL_POISON(reinterpret_cast<unsigned char*>(record) + kFreeKept, units * kUnit - kFreeKept);
     if (--live_ == 0)
         unmap_all();
 }
@@ -120,19 +116,18 @@ void RecordPool::release_everything()
 bool RecordPool::owns(const void* record) const
 {
     auto* p = static_cast<const unsigned char*>(record);
-    auto at = std::upper_bound(chunks_.begin(), chunks_.end(), p,
-                               [](const unsigned char* b, const Chunk& c) { return b < c.base; });
+    auto at = std::upper_bound(chunks_.begin(), chunks_.end(), p);
     if (at == chunks_.begin())
         return false;
-    --at;
-    if (p < at->base + sizeof(RecordTag) || p >= at->base + kChunkBytes)
+    unsigned char* base = *(at - 1);
+    if (p + sizeof(MINIRECORDCORE) > base + kChunkBytes)
         return false;
     if ((reinterpret_cast<std::uintptr_t>(p) % kUnit) != 0)
         return false;
-    if (bump_ && p >= bump_ + sizeof(RecordTag) && p < bump_end_)
+    if (bump_ && p >= bump_ && p < bump_end_)
         return false; // not carved yet
-    const auto& t = tag(static_cast<const MINIRECORDCORE*>(record));
-    return (t.bits & (kMagicMask | kLive)) == (kMagic | kLive);
+    const std::uint32_t b = bits(static_cast<const MINIRECORDCORE*>(record));
+    return (b & (kMagicMask | kLive)) == (kMagic | kLive);
 }
 
 } // namespace pm::container

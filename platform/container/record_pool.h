@@ -1,6 +1,11 @@
 // Compact allocator for container records: every record is carved from large
-// mapped chunks, with a small hidden tag in front of it for the store's own
-// bookkeeping. Freed records go to free lists by size and are reused.
+// mapped chunks; freed records go to free lists by size and are reused.
+//
+// The container keeps its bookkeeping for a record inside the record's own
+// header, in ptlIcon, which has no use in details view (the only view this
+// container has): ptlIcon.x holds the record's item position, ptlIcon.y its size
+// and state. So a record costs nothing beyond its own bytes; the program must
+// leave ptlIcon alone (the header, but for cb, is the container's).
 #pragma once
 
 #include <pm/container.h>
@@ -10,12 +15,6 @@
 #include <vector>
 
 namespace pm::container {
-
-// The hidden bytes in front of every record. The program never sees them.
-struct RecordTag {
-    std::uint32_t position; // index in item order while the record is in a view
-    std::uint32_t bits;     // size in 8-byte units and the state flags below
-};
 
 class RecordPool {
 public:
@@ -33,28 +32,25 @@ public:
     // Returns a record made by allocate. When the last live record goes, every
     // chunk goes back to the system.
     void release(PRECORDCORE record);
-
     // Gives back every chunk at once; records still out become invalid.
     void release_everything();
 
     // True when the pointer is a live record of this pool.
     bool owns(const void* record) const;
 
-    static RecordTag& tag(PRECORDCORE record)
-    {
-        return *reinterpret_cast<RecordTag*>(reinterpret_cast<unsigned char*>(record) - sizeof(RecordTag));
-    }
-    static const RecordTag& tag(const MINIRECORDCORE* record)
-    {
-        return *reinterpret_cast<const RecordTag*>(reinterpret_cast<const unsigned char*>(record) -
-                                                   sizeof(RecordTag));
-    }
+    // The bookkeeping kept in a record's ptlIcon.
+    static std::uint32_t position(const MINIRECORDCORE* r) { return static_cast<std::uint32_t>(r->ptlIcon.x); }
+    static void set_position(PRECORDCORE r, std::size_t p) { r->ptlIcon.x = static_cast<LONG>(static_cast<std::uint32_t>(p)); }
+    static std::uint32_t bits(const MINIRECORDCORE* r) { return static_cast<std::uint32_t>(r->ptlIcon.y); }
+    static void set_bits(PRECORDCORE r, std::uint32_t b) { r->ptlIcon.y = static_cast<LONG>(b); }
+    static void add_bits(PRECORDCORE r, std::uint32_t b) { set_bits(r, bits(r) | b); }
+    static void clear_bits(PRECORDCORE r, std::uint32_t b) { set_bits(r, bits(r) & ~b); }
 
-    // Tag flags.
+    // State bits.
     static constexpr std::uint32_t kLive = 1u << 31;   // allocated, not yet released
     static constexpr std::uint32_t kInView = 1u << 30; // inserted in the view
     static constexpr std::uint32_t kUnitsMask = 0x0000ffffu;
-    // Marks a tag as one of ours, so that a stray pointer is rarely taken for a record.
+    // Marks a record as one of ours, so that a stray pointer is rarely taken for one.
     static constexpr std::uint32_t kMagicMask = 0x0fff0000u;
     static constexpr std::uint32_t kMagic = 0x0a5c0000u;
 
@@ -65,15 +61,11 @@ private:
     static constexpr std::size_t kChunkBytes = 1024 * 1024;
     static constexpr std::size_t kUnit = 8;
 
-    struct Chunk {
-        unsigned char* base;
-    };
-
     void* carve(std::size_t units);
     void unmap_all();
 
-    std::vector<Chunk> chunks_;
-    unsigned char* bump_ = nullptr; // next free byte of the newest chunk
+    std::vector<unsigned char*> chunks_; // sorted by address
+    unsigned char* bump_ = nullptr;      // next free byte of the newest chunk
     unsigned char* bump_end_ = nullptr;
     std::vector<void*> free_heads_; // by size in units
     std::size_t live_ = 0;

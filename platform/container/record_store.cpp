@@ -14,7 +14,7 @@ constexpr std::uint32_t kInViewTag = RecordPool::kMagic | RecordPool::kLive | Re
 
 bool tagged_in_view(PRECORDCORE record)
 {
-    return (RecordPool::tag(record).bits & kViewBits) == kInViewTag;
+    return (RecordPool::bits(record) & kViewBits) == kInViewTag;
 }
 
 } // namespace
@@ -91,7 +91,7 @@ bool RecordStore::free_records(PRECORDCORE const* records, std::size_t count)
 void RecordStore::renumber_from(std::size_t from) const
 {
     for (std::size_t i = from; i < order_.size(); ++i)
-        RecordPool::tag(order_[i]).position = static_cast<std::uint32_t>(i);
+        RecordPool::set_position(order_[i], i);
     positions_valid_ = order_.size();
 }
 
@@ -105,10 +105,10 @@ long RecordStore::position_of(PRECORDCORE record) const
 {
     if (!record || !tagged_in_view(record))
         return -1;
-    std::uint32_t p = RecordPool::tag(record).position;
+    std::uint32_t p = RecordPool::position(record);
     if (p >= positions_valid_ || p >= order_.size() || order_[p] != record) {
         ensure_positions();
-        p = RecordPool::tag(record).position;
+        p = RecordPool::position(record);
     }
     if (p < order_.size() && order_[p] == record)
         return static_cast<long>(p);
@@ -154,7 +154,7 @@ bool RecordStore::insert(PRECORDCORE first, const RECORDINSERT& ri)
             ok = false;
             break;
         }
-        RecordPool::tag(r).bits |= RecordPool::kInView;
+        RecordPool::add_bits(r, RecordPool::kInView);
         if (count == 1)
             single[0] = r;
         else
@@ -165,9 +165,9 @@ bool RecordStore::insert(PRECORDCORE first, const RECORDINSERT& ri)
     auto mark_batch = [&](bool in_view) {
         for (std::size_t i = 0; i < gathered; ++i) {
             if (in_view)
-                RecordPool::tag(batch_at(i)).bits |= RecordPool::kInView;
+                RecordPool::add_bits(batch_at(i), RecordPool::kInView);
             else
-                RecordPool::tag(batch_at(i)).bits &= ~RecordPool::kInView;
+                RecordPool::clear_bits(batch_at(i), RecordPool::kInView);
         }
     };
     std::size_t at = order_.size();
@@ -218,7 +218,7 @@ bool RecordStore::insert(PRECORDCORE first, const RECORDINSERT& ri)
             order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), many.begin(), many.end());
         if (appending && positions_valid_ == at) {
             for (std::size_t i = 0; i < count; ++i)
-                RecordPool::tag(batch_at(i)).position = static_cast<std::uint32_t>(at + i);
+                RecordPool::set_position(batch_at(i), at + i);
             positions_valid_ = order_.size();
         } else {
             positions_valid_ = std::min(positions_valid_, at);
@@ -248,7 +248,7 @@ long RecordStore::remove(PRECORDCORE const* records, std::size_t count, unsigned
 
     if (!records || count == 0) {
         for (PRECORDCORE r : order_) {
-            RecordPool::tag(r).bits &= ~RecordPool::kInView;
+            RecordPool::clear_bits(r, RecordPool::kInView);
             r->flRecordAttr &= ~static_cast<ULONG>(CRA_SELECTED | CRA_CURSORED);
             if (free_them)
                 release_record(r);
@@ -283,10 +283,10 @@ long RecordStore::remove(PRECORDCORE const* records, std::size_t count, unsigned
 
     if (count == 1) {
         order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(lowest));
-        RecordPool::tag(records[0]).bits &= ~RecordPool::kInView;
+        RecordPool::clear_bits(records[0], RecordPool::kInView);
     } else {
         for (std::size_t i = 0; i < count; ++i)
-            RecordPool::tag(records[i]).bits &= ~RecordPool::kInView;
+            RecordPool::clear_bits(records[i], RecordPool::kInView);
         order_.erase(std::remove_if(order_.begin() + static_cast<std::ptrdiff_t>(lowest), order_.end(),
                                     [](PRECORDCORE r) { return !tagged_in_view(r); }),
                      order_.end());
@@ -320,9 +320,9 @@ void RecordStore::sort(PFNSORT compare, PVOID storage)
 {
     if (!compare || order_.size() < 2)
         return;
-    ensure_positions(); // the tags hold the original positions that break ties
+    ensure_positions(); // the records hold their original positions, which break ties
     auto cmp = [compare, storage](PRECORDCORE a, PRECORDCORE b) -> int { return compare(a, b, storage); };
-    auto ordinal = [](PRECORDCORE r) -> std::size_t { return RecordPool::tag(r).position; };
+    auto ordinal = [](PRECORDCORE r) -> std::size_t { return RecordPool::position(r); };
     if (adaptive_stable_sort(order_, cmp, ordinal)) {
         renumber_from(0);
         notify([](RecordStoreObserver& o) { o.records_reordered(); });

@@ -119,6 +119,8 @@ public:
     // Scrolls by delta pixels, clamped to the scrollable range; true when it moved.
     bool scroll_vertically(long delta);
     bool record_rect(PRECORDCORE record, bool right_window, RECTL* out) const;
+    // The record whose row covers height y of the viewport frame, or null.
+    PRECORDCORE record_at(long y) const;
     RECTL viewport_rect(bool right_window) const;
 
     // ---- Observers ---------------------------------------------------------------------------------
@@ -148,8 +150,8 @@ private:
 
     RecordPool pool_;
     std::vector<PRECORDCORE> order_;
-    // Tags of order_[0 .. positions_valid_) hold their position; the rest are
-    // renumbered on demand (after a removal or a sort).
+    // Records order_[0 .. positions_valid_) hold their own position; the rest
+    // are renumbered on demand (after an insertion in front, a removal or a sort).
     mutable std::size_t positions_valid_ = 0;
 
     PRECORDCORE selected_ = nullptr;

@@ -122,6 +122,16 @@ bool RecordStore::record_rect(PRECORDCORE record, bool right_window, RECTL* out)
     return true;
 }
 
+PRECORDCORE RecordStore::record_at(long y) const
+{
+    // Pixel rows from the top of the first row; a row covers yBottom .. yTop - 1.
+    const std::int64_t from_top = static_cast<std::int64_t>(viewport_height()) - 1 - y + scroll_;
+    if (y < 0 || y >= viewport_height() || from_top < 0)
+        return nullptr;
+    const std::int64_t p = from_top / row_height_;
+    return p < static_cast<std::int64_t>(order_.size()) ? order_[static_cast<std::size_t>(p)] : nullptr;
+}
+
 RECTL RecordStore::viewport_rect(bool right_window) const
 {
     RECTL r{};

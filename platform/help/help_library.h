@@ -5,6 +5,7 @@
 
 #include <pm/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,8 @@
 // The code page 437 table (IBM PC), upper half; the lower half is ASCII.
 #include "cp437.h"
 
+#include <QList>
+
 #include <array>
 #include <unordered_map>
 

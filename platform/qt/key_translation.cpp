@@ -5,6 +5,8 @@
 
 #include <pm/win.h>
 
+#include <QList>
+
 namespace pm::qt {
 
 namespace {

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace pm::qt {
 
 namespace {
@@ -310,7 +312,7 @@ void WindowMirror::apply_visibility(HWND hwnd)
     if (!r || !w || kind(hwnd) == WindowKind::Menu)
         return;
     bool visible = (r->style & WS_VISIBLE) != 0;
-    if (w->isVisibleTo(w->parentWidget()) == visible && (!w->isWindow() || w->isVisible() == visible))
+    if (w->isHidden() == !visible)
         return;
     w->setVisible(visible);
     if (visible && w->isWindow()) {

@@ -80,6 +80,11 @@ public:
     virtual void file_dialog(HWND owner, FILEDLG& dialog) = 0;
 };
 
+// Keyboard input: queued like a posted WM_CHAR, but its window is the focus
+// window at the moment the loop takes it (the active window when nothing has
+// the focus), as with a real keyboard: keys typed ahead follow the focus.
+void post_keyboard_input(MPARAM mp1, MPARAM mp2);
+
 Backend* backend();
 void set_backend(Backend* backend); // the window manager does not own it
 

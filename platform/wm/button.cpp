@@ -76,9 +76,9 @@ void click(HWND hwnd)
         WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, BN_CLICKED), MPFROMHWND(hwnd));
         break;
     default:
-        // A push button's command is posted, so that it arrives after the click's
-        // own messages.
-        WinPostMsg(owner, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
+        // Sent at once, so that keys typed ahead reach the dialog as it is after
+        // the command.
+        WinSendMsg(owner, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
         break;
     }
 }

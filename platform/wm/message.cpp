@@ -21,6 +21,7 @@ BackendFactory factory = nullptr;
 bool next_null_backend = false;
 bool fail_initialize = false;
 bool fail_queue = false;
+constexpr ULONG keyboard_input = 1; // QMSG.reserved of keyboard input
 pm::testing::MessageHook message_hook;
 pm::testing::IdleHook idle_hook;
 // What the next procedure call is: set by WinDispatchMsg for the message it hands on.
@@ -228,6 +229,19 @@ BOOL WinDestroyMsgQueue(HMQ hmq)
 // ---------------------------------------------------------------------------
 // Sent and posted messages
 // ---------------------------------------------------------------------------
+void pm::wm::post_keyboard_input(MPARAM mp1, MPARAM mp2)
+{
+    if (!is_initialized || !the_manager.hmq)
+        return;
+    QMSG q{};
+    q.msg = WM_CHAR;
+    q.mp1 = mp1;
+    q.mp2 = mp2;
+    q.reserved = keyboard_input;
+    the_manager.queue.push_back(q);
+    the_manager.backend->wake();
+}
+
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     WindowRecord* record = find_window(hwnd);
@@ -275,6 +289,16 @@ bool take_message(QMSG& out, HWND filter, ULONG first, ULONG last, bool remove)
     Manager& m = the_manager;
     // A message for a window destroyed since it was posted is dropped.
     std::erase_if(m.queue, [](const QMSG& q) { return q.hwnd && !find_window(q.hwnd); });
+    // Keyboard input goes to the focus window of the moment it is taken.
+    if (!m.queue.empty() && m.queue.front().reserved == keyboard_input) {
+        HWND target = find_window(m.focus) ? m.focus : (find_window(m.active) ? m.active : 0);
+        if (!target) {
+            m.queue.pop_front();
+            return take_message(out, filter, first, last, remove);
+        }
+        m.queue.front().hwnd = target;
+        m.queue.front().reserved = 0;
+    }
     for (auto it = m.queue.begin(); it != m.queue.end(); ++it) {
         if (matches(*it, filter, first, last)) {
             out = *it;

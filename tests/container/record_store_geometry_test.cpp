@@ -145,3 +145,25 @@ TEST_F(Geometry, RightWindowNeedsASplit)
     EXPECT_FALSE(s.record_rect(recs[0], true, &r));
     EXPECT_EQ(s.viewport_rect(false).xRight, 600);
 }
+
+TEST_F(Geometry, RecordAtFindsTheRowUnderAHeight)
+{
+    fill(30);
+    const long vh = s.viewport_height();
+    EXPECT_EQ(s.record_at(vh - 1), recs[0]);
+    EXPECT_EQ(s.record_at(vh - 16), recs[0]);
+    EXPECT_EQ(s.record_at(vh - 17), recs[1]);
+    EXPECT_EQ(s.record_at(vh), nullptr) << "the titles, not a row";
+    EXPECT_EQ(s.record_at(-1), nullptr);
+    s.scroll_vertically(16 * 10 + 4);
+    EXPECT_EQ(s.record_at(vh - 1), recs[10]);
+    EXPECT_EQ(s.record_at(vh - 12), recs[10]);
+    EXPECT_EQ(s.record_at(vh - 13), recs[11]);
+    // Below the last row there is no record.
+    RecordStore few;
+    few.set_window_size(600, 201);
+    PRECORDCORE one = few.allocate_records(8, 1);
+    few.insert(one, at_end());
+    EXPECT_EQ(few.record_at(few.viewport_height() - 1), one);
+    EXPECT_EQ(few.record_at(few.viewport_height() - 17), nullptr);
+}

@@ -433,3 +433,25 @@ TEST(RecordStore, ClearFreesRecordsInAndOutOfTheView)
     EXPECT_EQ(s.pool().mapped_bytes(), 0u);
     EXPECT_TRUE(s.columns().empty());
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define POOL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POOL_TEST_ASAN 1
+#endif
+#endif
+
+#ifdef POOL_TEST_ASAN
+// The sanitizer build sees a freed record used, although the pool keeps it.
+TEST(RecordStoreDeathTest, UseOfAFreedRecordIsCaught)
+{
+    RecordStore s;
+    PRECORDCORE keep = s.allocate_records(64, 1); // the pool stays mapped
+    PRECORDCORE p = s.allocate_records(64, 1);
+    ASSERT_TRUE(s.free_records(&p, 1));
+    auto* body = reinterpret_cast<volatile unsigned char*>(p) + sizeof(MINIRECORDCORE);
+    EXPECT_DEATH((void)*body, "use-after-poison");
+    EXPECT_TRUE(s.free_records(&keep, 1));
+}
+#endif

@@ -198,7 +198,12 @@ typedef SHORT (*PFNSORT)(PMINIRECORDCORE p1, PMINIRECORDCORE p2, PVOID pStorage)
 #define CMA_LINESPACING 0x00004000L
 #define CMA_XVERTSPLITBAR 0x00010000L
 
-// Messages.
+// Messages. Flags that travel together are packed with MPFROM2SHORT: for
+// CM_QUERYRECORD mp2 is MPFROM2SHORT(CMA_FIRST|CMA_LAST|CMA_NEXT|CMA_PREV,
+// CMA_ITEMORDER), the command in the low word and the order in the high word;
+// CM_SETRECORDEMPHASIS mp2 is MPFROM2SHORT(on, CRA_*); CM_REMOVERECORD and
+// CM_REMOVEDETAILFIELDINFO mp2 are MPFROM2SHORT(count, CMA_FREE|CMA_INVALIDATE).
+// Every message's parameters and result: platform/container/container_proc.h.
 #define CM_ALLOCDETAILFIELDINFO 0x0330
 #define CM_ALLOCRECORD 0x0331
 #define CM_ARRANGE 0x0332

@@ -3,6 +3,8 @@
 
 #include "types.h"
 
+// cb must be sizeof(HELPINIT). phtHelpTable names a help table resource in the
+// form 0xFFFF0000 | id (the resource type pm::res::RT_HELPTABLE).
 struct HELPINIT {
     ULONG cb;
     ULONG ulReturnCode;
@@ -38,6 +40,15 @@ typedef HELPINIT* PHELPINIT;
 #define HMERR_RESOURCE_NOT_FOUND 0x1009
 #define HMERR_INVALID_ASSOC_APP_WND 0x1016
 #define HMERR_PANEL_NOT_FOUND 0x1021
+#define HMERR_INVALID_HELPINIT 0x1002 // no HELPINIT, or its cb is not sizeof(HELPINIT)
+#define HMERR_READ_LIB_FILE 0x1004
+#define HMERR_INVALID_LIB_FILE 0x1005 // not a help library, or a damaged one
+#define HMERR_INVALID_HELP_INSTANCE_HDL 0x1006
+#define HMERR_INVALID_HAB 0x1007
+#define HMERR_HELPTABLE_UNDEFINE 0x100a // the instance has no help table
+#define HMERR_HELPITEM_NOT_FOUND 0x100b // the help table has no entry for the window
+#define HMERR_CONTENT_NOT_FOUND 0x1022 // the library has no contents
+#define HMERR_INDEX_NOT_FOUND 0x1023 // the library has no index
 
 HWND WinCreateHelpInstance(HAB hab, PHELPINIT phinitHMInitStructure);
 BOOL WinDestroyHelpInstance(HWND hwndHelpInstance);

@@ -1,0 +1,405 @@
+// The help source is read line by line into blocks of raw text; the inline
+// markup of each block is parsed once the block is complete, because bold text
+// and links may run over a line break. Links are checked after every panel is
+// known, since a panel may link to one defined further on.
+#include "help_source.h"
+
+#include <charconv>
+#include <set>
+
+namespace pm::help {
+
+namespace {
+
+struct Location {
+    const std::string* file = nullptr;
+    size_t line = 0;
+};
+
+std::string where(const Location& at)
+{
+    return *at.file + ":" + std::to_string(at.line) + ": ";
+}
+
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string trim(std::string_view s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && is_blank(s[b]))
+        ++b;
+    while (e > b && is_blank(s[e - 1]))
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+bool parse_number(std::string_view text, unsigned long max, unsigned long& value)
+{
+    if (text.empty())
+        return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && value <= max;
+}
+
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A block's text as joined from its lines, with the line each piece came from.
+struct RawBlock {
+    Block::Kind kind = Block::Kind::Paragraph;
+    std::string text;
+    std::vector<std::pair<size_t, size_t>> line_at; // (offset in text, source line)
+
+    void append(std::string_view piece, size_t line)
+    {
+        if (!text.empty())
+            text += ' ';
+        line_at.emplace_back(text.size(), line);
+        text += piece;
+    }
+    size_t line_of(size_t offset) const
+    {
+        size_t line = line_at.empty() ? 0 : line_at.front().second;
+        for (const auto& [start, l] : line_at)
+            if (start <= offset)
+                line = l;
+        return line;
+    }
+};
+
+struct PendingLink {
+    Location at;
+    size_t panel_index;
+    size_t block_index;
+    size_t span_index;
+    bool text_from_title;
+};
+
+class Compiler {
+public:
+    explicit Compiler(Library& out) : m_out(out) {}
+
+    bool file(const SourceFile& f, std::string& error);
+    bool finish(std::string& error);
+
+private:
+    bool directive(std::string_view line, std::string& error);
+    bool end_block(std::string& error);
+    bool add_span(Block& block, Span::Kind kind, std::string& text);
+    bool inline_markup(const RawBlock& raw, Block& block, std::string& error);
+
+    Library& m_out;
+    Location m_at;
+    bool m_have_title = false;
+    bool m_in_panel = false;
+    bool m_panel_in_contents = false;
+    USHORT m_last_level = 0;
+    std::set<USHORT> m_ids;
+    bool m_in_block = false;
+    RawBlock m_block;
+    std::vector<PendingLink> m_links;
+};
+
+bool Compiler::file(const SourceFile& f, std::string& error)
+{
+    m_at.file = &f.name;
+    m_at.line = 0;
+    // Each file starts its own panels: text at its top belongs to no panel.
+    m_in_panel = false;
+    size_t pos = 0;
+    while (pos <= f.text.size()) {
+        size_t nl = f.text.find('\n', pos);
+        if (nl == std::string::npos)
+            nl = f.text.size();
+        std::string_view line(f.text.data() + pos, nl - pos);
+        pos = nl + 1;
+        ++m_at.line;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.find('\0') != std::string_view::npos) {
+            error = where(m_at) + "a NUL byte in the text";
+            return false;
+        }
+
+        if (!line.empty() && line[0] == '#')
+            continue;
+        if (!line.empty() && line[0] == '.') {
+            if (!end_block(error) || !directive(line, error))
+                return false;
+            continue;
+        }
+        std::string text = trim(line);
+        if (text.empty()) {
+            if (!end_block(error))
+                return false;
+            continue;
+        }
+        if (!m_in_panel) {
+            error = where(m_at) + "text before the first .panel";
+            return false;
+        }
+        const bool item_start = line.size() >= 2 && line[0] == '-' && is_blank(line[1]);
+        const bool indented = is_blank(line[0]);
+        if (item_start) {
+            if (!end_block(error))
+                return false;
+            m_in_block = true;
+            m_block = RawBlock{};
+            m_block.kind = Block::Kind::ListItem;
+            m_block.append(trim(line.substr(2)), m_at.line);
+        } else if (m_in_block && (m_block.kind == Block::Kind::Paragraph || indented)) {
+            m_block.append(text, m_at.line);
+        } else {
+            if (!end_block(error))
+                return false;
+            m_in_block = true;
+            m_block = RawBlock{};
+            m_block.kind = Block::Kind::Paragraph;
+            m_block.append(text, m_at.line);
+        }
+    }
+    return end_block(error);
+}
+
+bool Compiler::directive(std::string_view line, std::string& error)
+{
+    size_t space = 0;
+    while (space < line.size() && !is_blank(line[space]))
+        ++space;
+    std::string_view name = line.substr(0, space);
+    std::string arg = trim(line.substr(space));
+
+    if (name == ".title") {
+        if (m_have_title) {
+            error = where(m_at) + "a second .title";
+            return false;
+        }
+        if (arg.empty()) {
+            error = where(m_at) + ".title without a text";
+            return false;
+        }
+        m_have_title = true;
+        m_out.title = arg;
+        return true;
+    }
+    if (name == ".panel") {
+        size_t sp = 0;
+        while (sp < arg.size() && !is_blank(arg[sp]))
+            ++sp;
+        unsigned long id = 0;
+        if (!parse_number(std::string_view(arg).substr(0, sp), 65535, id) || id == 0) {
+            error = where(m_at) + ".panel needs an id from 1 to 65535";
+            return false;
+        }
+        std::string title = trim(std::string_view(arg).substr(sp));
+        if (title.empty()) {
+            error = where(m_at) + "panel " + std::to_string(id) + " has no title";
+            return false;
+        }
+        if (!m_ids.insert(static_cast<USHORT>(id)).second) {
+            error = where(m_at) + "panel " + std::to_string(id) + " is defined twice";
+            return false;
+        }
+        m_out.panels.push_back(Panel{static_cast<USHORT>(id), title, {}});
+        m_in_panel = true;
+        m_panel_in_contents = false;
+        return true;
+    }
+    if (!m_in_panel) {
+        error = where(m_at) + std::string(name) + " before the first .panel";
+        return false;
+    }
+    Panel& panel = m_out.panels.back();
+    if (name == ".contents") {
+        unsigned long level = 0;
+        if (!parse_number(arg, 255, level) || level == 0) {
+            error = where(m_at) + ".contents needs a level from 1";
+            return false;
+        }
+        if (m_panel_in_contents) {
+            error = where(m_at) + "panel " + std::to_string(panel.id) + " is in the contents twice";
+            return false;
+        }
+        if (level > static_cast<unsigned long>(m_last_level) + 1) {
+            error = where(m_at) + "contents level " + std::to_string(level) + " follows level " +
+                    std::to_string(m_last_level);
+            return false;
+        }
+        m_panel_in_contents = true;
+        m_last_level = static_cast<USHORT>(level);
+        m_out.contents.push_back(ContentsEntry{static_cast<USHORT>(level), panel.id});
+        return true;
+    }
+    if (name == ".index") {
+        if (arg.empty()) {
+            error = where(m_at) + ".index without a term";
+            return false;
+        }
+        m_out.index.push_back(IndexEntry{arg, panel.id});
+        return true;
+    }
+    if (name == ".heading") {
+        if (arg.empty()) {
+            error = where(m_at) + ".heading without a text";
+            return false;
+        }
+        m_in_block = true;
+        m_block = RawBlock{};
+        m_block.kind = Block::Kind::Heading;
+        m_block.append(arg, m_at.line);
+        return end_block(error);
+    }
+    error = where(m_at) + "unknown directive " + std::string(name);
+    return false;
+}
+
+bool Compiler::add_span(Block& block, Span::Kind kind, std::string& text)
+{
+    if (text.empty())
+        return true;
+    if (kind != Span::Kind::Link && !block.spans.empty() && block.spans.back().kind == kind)
+        block.spans.back().text += text;
+    else
+        block.spans.push_back(Span{kind, text, 0});
+    text.clear();
+    return true;
+}
+
+bool Compiler::inline_markup(const RawBlock& raw, Block& block, std::string& error)
+{
+    const std::string& s = raw.text;
+    Location at = m_at;
+    auto fail = [&](size_t offset, const std::string& what) {
+        at.line = raw.line_of(offset);
+        error = where(at) + what;
+        return false;
+    };
+
+    std::string text;
+    bool bold = false;
+    size_t bold_start = 0;
+    for (size_t i = 0; i < s.size();) {
+        char c = s[i];
+        if (c == '\\') {
+            if (i + 1 >= s.size())
+                return fail(i, "a backslash at the end of the text");
+            char n = s[i + 1];
+            if (n == 'x') {
+                int hi = i + 2 < s.size() ? hex_digit(s[i + 2]) : -1;
+                int lo = i + 3 < s.size() ? hex_digit(s[i + 3]) : -1;
+                if (hi < 0 || lo < 0 || (hi == 0 && lo == 0))
+                    return fail(i, "\\x needs two hexadecimal digits, not 00");
+                text += static_cast<char>(hi * 16 + lo);
+                i += 4;
+                continue;
+            }
+            if (n != '*' && n != '[' && n != ']' && n != '|' && n != '\\' && n != '.' && n != '#')
+                return fail(i, std::string("unknown escape \\") + n);
+            text += n;
+            i += 2;
+            continue;
+        }
+        if (c == '*' && i + 1 < s.size() && s[i + 1] == '*') {
+            add_span(block, bold ? Span::Kind::Bold : Span::Kind::Text, text);
+            bold = !bold;
+            bold_start = i;
+            i += 2;
+            continue;
+        }
+        if (c == '[' && i + 1 < s.size() && s[i + 1] == '[') {
+            if (bold)
+                return fail(i, "a link inside bold text");
+            add_span(block, Span::Kind::Text, text);
+            size_t close = s.find("]]", i + 2);
+            if (close == std::string::npos)
+                return fail(i, "a link without ]]");
+            std::string_view inner(s.data() + i + 2, close - i - 2);
+            size_t bar = inner.find('|');
+            std::string_view target_text = inner.substr(0, bar);
+            unsigned long target = 0;
+            if (!parse_number(target_text, 65535, target) || target == 0)
+                return fail(i, "a link needs a panel id from 1 to 65535");
+            std::string link_text = bar == std::string_view::npos ? std::string() : trim(inner.substr(bar + 1));
+            if (bar != std::string_view::npos && link_text.empty())
+                return fail(i, "a link with an empty text");
+            if (link_text.find('\\') != std::string::npos || link_text.find("**") != std::string::npos)
+                return fail(i, "markup inside a link's text");
+            at.line = raw.line_of(i);
+            m_links.push_back(PendingLink{at, m_out.panels.size() - 1, 0, block.spans.size(),
+                                          bar == std::string_view::npos});
+            block.spans.push_back(Span{Span::Kind::Link, link_text, static_cast<USHORT>(target)});
+            i = close + 2;
+            continue;
+        }
+        if (c == '\t')
+            c = ' ';
+        text += c;
+        ++i;
+    }
+    if (bold)
+        return fail(bold_start, "bold text without its closing **");
+    add_span(block, Span::Kind::Text, text);
+    return true;
+}
+
+bool Compiler::end_block(std::string& error)
+{
+    if (!m_in_block)
+        return true;
+    m_in_block = false;
+    Panel& panel = m_out.panels.back();
+    Block block;
+    block.kind = m_block.kind;
+    size_t links_before = m_links.size();
+    if (!inline_markup(m_block, block, error))
+        return false;
+    for (size_t i = links_before; i < m_links.size(); ++i)
+        m_links[i].block_index = panel.blocks.size();
+    if (!block.spans.empty())
+        panel.blocks.push_back(std::move(block));
+    return true;
+}
+
+bool Compiler::finish(std::string& error)
+{
+    for (const PendingLink& link : m_links) {
+        Span& span = m_out.panels[link.panel_index].blocks[link.block_index].spans[link.span_index];
+        const Panel* target = m_out.find(span.target);
+        if (!target) {
+            error = where(link.at) + "a link to panel " + std::to_string(span.target) + ", which does not exist";
+            return false;
+        }
+        if (link.text_from_title)
+            span.text = target->title;
+    }
+    sort_index(m_out.index);
+    return true;
+}
+
+} // namespace
+
+bool compile_sources(const std::vector<SourceFile>& files, Library& out, std::string& error)
+{
+    Library lib;
+    Compiler compiler(lib);
+    for (const SourceFile& f : files)
+        if (!compiler.file(f, error))
+            return false;
+    if (!compiler.finish(error))
+        return false;
+    out = std::move(lib);
+    return true;
+}
+
+} // namespace pm::help

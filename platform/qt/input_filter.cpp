@@ -1,0 +1,170 @@
+// Keys go to the window manager's focus window as WM_CHAR, mouse buttons to the
+// window under the pointer as WM_BUTTON*, both posted in the order they came.
+#include "input_filter.h"
+
+#include "control_widgets.h"
+#include "geometry.h"
+#include "key_translation.h"
+#include "window_mirror.h"
+
+#include "platform/wm/control_states.h"
+#include "platform/wm/manager.h"
+
+#include <pm/win.h>
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+namespace pm::qt {
+
+namespace {
+
+bool inside_menu(const QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (qobject_cast<const QMenu*>(w) || qobject_cast<const QMenuBar*>(w))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+// Alt and a letter that a menu bar of the window shows as a mnemonic opens that
+// menu: Qt's menu bar does that itself.
+bool opens_menu_bar(QWidget* receiver, const QKeyEvent* event)
+{
+    Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier))
+        return false;
+    QWidget* window = receiver->window();
+    if (!window || !window->isEnabled())
+        return false;
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+        if (!bar->isVisible() || !bar->isEnabled())
+            continue;
+        for (QAction* a : bar->actions())
+            if (a->isEnabled() && a->isVisible() && QKeySequence::mnemonic(a->text()) == pressed)
+                return true;
+    }
+    return false;
+}
+
+HWND key_target()
+{
+    HWND focus = WinQueryFocus(HWND_DESKTOP);
+    return focus ? focus : WinQueryActiveWindow(HWND_DESKTOP);
+}
+
+} // namespace
+
+InputFilter::InputFilter(const WindowMirror& mirror)
+    : m_mirror(mirror)
+{
+}
+
+bool InputFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType())
+        return false;
+    auto* receiver = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+        break;
+    default:
+        return false;
+    }
+    if (inside_menu(receiver) || !m_mirror.registry().hwnd_of(receiver))
+        return false;
+
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        return shortcut_override(receiver, static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress:
+        return key_press(receiver, static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return mouse_button(receiver, static_cast<QMouseEvent*>(event));
+    default:
+        // Key releases, context-menu requests and input-method text: the window
+        // manager has had what it needs from the presses.
+        event->accept();
+        return true;
+    }
+}
+
+bool InputFilter::shortcut_override(QWidget* receiver, QKeyEvent* event)
+{
+    if (opens_menu_bar(receiver, event))
+        return false;
+    // Taken as an ordinary key press: no Qt shortcut of a widget may act on it;
+    // accelerators are the window manager's.
+    event->accept();
+    return true;
+}
+
+bool InputFilter::key_press(QWidget*, QKeyEvent* event)
+{
+    event->accept();
+    std::optional<KeyMessage> key =
+        translate_key(event->key(), event->modifiers(), event->text(), event->isAutoRepeat());
+    HWND target = key_target();
+    if (!key || !target || !wm::is_really_enabled(target))
+        return true;
+    WinPostMsg(target, WM_CHAR, key->mp1(), key->mp2());
+    return true;
+}
+
+bool InputFilter::mouse_button(QWidget* receiver, QMouseEvent* event)
+{
+    event->accept();
+    HWND hwnd = m_mirror.registry().hwnd_of(receiver);
+    QWidget* control = m_mirror.widget(hwnd);
+    wm::WindowRecord* r = wm::find_window(hwnd);
+    if (!r || !control || !wm::is_really_enabled(hwnd))
+        return true;
+
+    // The arrows of a master spin button spin its group's focused field.
+    if (auto* arrows = dynamic_cast<SpinArrows*>(receiver); arrows && event->button() == Qt::LeftButton) {
+        if (event->type() != QEvent::MouseButtonRelease)
+            wm::spin_arrow_clicked(hwnd, arrows->is_up(event->position().toPoint()));
+        return true;
+    }
+
+    ULONG msg = 0;
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool dbl = event->type() == QEvent::MouseButtonDblClick;
+    if (event->button() == Qt::LeftButton)
+        msg = press ? WM_BUTTON1DOWN : dbl ? WM_BUTTON1DBLCLK : WM_BUTTON1UP;
+    else if (event->button() == Qt::RightButton)
+        msg = press ? WM_BUTTON2DOWN : dbl ? WM_BUTTON2DBLCLK : WM_BUTTON2UP;
+    if (!msg)
+        return true;
+
+    // The point in the window's own PM coordinates: the widget may extend a
+    // little beyond the window's rectangle.
+    QPoint in_control = receiver == control ? event->position().toPoint()
+                                            : receiver->mapTo(control, event->position().toPoint());
+    QPoint offset = m_mirror.widget_rect(hwnd).topLeft() - m_mirror.window_rect(hwnd).topLeft();
+    POINTL at = pm_point(in_control + offset, r->cy);
+    MPARAM mp1 = MPFROM2SHORT(static_cast<SHORT>(at.x), static_cast<SHORT>(at.y));
+    MPARAM mp2 = MPFROM2SHORT(0, modifier_flags(event->modifiers()));
+    WinPostMsg(hwnd, msg, mp1, mp2);
+    if (msg == WM_BUTTON2DOWN)
+        WinPostMsg(hwnd, WM_CONTEXTMENU, mp1, MPFROM2SHORT(TRUE, 0));
+    return true;
+}
+
+} // namespace pm::qt

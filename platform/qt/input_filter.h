@@ -1,0 +1,30 @@
+// The application-wide event filter that turns Qt input on our widgets into PM
+// messages posted to the window manager, so that Qt widgets never act on input
+// by themselves. Menus are left to Qt while they are open.
+#pragma once
+
+#include <QObject>
+
+class QKeyEvent;
+class QMouseEvent;
+class QWidget;
+
+namespace pm::qt {
+
+class WindowMirror;
+
+class InputFilter final : public QObject {
+public:
+    explicit InputFilter(const WindowMirror& mirror);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool key_press(QWidget* receiver, QKeyEvent* event);
+    bool shortcut_override(QWidget* receiver, QKeyEvent* event);
+    bool mouse_button(QWidget* receiver, QMouseEvent* event);
+
+    const WindowMirror& m_mirror;
+};
+
+} // namespace pm::qt

@@ -1,0 +1,47 @@
+// The QApplication of the process and the factory that WinInitialize calls.
+#include "qt_backend.h"
+
+#include "qt_window_system.h"
+
+#include <QApplication>
+
+namespace pm::qt {
+
+namespace {
+
+bool ensure_application()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return true;
+    if (QCoreApplication::instance())
+        return false; // a non-widget application: no windows can be shown
+    static int argc = 1;
+    static char name[] = "quorvell";
+    static char* argv[] = {name, nullptr};
+    // Kept for the whole process: a later connection runs on the same one.
+    static QApplication* application = new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    return application != nullptr;
+}
+
+wm::Backend* make_backend()
+{
+    if (!ensure_application())
+        return nullptr;
+    return new QtBackend;
+}
+
+} // namespace
+
+void install_backend()
+{
+    wm::set_backend_factory(make_backend);
+}
+
+QWidget* widget_for(HWND hwnd)
+{
+    QtBackend* backend = QtBackend::current();
+    return backend ? backend->widget(hwnd) : nullptr;
+}
+
+} // namespace pm::qt

@@ -1,0 +1,149 @@
+// The loop's waiting, the screen, fonts and painting of the Qt backend; window
+// changes go to the mirror.
+#include "qt_window_system.h"
+
+#include "client_widget.h"
+#include "cp437.h"
+#include "fonts.h"
+#include "geometry.h"
+
+#include <pm/win.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace pm::qt {
+
+namespace {
+QtBackend* running = nullptr;
+}
+
+QtBackend::QtBackend()
+    : m_filter(m_mirror)
+{
+    qApp->installEventFilter(&m_filter);
+    running = this;
+}
+
+QtBackend::~QtBackend()
+{
+    qApp->removeEventFilter(&m_filter);
+    if (running == this)
+        running = nullptr;
+}
+
+QtBackend* QtBackend::current()
+{
+    return running;
+}
+
+void QtBackend::process_events(bool wait)
+{
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
+    if (wait)
+        flags |= QEventLoop::WaitForMoreEvents;
+    QCoreApplication::processEvents(flags);
+}
+
+void QtBackend::wake()
+{
+    if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher())
+        dispatcher->wakeUp();
+}
+
+SIZEL QtBackend::screen_size()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return SIZEL{1024, 768};
+    QSize size = screen->geometry().size();
+    return SIZEL{size.width(), size.height()};
+}
+
+POINTL QtBackend::pointer_position()
+{
+    return pm_point(QCursor::pos(), screen_size().cy);
+}
+
+void QtBackend::beep(ULONG, ULONG)
+{
+    QApplication::beep();
+}
+
+wm::FontMetrics QtBackend::font_metrics(const std::string& font_name_size)
+{
+    QFontMetrics metrics(font_for(font_name_size));
+    return wm::FontMetrics{std::max(1, metrics.averageCharWidth()), std::max(1, metrics.height())};
+}
+
+SIZEL QtBackend::text_extent(const std::string& font_name_size, const std::string& text)
+{
+    QSize size = QFontMetrics(font_for(font_name_size)).size(0, from_cp437(text));
+    return SIZEL{size.width(), size.height()};
+}
+
+LONG QtBackend::menu_bar_height()
+{
+    if (!m_menu_bar_height) {
+        QMenuBar bar;
+        bar.setNativeMenuBar(false);
+        bar.addMenu(QStringLiteral("&File"));
+        m_menu_bar_height = bar.sizeHint().height();
+    }
+    return *m_menu_bar_height;
+}
+
+void QtBackend::window_created(HWND hwnd)
+{
+    m_mirror.created(hwnd);
+}
+
+void QtBackend::window_destroying(HWND hwnd)
+{
+    m_mirror.destroying(hwnd);
+}
+
+void QtBackend::window_changed(HWND hwnd, unsigned changes)
+{
+    m_mirror.changed(hwnd, changes);
+}
+
+void QtBackend::focus_changed(HWND old_focus, HWND new_focus)
+{
+    m_mirror.focus_changed(old_focus, new_focus);
+}
+
+void QtBackend::active_changed(HWND, HWND new_active)
+{
+    m_mirror.active_changed(new_active);
+}
+
+wm::Painter* QtBackend::begin_paint(HWND hwnd)
+{
+    ClientWidget* client = m_mirror.client(hwnd);
+    return client ? new ImagePainter(client) : nullptr;
+}
+
+void QtBackend::end_paint(HWND hwnd, wm::Painter* painter)
+{
+    delete painter;
+    if (ClientWidget* client = m_mirror.client(hwnd))
+        client->update();
+}
+
+void QtBackend::popup_menu(HWND menu, HWND, POINTL desktop_position, ULONG)
+{
+    m_mirror.popup(menu, desktop_position);
+}
+
+void QtBackend::file_dialog(HWND, FILEDLG& dialog)
+{
+    // FIXME: the standard file dialog on our own loop; until then it is cancelled.
+    dialog.lReturn = DID_CANCEL;
+}
+
+} // namespace pm::qt

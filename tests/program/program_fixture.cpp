@@ -1,0 +1,163 @@
+// The whole-program fixture.
+#include "tests/program/program_fixture.h"
+
+#include "files/document.h"
+#include "platform/testing/pm_testing.h"
+#include "platform/wm/backend.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace program {
+
+namespace {
+const char* product_title = "Quorvell - Personal Checkbook Register, Version 1.0";
+
+void post_key(USHORT fs, USHORT ch, USHORT vk)
+{
+    pm::wm::post_keyboard_input(MPFROMLONG(fs | (1u << 16)), MPFROM2SHORT(ch, vk));
+}
+} // namespace
+
+void ProgramTest::SetUp()
+{
+    char pattern[] = "/tmp/quorvell-program-XXXXXX";
+    scratch_ = mkdtemp(pattern);
+    previous_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(scratch_);
+
+    boxes = std::make_unique<harness::MessageBoxLog>();
+}
+
+void ProgramTest::run(const std::function<void(harness::Driver&)>& body)
+{
+    harness::Driver::run(
+        [this] {
+            pm::testing::use_null_backend();
+            app = std::make_unique<PMApp>();
+            main_window = std::make_unique<MainWindow>();
+            frame = main_window->frame();
+            client = main_window->client();
+        },
+        [&](harness::Driver& d) {
+            ASSERT_TRUE(d.wait([] { return harness::active_title_is(product_title); }, "the product dialog"));
+            d.act([] { press(VK_NEWLINE); });
+            ASSERT_TRUE(d.wait([this] { return frame && harness::active_window() == frame; }, "the main window"));
+            d.settle();
+            body(d);
+        },
+        [this] {
+            main_window.reset();
+            app.reset();
+        });
+}
+
+void ProgramTest::TearDown()
+{
+    boxes.reset();
+    // The program's globals live on between tests, as between two runs.
+    notsaved = 0;
+    newfile = 1;
+    FileN[0] = '\0';
+    FileName = FileN;
+    rec = 0;
+    hwndMenu = NULLHANDLE;
+    Local = 1;
+    Forward = 1;
+    Case = 0;
+    ss[0] = '\0';
+    std::filesystem::current_path(previous_dir_);
+    std::filesystem::remove_all(scratch_);
+}
+
+void ProgramTest::press(USHORT vk, USHORT modifiers)
+{
+    post_key(KC_VIRTUALKEY | modifiers, 0, vk);
+}
+
+void ProgramTest::type(const std::string& text)
+{
+    for (char c : text)
+        post_key(KC_CHAR, static_cast<unsigned char>(c), 0);
+}
+
+void ProgramTest::ctrl(char c)
+{
+    post_key(KC_CHAR | KC_CTRL, static_cast<unsigned char>(c), 0);
+}
+
+void ProgramTest::command(USHORT id) const
+{
+    WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+}
+
+std::vector<PCNRITEM> ProgramTest::entries()
+{
+    std::vector<PCNRITEM> result;
+    auto* e = static_cast<PCNRITEM>(
+        PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
+    while (e) {
+        result.push_back(e);
+        e = static_cast<PCNRITEM>(
+            PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORD, MPFROMP(e), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER))));
+    }
+    return result;
+}
+
+std::vector<std::string> ProgramTest::balances()
+{
+    std::vector<std::string> result;
+    for (PCNRITEM e : entries())
+        result.emplace_back(e->Balance);
+    return result;
+}
+
+std::vector<std::string> ProgramTest::descriptions()
+{
+    std::vector<std::string> result;
+    for (PCNRITEM e : entries())
+        result.emplace_back(e->Description);
+    return result;
+}
+
+void ProgramTest::select(PCNRITEM entry)
+{
+    WinSendMsg(hwndCnr, CM_SETRECORDEMPHASIS, MPFROMP(entry), MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
+}
+
+HWND ProgramTest::item(ULONG id) const
+{
+    return WinWindowFromID(harness::active_window(), id);
+}
+
+void post_entry(const std::string& check, int month, int day, int year, const std::string& description, int dollars,
+                int cents, bool deposit, bool cleared)
+{
+    // Every field selects its text when the focus comes to it, so typing replaces it.
+    ProgramTest::type(check);
+    if (check.size() < 5) // a full check number moves on by itself
+        post_key(KC_VIRTUALKEY, 0, VK_TAB);
+    ProgramTest::type(std::to_string(month));
+    post_key(KC_VIRTUALKEY, 0, VK_TAB);
+    ProgramTest::type(std::to_string(day));
+    post_key(KC_VIRTUALKEY, 0, VK_TAB);
+    ProgramTest::type(std::to_string(year));
+    post_key(KC_VIRTUALKEY, 0, VK_TAB);
+    ProgramTest::type(description);
+    post_key(KC_VIRTUALKEY, 0, VK_TAB);
+    ProgramTest::type(std::to_string(dollars));
+    post_key(KC_VIRTUALKEY, 0, VK_TAB);
+    ProgramTest::type(std::to_string(cents));
+    post_key(KC_VIRTUALKEY, 0, VK_TAB); // on Payment
+    if (deposit)
+        post_key(KC_VIRTUALKEY, 0, VK_RIGHT); // onto Deposit, which chooses it
+    else
+        post_key(KC_VIRTUALKEY, 0, VK_TAB); // past Deposit, which has a tab stop too
+    post_key(KC_VIRTUALKEY, 0, VK_TAB);     // on Cleared
+    if (cleared)
+        post_key(KC_CHAR, ' ', 0);
+    post_key(KC_VIRTUALKEY, 0, VK_NEWLINE); // Add, the default button
+}
+
+} // namespace program

@@ -1,0 +1,353 @@
+// The program as a user drives it with the keyboard, headless: adding,
+// modifying, toggling, deleting, reconciling, finding, menus and closing.
+#include "tests/program/program_fixture.h"
+
+#include "files/document.h"
+#include "platform/testing/pm_testing.h"
+#include "platform/wm/menu_model.h"
+#include "tests/harness/message_spy.h"
+
+#include <ctime>
+
+using namespace program;
+using harness::Driver;
+
+size_t ProgramTest_entries_count();
+
+namespace {
+const char* add_title = "Add Record...";
+const char* modify_title = "Modify...";
+
+std::string text_of(HWND hwnd)
+{
+    return harness::window_title(hwnd);
+}
+
+struct tm today()
+{
+    time_t now = time(nullptr);
+    struct tm t {};
+    localtime_r(&now, &t);
+    return t;
+}
+
+bool dialog_up(Driver& d, const char* title)
+{
+    return d.wait([title] { return harness::active_title_is(title); }, title);
+}
+
+// Adds the entries through the add dialog and closes it with Done.
+struct NewEntry {
+    std::string check;
+    int month, day, year;
+    std::string description;
+    int dollars, cents;
+    bool deposit, cleared;
+};
+
+bool add_entries(Driver& d, HWND frame, const std::vector<NewEntry>& list)
+{
+    size_t before = d.get<size_t>([] { return ProgramTest_entries_count(); });
+    d.act([] { ProgramTest::press(VK_INSERT); });
+    if (!dialog_up(d, add_title))
+        return false;
+    d.act([&] {
+        for (const NewEntry& e : list)
+            post_entry(e.check, e.month, e.day, e.year, e.description, e.dollars, e.cents, e.deposit, e.cleared);
+    });
+    if (!d.wait([&] { return ProgramTest_entries_count() == before + list.size(); }, "the entries added"))
+        return false;
+    d.act([] { ProgramTest::press(VK_ESC); });
+    return d.wait([frame] { return harness::active_window() == frame; }, "back in the main window");
+}
+
+PCNRITEM selected()
+{
+    return static_cast<PCNRITEM>(
+        PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_SELECTED))));
+}
+} // namespace
+
+size_t ProgramTest_entries_count()
+{
+    CNRINFO info{};
+    WinSendMsg(hwndCnr, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
+    return info.cRecords;
+}
+
+TEST_F(ProgramTest, AddThreeEntriesThroughTheDialog)
+{
+    run([this](Driver& d) {
+        d.act([] { press(VK_INSERT); });
+        ASSERT_TRUE(dialog_up(d, add_title));
+        HWND check = d.get<HWND>([this] { return item(304); });
+        d.act([&] {
+            EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), check);
+            post_entry("101", 3, 15, 26, "Rent", 500, 25, false, false);
+        });
+        ASSERT_TRUE(d.wait([] { return entries().size() == 1; }, "the first entry"));
+        d.settle();
+        d.act([&, this] {
+            // The fields are ready for the next entry, the focus in the check number.
+            EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), check);
+            EXPECT_EQ(text_of(item(304)), "");
+            EXPECT_EQ(text_of(item(308)), "");
+            struct tm t = today();
+            EXPECT_EQ(text_of(item(305)), std::to_string(t.tm_mon + 1));
+            EXPECT_EQ(text_of(item(306)), std::to_string(t.tm_mday));
+            EXPECT_EQ(text_of(item(307)), std::to_string(t.tm_year % 100));
+            EXPECT_EQ(text_of(item(309)), "0");
+            EXPECT_EQ(text_of(item(310)), "0");
+            EXPECT_EQ(SHORT1FROMMR(WinSendMsg(item(301), BM_QUERYCHECK, nullptr, nullptr)), 1);
+            post_entry("", 3, 1, 26, "Pay", 1200, 0, true, true);
+            post_entry("102", 3, 15, 26, "Groceries", 80, 5, false, false);
+        });
+        ASSERT_TRUE(d.wait([] { return entries().size() == 3; }, "three entries"));
+        d.settle();
+        d.act([] {
+            // Behind the dialog the register is already in date order, with its balances.
+            EXPECT_EQ(descriptions(), (std::vector<std::string>{"Pay", "Rent", "Groceries"}));
+            EXPECT_EQ(balances(), (std::vector<std::string>{"$1,200.00", "$699.75", "$619.70"}));
+            PCNRITEM pay = entries()[0];
+            EXPECT_STREQ(pay->CheckNum, " ");
+            EXPECT_STREQ(pay->Deposit, "$1,200.00");
+            EXPECT_EQ(pay->Clrd, 1u);
+            EXPECT_EQ(notsaved, 1u);
+            press(VK_ESC); // Done
+        });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
+        EXPECT_EQ(d.get<size_t>([] { return entries().size(); }), 3u);
+    });
+}
+
+TEST_F(ProgramTest, DoneRightAwayAddsNothing)
+{
+    run([this](Driver& d) {
+        d.act([] { press(VK_INSERT); });
+        ASSERT_TRUE(dialog_up(d, add_title));
+        d.act([] { press(VK_ESC); });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
+        d.act([] {
+            EXPECT_TRUE(entries().empty());
+            EXPECT_EQ(notsaved, 0u);
+        });
+    });
+}
+
+TEST_F(ProgramTest, ModifyTurnsAPaymentIntoADepositAndCancelChangesNothing)
+{
+    run([this](Driver& d) {
+        ASSERT_TRUE(add_entries(d, frame, {{"7", 1, 2, 26, "Refund", 40, 0, false, false},
+                                           {"8", 1, 3, 26, "Coffee", 3, 50, false, false}}));
+        d.act([this] {
+            EXPECT_EQ(balances(), (std::vector<std::string>{"-$40.00", "-$43.50"}));
+            select(entries()[0]);
+            notsaved = 0;
+            command(203);
+        });
+        ASSERT_TRUE(dialog_up(d, modify_title));
+        d.act([this] {
+            EXPECT_EQ(text_of(item(DID_OK)), "OK");
+            EXPECT_EQ(text_of(item(DID_CANCEL)), "Cancel");
+            EXPECT_EQ(text_of(item(308)), "Refund");
+            press(VK_ESC);
+        });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "main window"));
+        d.act([this] {
+            EXPECT_EQ(notsaved, 0u);
+            EXPECT_EQ(balances(), (std::vector<std::string>{"-$40.00", "-$43.50"}));
+            command(203);
+        });
+        ASSERT_TRUE(dialog_up(d, modify_title));
+        d.act([this] {
+            WinSetFocus(HWND_DESKTOP, item(301));
+            press(VK_RIGHT); // Deposit
+            press(VK_NEWLINE);
+        });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "main window"));
+        d.settle();
+        d.act([] {
+            PCNRITEM refund = entries()[0];
+            EXPECT_EQ(refund->Depst, 1u);
+            EXPECT_STREQ(refund->CheckNum, " ");
+            EXPECT_STREQ(refund->Payment, " ");
+            EXPECT_STREQ(refund->Deposit, "$40.00");
+            EXPECT_EQ(balances(), (std::vector<std::string>{"$40.00", "$36.50"}));
+            EXPECT_EQ(notsaved, 1u);
+        });
+    });
+}
+
+TEST_F(ProgramTest, EndTogglesDelDeletesAndReconcileCountsOnlyClearedEntries)
+{
+    run([this](Driver& d) {
+        ASSERT_TRUE(add_entries(d, frame, {{"", 1, 1, 26, "Salary", 1000, 0, true, false},
+                                           {"1", 1, 2, 26, "Rent", 600, 0, false, false},
+                                           {"2", 1, 3, 26, "Food", 50, 0, false, false}}));
+        // Toggle in normal mode: the mark changes, no balance does.
+        d.act([] {
+            select(entries()[0]);
+            press(VK_END);
+        });
+        d.settle();
+        d.act([this] {
+            EXPECT_EQ(entries()[0]->Clrd, 1u);
+            EXPECT_STREQ(entries()[0]->Cleared, "\xFB");
+            EXPECT_EQ(balances(), (std::vector<std::string>{"$1,000.00", "$400.00", "$350.00"}));
+            command(303); // reconcile mode: only the cleared salary counts
+        });
+        d.settle();
+        d.act([this] {
+            ASSERT_GE(boxes->count(), 1u);
+            EXPECT_EQ(boxes->last().text, "You are now in reconcile mode.  Items that are not cleared will not be "
+                                          "figured into the balance.");
+            EXPECT_EQ(boxes->last().caption, "Attention:");
+            EXPECT_EQ(balances(), (std::vector<std::string>{"$1,000.00", "$1,000.00", "$1,000.00"}));
+            select(entries()[2]);
+            press(VK_END);
+        });
+        d.settle();
+        d.act([] {
+            EXPECT_EQ(balances(), (std::vector<std::string>{"$1,000.00", "$1,000.00", "$950.00"}));
+            select(entries()[1]); // the rent goes; the balances after it no longer count it
+            press(VK_DELETE);
+        });
+        d.settle();
+        d.act([this] {
+            EXPECT_EQ(descriptions(), (std::vector<std::string>{"Salary", "Food"}));
+            command(303);
+        });
+        d.settle();
+        d.act([this] {
+            EXPECT_EQ(boxes->last().text, "All items will now be figured into the balance.");
+            EXPECT_EQ(balances(), (std::vector<std::string>{"$1,000.00", "$950.00"}));
+        });
+    });
+}
+
+TEST_F(ProgramTest, FindAndFindNextVisitEachHitThenSayTextNotFound)
+{
+    run([this](Driver& d) {
+        ASSERT_TRUE(add_entries(d, frame, {{"1", 1, 1, 26, "Rent January", 600, 0, false, false},
+                                           {"2", 1, 2, 26, "Food", 50, 0, false, false},
+                                           {"3", 2, 1, 26, "rent February", 600, 0, false, false},
+                                           {"4", 2, 2, 26, "Rental car", 90, 0, false, false}}));
+        d.act([] {
+            select(entries()[0]);
+            ctrl('f');
+        });
+        ASSERT_TRUE(dialog_up(d, "Find..."));
+        d.act([] {
+            type("RENT");
+            press(VK_NEWLINE);
+        });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "main window"));
+        d.settle();
+        d.act([] {
+            EXPECT_EQ(selected(), entries()[2]); // from the cursor, forward, any case
+            EXPECT_STREQ(ss, "RENT");            // kept as typed
+            press(VK_F3);
+        });
+        d.settle();
+        size_t boxes_before = d.get<size_t>([this] { return boxes->count(); });
+        d.act([] {
+            EXPECT_EQ(selected(), entries()[3]);
+            press(VK_F3);
+        });
+        d.settle();
+        d.act([&, this] {
+            ASSERT_EQ(boxes->count(), boxes_before + 1);
+            EXPECT_EQ(boxes->last().text, "Text not found.");
+            EXPECT_EQ(boxes->last().caption, "Message:");
+            EXPECT_EQ(selected(), entries()[3]);
+        });
+    });
+}
+
+TEST_F(ProgramTest, MenuRulesFollowTheRegister)
+{
+    run([this](Driver& d) {
+        HWND bar = d.get<HWND>([this] { return WinWindowFromID(frame, FID_MENU); });
+        auto disabled = [bar](USHORT id) {
+            return (SHORT1FROMMR(WinSendMsg(bar, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE),
+                                            MPFROMSHORT(MIA_DISABLED))) & MIA_DISABLED) != 0;
+        };
+        d.act([&, this] {
+            // The user opens the Update menu, which the rules then reach.
+            MENUITEM update{};
+            WinSendMsg(bar, MM_QUERYITEM, MPFROM2SHORT(200, FALSE), MPFROMP(&update));
+            pm::wm::menu_opening(update.hwndSubMenu);
+            command(56); // any command runs the rules
+        });
+        d.settle();
+        d.act([&] {
+            EXPECT_TRUE(disabled(203));
+            EXPECT_TRUE(disabled(204));
+            EXPECT_TRUE(disabled(303));
+            EXPECT_FALSE(disabled(201));
+            EXPECT_FALSE(disabled(56)); // the menu bar's Toggle Cleared always stays
+        });
+        ASSERT_TRUE(add_entries(d, frame, {{"1", 1, 1, 26, "Rent", 600, 0, false, false}}));
+        d.settle();
+        d.act([&, this] {
+            EXPECT_FALSE(disabled(203));
+            EXPECT_FALSE(disabled(204));
+            EXPECT_FALSE(disabled(303));
+            EXPECT_FALSE(disabled(103)); // unsaved changes
+            command(303);
+        });
+        d.settle();
+        d.act([&] {
+            EXPECT_NE(SHORT1FROMMR(WinSendMsg(bar, MM_QUERYITEMATTR, MPFROM2SHORT(303, TRUE),
+                                              MPFROMSHORT(MIA_CHECKED))),
+                      0);
+        });
+    });
+}
+
+TEST_F(ProgramTest, PrintShowsItsMessageAndDoesNotRepaint)
+{
+    run([this](Driver& d) {
+        int paints = 0;
+        std::unique_ptr<harness::MessageSpy> spy;
+        d.act([&, this] {
+            spy = std::make_unique<harness::MessageSpy>();
+            spy->watch(client);
+            command(105);
+        });
+        d.settle();
+        d.act([&, this] {
+            for (const auto& r : spy->recorded())
+                if (r.msg == WM_PAINT)
+                    ++paints;
+            spy.reset();
+            EXPECT_EQ(paints, 0);
+            ASSERT_GE(boxes->count(), 1u);
+            EXPECT_EQ(boxes->last().text, "This function will be implemented in v1.10.");
+            EXPECT_EQ(boxes->last().caption, "Attention:");
+            EXPECT_EQ(boxes->last().style, static_cast<ULONG>(MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE));
+        });
+    });
+}
+
+TEST_F(ProgramTest, ExitAsksAboutUnsavedChangesAndCancelKeepsRunning)
+{
+    run([this](Driver& d) {
+        d.act([this] {
+            notsaved = 1;
+            boxes->answer_next(MBID_CANCEL);
+            WinPostMsg(frame, WM_CHAR, MPFROMLONG(KC_CHAR | KC_ALT | (1u << 16)), MPFROM2SHORT('x', 0));
+        });
+        d.settle();
+        d.act([this] {
+            ASSERT_GE(boxes->count(), 1u);
+            EXPECT_EQ(boxes->last().text, "The current file is not saved,\nSave?");
+            EXPECT_EQ(boxes->last().caption, "Quorvell");
+            EXPECT_EQ(boxes->last().style, static_cast<ULONG>(MB_YESNOCANCEL | MB_ICONQUESTION | MB_MOVEABLE));
+            EXPECT_TRUE(WinIsWindowVisible(frame));
+            boxes->answer_next(MBID_NO);
+            WinPostMsg(frame, WM_CHAR, MPFROMLONG(KC_CHAR | KC_ALT | (1u << 16)), MPFROM2SHORT('x', 0));
+        });
+        EXPECT_TRUE(d.wait([&d] { return false || d.quit_seen(); }, "the loop to end"));
+    });
+}

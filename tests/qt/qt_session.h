@@ -1,0 +1,79 @@
+// What the Qt-side tests share: a connection on the Qt backend for each test,
+// the real loop run until a condition holds, a window class that records its
+// messages, and a scripted user that acts while a modal loop runs.
+#pragma once
+
+#include <pm/pm.h>
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace qt_tests {
+
+class QtSession : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the loop (WinPeekMsg and WinDispatchMsg; the peek lets Qt process its
+    // events) until the condition holds. False when it still does not hold after
+    // max_rounds rounds.
+    bool pump_until(const std::function<bool()>& condition, int max_rounds = 5000);
+    // Runs the loop until everything posted so far has been dispatched.
+    void pump_posted(HWND hwnd);
+
+    HAB hab = 0;
+    HMQ hmq = 0;
+};
+
+// The messages that windows of the class "QtTestRecorder" receive. The class
+// answers WM_CLOSE without ending the loop and paints a red square into the
+// lower-left corner.
+struct Recorded {
+    HWND hwnd;
+    ULONG msg;
+    MPARAM mp1;
+    MPARAM mp2;
+};
+inline constexpr const char* recorder_class = "QtTestRecorder";
+inline constexpr ULONG marker_message = WM_USER + 77;
+void register_recorder(HAB hab);
+std::vector<Recorded>& recorded();
+std::vector<Recorded> recorded_of(HWND hwnd, ULONG msg);
+
+// A standard frame with the given flags and resources 1, a recorder client,
+// placed at x, y with size cx, cy, shown and active.
+HWND make_frame(HAB hab, ULONG flags, HWND* client, LONG x = 100, LONG y = 100, LONG cx = 400, LONG cy = 300);
+
+// Acts like a user while a modal loop runs: a Qt timer runs the steps in order,
+// each as often as needed until it answers true. When the steps take too long
+// the dialog that is active is dismissed with DID_ERROR, so that the loop ends.
+class ScriptedUser {
+public:
+    using Step = std::function<bool()>;
+    explicit ScriptedUser(std::vector<Step> steps, int max_ticks = 5000);
+
+    bool finished() const { return m_next == m_steps.size(); }
+    std::size_t step() const { return m_next; }
+
+private:
+    void tick();
+
+    QTimer m_timer;
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    int m_ticks = 0;
+    int m_max_ticks;
+};
+
+// The widget that Qt gives key presses to: the focus widget, else the active
+// window.
+QWidget* key_receiver();
+
+} // namespace qt_tests
