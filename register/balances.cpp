@@ -19,13 +19,15 @@ LONGLONG signed_amount(const CNRITEM* entry)
 
 // Balance always is the text of (currBalance, currBalanceC), so an entry whose
 // balance comes out the same keeps its text: a repaint of an unchanged register
-// writes no text at all.
+// writes no text at all. (The marker of a text that found no memory is made
+// again.)
 void store_balance(PCNRITEM entry, LONGLONG total)
 {
     LONGLONG dollars;
     LONG cents;
     SplitCents(total, &dollars, &cents);
-    if (entry->Balance && dollars == entry->currBalance && cents == entry->currBalanceC)
+    if (entry->Balance && dollars == entry->currBalance && cents == entry->currBalanceC &&
+        entry->Balance[1] != '#')
         return;
     entry->currBalance = dollars;
     entry->currBalanceC = cents;

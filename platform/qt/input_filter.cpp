@@ -123,7 +123,9 @@ bool InputFilter::key_press(QWidget*, QKeyEvent* event)
     HWND target = key_target();
     if (!key || !target || !wm::is_really_enabled(target))
         return true;
-    WinPostMsg(target, WM_CHAR, key->mp1(), key->mp2());
+    // The window manager gives the key to the focus of the moment it takes it, so
+    // keys typed ahead follow focus changes that earlier keys cause.
+    wm::post_keyboard_input(key->mp1(), key->mp2());
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include "qt_window_system.h"
 
+#include "platform/help/qt_viewer.h"
+
 #include <QApplication>
 
 namespace pm::qt {
@@ -36,6 +38,7 @@ wm::Backend* make_backend()
 void install_backend()
 {
     wm::set_backend_factory(make_backend);
+    help::install_qt_viewer();
 }
 
 QWidget* widget_for(HWND hwnd)

@@ -15,9 +15,9 @@ namespace {
 constexpr ULONG dt_wordbreak = 0x4000;
 }
 
-int qt_text_flags(ULONG dt)
+Qt::Alignment qt_alignment(ULONG dt)
 {
-    int flags = 0;
+    Qt::Alignment flags;
     if (dt & DT_CENTER)
         flags |= Qt::AlignHCenter;
     else if (dt & DT_RIGHT)
@@ -30,8 +30,12 @@ int qt_text_flags(ULONG dt)
         flags |= Qt::AlignBottom;
     else
         flags |= Qt::AlignTop;
-    flags |= (dt & dt_wordbreak) ? Qt::TextWordWrap : Qt::TextSingleLine;
     return flags;
+}
+
+int qt_text_flags(ULONG dt)
+{
+    return int(qt_alignment(dt)) | ((dt & dt_wordbreak) ? Qt::TextWordWrap : Qt::TextSingleLine);
 }
 
 QtPainter::QtPainter(QPainter& painter, LONG window_cy, const QPalette& palette)

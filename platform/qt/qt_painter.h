@@ -5,6 +5,7 @@
 #include "platform/wm/backend.h"
 
 #include <QPalette>
+#include <Qt>
 
 class QPainter;
 
@@ -25,7 +26,9 @@ private:
     QPalette m_palette;
 };
 
-// Qt alignment of WinDrawText's DT_ flags.
+// Qt alignment of the DT_ flags (of WinDrawText and of static texts).
+Qt::Alignment qt_alignment(ULONG dt_flags);
+// Qt's drawText flags for WinDrawText: the alignment, one line or word wrap.
 int qt_text_flags(ULONG dt_flags);
 
 } // namespace pm::qt

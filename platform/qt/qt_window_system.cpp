@@ -2,6 +2,8 @@
 // changes go to the mirror.
 #include "qt_window_system.h"
 
+#include "file_dialog.h"
+
 #include "client_widget.h"
 #include "cp437.h"
 #include "fonts.h"
@@ -140,10 +142,9 @@ void QtBackend::popup_menu(HWND menu, HWND, POINTL desktop_position, ULONG)
     m_mirror.popup(menu, desktop_position);
 }
 
-void QtBackend::file_dialog(HWND, FILEDLG& dialog)
+void QtBackend::file_dialog(HWND owner, FILEDLG& dialog)
 {
-    // FIXME: the standard file dialog on our own loop; until then it is cancelled.
-    dialog.lReturn = DID_CANCEL;
+    run_file_dialog(owner, dialog);
 }
 
 } // namespace pm::qt

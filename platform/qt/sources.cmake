@@ -4,6 +4,7 @@ list(APPEND PM_QT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/colors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/control_widgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cp437.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fonts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_widget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/geometry.cpp

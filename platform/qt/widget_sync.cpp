@@ -95,7 +95,7 @@ void WindowMirror::apply_style(HWND hwnd)
         break;
     case WindowKind::StaticText: {
         auto* label = static_cast<QLabel*>(w);
-        label->setAlignment(Qt::Alignment(qt_text_flags(r->style) & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)));
+        label->setAlignment(qt_alignment(r->style));
         label->setWordWrap((r->style & DT_WORDBREAK_STATIC) != 0);
         break;
     }

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,6 +41,16 @@ LONG screen_height()
 bool is_top_level(const wm::WindowRecord& r)
 {
     return r.parent == HWND_DESKTOP;
+}
+
+// Brings a top-level window to the front and gives it the keyboard. Headless
+// platforms have no stacking to change (and complain when asked).
+void activate(QWidget* w)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        w->raise();
+    w->activateWindow();
 }
 
 } // namespace
@@ -316,10 +327,8 @@ void WindowMirror::apply_visibility(HWND hwnd)
         return;
     w->setVisible(visible);
     if (visible && w->isWindow()) {
-        if (wm::manager().active == hwnd) {
-            w->raise();
-            w->activateWindow();
-        }
+        if (wm::manager().active == hwnd)
+            activate(w);
         sync_focus();
     }
 }
@@ -369,10 +378,8 @@ void WindowMirror::focus_changed(HWND old_focus, HWND new_focus)
 void WindowMirror::active_changed(HWND new_active)
 {
     QWidget* w = widget(new_active);
-    if (w && w->isWindow() && w->isVisible()) {
-        w->raise();
-        w->activateWindow();
-    }
+    if (w && w->isWindow() && w->isVisible())
+        activate(w);
     sync_focus();
 }
 

@@ -27,6 +27,5 @@ HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild)
         pm::testing::file_dialog_handler(hwndOwner, *pfild);
     else
         backend()->file_dialog(hwndOwner, *pfild);
-    pfild->szFullFile[CCHMAXPATH - 1] = 0;
     return pfild->lReturn == DID_OK ? HWND_DESKTOP : 1;
 }

@@ -455,3 +455,17 @@ TEST(RecordStoreDeathTest, UseOfAFreedRecordIsCaught)
     EXPECT_TRUE(s.free_records(&keep, 1));
 }
 #endif
+
+TEST(RecordStore, WithASortFunctionInsertedRecordsGoToTheirPlace)
+{
+    RecordStore s;
+    CNRINFO info{};
+    info.pSortRecord = reinterpret_cast<PVOID>(by_key);
+    ASSERT_TRUE(s.set_info(info, CMA_PSORTRECORD));
+    const int keys[] = {5, 1, 3, 1, 9, 0};
+    for (int i = 0; i < 6; ++i)
+        add(s, keys[i], i);
+    // Equal keys keep their order of insertion.
+    EXPECT_EQ(labels(s), (std::vector<int>{5, 1, 3, 2, 0, 4}));
+    EXPECT_EQ(labels_backwards(s), labels(s));
+}

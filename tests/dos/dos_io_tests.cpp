@@ -1,5 +1,6 @@
 // DosRead, DosWrite, DosSetFilePtr, DosResetBuffer and DosClose through the
 // handle's buffer: the bytes and positions must be those of unbuffered calls.
+#include "platform/testing/pm_testing.h"
 #include "tests/dos/dos_helpers.h"
 #include "tests/support/scratch_dir.h"
 
@@ -169,9 +170,11 @@ TEST(DosIo, WriteOnlyHandleCannotRead) {
     EXPECT_EQ(DosClose(hf), NO_ERROR);
 }
 
-TEST(DosIo, BeepNeverFails) {
+TEST(DosIo, BeepNeverFailsAndIsCounted) {
+    unsigned before = pm::testing::beep_count();
     EXPECT_EQ(DosBeep(440, 100), NO_ERROR);
     EXPECT_EQ(DosBeep(0, 0), NO_ERROR);
+    EXPECT_EQ(pm::testing::beep_count(), before + 2);
 }
 
 } // namespace

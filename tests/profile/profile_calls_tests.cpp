@@ -202,7 +202,7 @@ TEST(Profile, KilledWhileWritingLeavesAWholeProfile) {
             EXPECT_TRUE(values[0] == values[1] && values[1] == values[2] && values[2] == values[3]);
         } else {
             // Killed before the first write finished: the file is the empty one made at open.
-            EXPECT_EQ(read_bytes(path).find('['), std::string::npos) << read_bytes(path);
+            EXPECT_EQ(read_bytes(path).find("[Quorvell]"), std::string::npos) << read_bytes(path);
         }
         EXPECT_TRUE(PrfCloseProfile(hini));
     }

@@ -5,6 +5,7 @@
 #include "platform/qt/qt_backend.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -135,15 +136,19 @@ TEST_F(Menus, PopupMenuOpensAtThePointAndPostsItsCommand)
     auto* qt_menu = qobject_cast<QMenu*>(widget_for(popup));
     ASSERT_TRUE(qt_menu);
     EXPECT_FALSE(qt_menu->isVisible());
-    ASSERT_TRUE(WinPopupMenu(client, client, popup, 20, 30, 0, PU_MOUSEBUTTON1 | PU_MOUSEBUTTON2 | PU_KEYBOARD));
+    // Near the top of the client, so that Qt need not move the menu to keep it on
+    // the screen.
+    RECTL rc{};
+    WinQueryWindowRect(client, &rc);
+    POINTL at{20, rc.yTop - 10};
+    ASSERT_TRUE(WinPopupMenu(client, client, popup, at.x, at.y, 0, PU_MOUSEBUTTON1 | PU_MOUSEBUTTON2 | PU_KEYBOARD));
     EXPECT_TRUE(qt_menu->isVisible());
     EXPECT_EQ(texts(qt_menu).value(0), QStringLiteral("&Add Record..."));
     auto init = recorded_of(client, WM_INITMENU);
     ASSERT_EQ(init.size(), 1u);
     EXPECT_EQ(HWNDFROMMP(init[0].mp2), popup);
 
-    // Point (20, 30) of the client, on the screen in Qt's frame.
-    POINTL at{20, 30};
+    // The point on the screen, in Qt's frame.
     WinMapWindowPoints(client, HWND_DESKTOP, &at, 1);
     QPoint expected(at.x, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - at.y);
     EXPECT_LE((qt_menu->pos() - expected).manhattanLength(), 1);
@@ -160,10 +165,19 @@ TEST_F(Menus, PopupMenuOpensAtThePointAndPostsItsCommand)
 
 TEST_F(Menus, AltAndAMnemonicIsLeftToTheMenuBar)
 {
+    WinSetFocus(HWND_DESKTOP, client);
+    ASSERT_TRUE(pump_until([] { return QApplication::activeWindow() != nullptr; }));
     QTest::keyClick(widget_for(client), Qt::Key_F, Qt::AltModifier);
     pump_posted(client);
-    // Qt's menu bar took it (it opens the File menu); the window manager saw no key.
-    EXPECT_TRUE(recorded_of(client, WM_CHAR).empty());
+    // Qt's menu bar took it and opened the File menu; the window manager saw no key.
+    EXPECT_TRUE(keys_of(client).empty());
+    QMenu* file = bar->actions().value(0)->menu();
+    EXPECT_TRUE(pump_until([&] { return file->isVisible(); }));
+    file->hide();
+    // Alt and a letter that no menu shows goes to the window manager.
+    QTest::keyClick(widget_for(client), Qt::Key_Q, Qt::AltModifier);
+    pump_posted(client);
+    EXPECT_EQ(keys_of(client).size(), 1u);
     if (QWidget* open = QApplication::activePopupWidget())
         open->hide();
 }

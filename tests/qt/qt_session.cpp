@@ -102,6 +102,16 @@ std::vector<Recorded> recorded_of(HWND hwnd, ULONG msg)
     return found;
 }
 
+std::vector<Recorded> keys_of(HWND hwnd)
+{
+    std::vector<Recorded> keys = recorded_of(hwnd, WM_CHAR);
+    std::erase_if(keys, [](const Recorded& r) {
+        USHORT vk = SHORT2FROMMP(r.mp2);
+        return (SHORT1FROMMP(r.mp1) & KC_VIRTUALKEY) && (vk == VK_SHIFT || vk == VK_CTRL || vk == VK_ALT);
+    });
+    return keys;
+}
+
 HWND make_frame(HAB hab, ULONG flags, HWND* client, LONG x, LONG y, LONG cx, LONG cy)
 {
     register_recorder(hab);

@@ -46,6 +46,9 @@ inline constexpr ULONG marker_message = WM_USER + 77;
 void register_recorder(HAB hab);
 std::vector<Recorded>& recorded();
 std::vector<Recorded> recorded_of(HWND hwnd, ULONG msg);
+// The WM_CHAR messages of a window but those of Shift, Ctrl and Alt pressed
+// alone (which come before every key pressed with them).
+std::vector<Recorded> keys_of(HWND hwnd);
 
 // A standard frame with the given flags and resources 1, a recorder client,
 // placed at x, y with size cx, cy, shown and active.

@@ -1,0 +1,211 @@
+// The help window only draws the session: a click on a link, a list entry or
+// Back moves the session and the window draws it again. It is shown with show()
+// and never runs a loop of its own; the program's loop delivers its events.
+#include "qt_viewer.h"
+
+#include "help_viewer.h"
+#include "panel_html.h"
+
+#include "platform/qt/cp437.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <memory>
+
+namespace pm::help {
+
+namespace {
+
+constexpr int panel_role = Qt::UserRole;
+
+class QtViewer final : public Viewer {
+public:
+    QtViewer();
+    ~QtViewer() override;
+
+    void show(Session& session) override;
+    void close() override;
+
+private:
+    void build();
+    void fill_lists();
+    void render();
+    void go(USHORT panel);
+
+    std::unique_ptr<QWidget> m_window;
+    QTabWidget* m_tabs = nullptr;
+    QTreeWidget* m_contents = nullptr;
+    QListWidget* m_index = nullptr;
+    QTextBrowser* m_text = nullptr;
+    QPushButton* m_back = nullptr;
+    Session* m_session = nullptr;
+};
+
+QtViewer::QtViewer()
+{
+    build();
+}
+
+QtViewer::~QtViewer() = default;
+
+void QtViewer::build()
+{
+    m_window = std::make_unique<QWidget>(nullptr, Qt::Window);
+    m_window->setObjectName(QStringLiteral("quorvellHelpWindow"));
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+
+    m_contents = new QTreeWidget;
+    m_contents->setObjectName(QStringLiteral("helpContents"));
+    m_contents->setHeaderHidden(true);
+    m_index = new QListWidget;
+    m_index->setObjectName(QStringLiteral("helpIndex"));
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(QStringLiteral("helpTabs"));
+    m_tabs->addTab(m_contents, QStringLiteral("Contents"));
+    m_tabs->addTab(m_index, QStringLiteral("Index"));
+
+    m_text = new QTextBrowser;
+    m_text->setObjectName(QStringLiteral("helpText"));
+    m_text->setOpenLinks(false);
+    m_back = new QPushButton(QStringLiteral("Back"));
+    m_back->setObjectName(QStringLiteral("helpBack"));
+
+    auto* right = new QWidget;
+    auto* right_layout = new QVBoxLayout(right);
+    right_layout->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_back);
+    buttons->addStretch(1);
+    right_layout->addLayout(buttons);
+    right_layout->addWidget(m_text, 1);
+
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(m_tabs);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(m_window.get());
+    layout->addWidget(splitter);
+    m_window->resize(720, 480);
+
+    QObject::connect(m_text, &QTextBrowser::anchorClicked, m_window.get(), [this](const QUrl& url) {
+        if (std::optional<USHORT> id = panel_of_anchor(url.toString()))
+            go(*id);
+    });
+    QObject::connect(m_contents, &QTreeWidget::itemClicked, m_window.get(), [this](QTreeWidgetItem* item, int) {
+        go(static_cast<USHORT>(item->data(0, panel_role).toUInt()));
+    });
+    QObject::connect(m_contents, &QTreeWidget::itemActivated, m_window.get(), [this](QTreeWidgetItem* item, int) {
+        go(static_cast<USHORT>(item->data(0, panel_role).toUInt()));
+    });
+    QObject::connect(m_index, &QListWidget::itemClicked, m_window.get(), [this](QListWidgetItem* item) {
+        go(static_cast<USHORT>(item->data(panel_role).toUInt()));
+    });
+    QObject::connect(m_index, &QListWidget::itemActivated, m_window.get(), [this](QListWidgetItem* item) {
+        go(static_cast<USHORT>(item->data(panel_role).toUInt()));
+    });
+    QObject::connect(m_back, &QPushButton::clicked, m_window.get(), [this] {
+        if (m_session && m_session->back())
+            render();
+    });
+    QObject::connect(m_tabs, &QTabWidget::currentChanged, m_window.get(), [this](int tab) {
+        if (m_session)
+            m_session->set_pane(tab == 1 ? Pane::Index : Pane::Contents);
+    });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_window.get());
+    QObject::connect(escape, &QShortcut::activated, m_window.get(), [this] { m_window->hide(); });
+    auto* back_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), m_window.get());
+    QObject::connect(back_key, &QShortcut::activated, m_window.get(), [this] { m_back->click(); });
+}
+
+void QtViewer::fill_lists()
+{
+    const Library& lib = m_session->library();
+    m_contents->clear();
+    std::vector<QTreeWidgetItem*> parents;
+    for (const ContentsEntry& c : lib.contents) {
+        const Panel* p = lib.find(c.panel);
+        if (!p)
+            continue;
+        parents.resize(std::min<size_t>(parents.size(), c.level - 1u));
+        auto* item = parents.empty() ? new QTreeWidgetItem(m_contents) : new QTreeWidgetItem(parents.back());
+        item->setText(0, qt::from_cp437(p->title));
+        item->setData(0, panel_role, static_cast<uint>(p->id));
+        parents.push_back(item);
+    }
+    m_contents->expandAll();
+
+    m_index->clear();
+    for (const IndexEntry& e : lib.index) {
+        auto* item = new QListWidgetItem(qt::from_cp437(e.term), m_index);
+        item->setData(panel_role, static_cast<uint>(e.panel));
+    }
+}
+
+void QtViewer::render()
+{
+    const Panel* p = m_session->current();
+    m_text->setHtml(p ? panel_html(*p, m_session->show_panel_ids()) : QString());
+    m_back->setEnabled(m_session->can_go_back());
+    // The contents line of the panel shown, when it has one.
+    QTreeWidgetItem* line = nullptr;
+    for (QTreeWidgetItemIterator it(m_contents); *it && p; ++it)
+        if ((*it)->data(0, panel_role).toUInt() == p->id) {
+            line = *it;
+            break;
+        }
+    m_contents->setCurrentItem(line);
+}
+
+void QtViewer::go(USHORT panel)
+{
+    if (m_session && m_session->show(panel))
+        render();
+}
+
+void QtViewer::show(Session& session)
+{
+    if (m_session != &session) {
+        m_session = &session;
+        m_window->setWindowTitle(qt::from_cp437(session.window_title()));
+        fill_lists();
+    }
+    {
+        QSignalBlocker quiet(m_tabs);
+        m_tabs->setCurrentIndex(session.pane() == Pane::Index ? 1 : 0);
+    }
+    render();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void QtViewer::close()
+{
+    m_window->hide();
+}
+
+} // namespace
+
+void install_qt_viewer()
+{
+    set_viewer_factory([]() -> std::unique_ptr<Viewer> {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return nullptr;
+        return std::make_unique<QtViewer>();
+    });
+}
+
+} // namespace pm::help

@@ -1,0 +1,266 @@
+// Message boxes and dialogs from templates, driven by real Qt input through the
+// window manager's modal loops.
+#include "qt_session.h"
+
+#include "platform/qt/control_widgets.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/testing/pm_testing.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace qt_tests {
+namespace {
+
+using pm::qt::widget_for;
+
+template<class T>
+T* child_with_text(QWidget* parent, const QString& text)
+{
+    for (T* child : parent->findChildren<T*>())
+        if (child->text() == text)
+            return child;
+    return nullptr;
+}
+
+class Dialogs : public QtSession {
+protected:
+    void TearDown() override
+    {
+        pm::testing::set_message_box_handler({});
+        QtSession::TearDown();
+    }
+};
+
+// The two ways a user answers a box with its OK button.
+struct BoxAnswer {
+    const char* name;
+    void (*act)(QWidget* box, QPushButton* ok);
+};
+const BoxAnswer box_answers[] = {
+    {"Enter", [](QWidget* box, QPushButton*) { QTest::keyClick(box, Qt::Key_Return); }},
+    {"click on OK", [](QWidget*, QPushButton* ok) { QTest::mouseClick(ok, Qt::LeftButton); }},
+};
+
+TEST_F(Dialogs, MessageBoxShowsCaptionAndTextAndIsAnsweredByRealInput)
+{
+    for (const BoxAnswer& way : box_answers) {
+        QString title, text;
+        bool has_icon = false;
+        pm::testing::set_message_box_handler([&](const pm::testing::MessageBoxInfo& info) -> ULONG {
+            QWidget* box = widget_for(info.hwnd);
+            if (!box)
+                return MBID_ERROR;
+            title = box->windowTitle();
+            EXPECT_TRUE(box->isWindow());
+            EXPECT_TRUE(box->isVisible());
+            if (QLabel* label = child_with_text<QLabel>(box, QStringLiteral("First line\nSecond line")))
+                text = label->text();
+            for (QLabel* label : box->findChildren<QLabel*>())
+                has_icon = has_icon || !label->pixmap().isNull();
+            QPushButton* ok = child_with_text<QPushButton>(box, QStringLiteral("OK"));
+            EXPECT_TRUE(ok) << way.name;
+            if (!ok)
+                return MBID_ERROR;
+            way.act(box, ok);
+            return 0; // the box waits for the input just given
+        });
+        ULONG answer = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "First line\nSecond line", "Message:", 0,
+                                     MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_EQ(answer, ULONG(MBID_OK)) << way.name;
+        EXPECT_EQ(title, QStringLiteral("Message:")) << way.name;
+        EXPECT_EQ(text, QStringLiteral("First line\nSecond line")) << way.name;
+        EXPECT_TRUE(has_icon) << way.name;
+    }
+}
+
+TEST_F(Dialogs, EscapeAnswersAYesNoCancelBoxWithCancel)
+{
+    pm::testing::set_message_box_handler([&](const pm::testing::MessageBoxInfo& info) -> ULONG {
+        QWidget* box = widget_for(info.hwnd);
+        EXPECT_TRUE(child_with_text<QPushButton>(box, QStringLiteral("&Yes")));
+        EXPECT_FALSE(box->windowFlags() & Qt::WindowCloseButtonHint);
+        QTest::keyClick(box, Qt::Key_Escape);
+        return 0;
+    });
+    EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Save changes?", "Quorvell", 5, MB_YESNOCANCEL),
+              ULONG(MBID_CANCEL));
+}
+
+// The entry dialog's procedure as far as the test needs it: limits as the
+// program sets them.
+MRESULT entry_dialog_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_INITDLG) {
+        WinSendDlgItemMsg(hwnd, 304, EM_SETTEXTLIMIT, MPFROMSHORT(5), nullptr);
+        WinSendDlgItemMsg(hwnd, 305, SPBM_SETLIMITS, MPFROMLONG(12), MPFROMLONG(1));
+        WinSendDlgItemMsg(hwnd, 305, SPBM_SETCURRENTVALUE, MPFROMLONG(5), nullptr);
+        WinSendDlgItemMsg(hwnd, 306, SPBM_SETLIMITS, MPFROMLONG(31), MPFROMLONG(1));
+        WinSendDlgItemMsg(hwnd, 307, SPBM_SETLIMITS, MPFROMLONG(2099), MPFROMLONG(1900));
+        WinSendDlgItemMsg(hwnd, 305, SPBM_SETMASTER, MPFROMHWND(WinWindowFromID(hwnd, 307)), nullptr);
+        WinSendDlgItemMsg(hwnd, 306, SPBM_SETMASTER, MPFROMHWND(WinWindowFromID(hwnd, 307)), nullptr);
+        return MRFROMLONG(FALSE);
+    }
+    return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+QLineEdit* field_widget(HWND dialog, ULONG id)
+{
+    QWidget* w = widget_for(WinWindowFromID(dialog, id));
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit;
+    return w ? w->findChild<QLineEdit*>() : nullptr;
+}
+
+TEST_F(Dialogs, EntryDialogTakesTypedKeysThroughTheWindowManager)
+{
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, 300, nullptr);
+    ASSERT_TRUE(dialog);
+    HWND check_number = WinWindowFromID(dialog, 304), month = WinWindowFromID(dialog, 305),
+         day = WinWindowFromID(dialog, 306);
+    QLineEdit* check_edit = field_widget(dialog, 304);
+    ASSERT_TRUE(check_edit);
+    ScriptedUser user({
+        // Qt's focus follows the window manager's: the first tab stop.
+        [&] { return widget_for(dialog)->isVisible() && QApplication::focusWidget() == check_edit; },
+        [&] {
+            QTest::keyClicks(key_receiver(), "12345");
+            return true;
+        },
+        // The field is full after five digits and tabs on by itself.
+        [&] { return WinQueryFocus(HWND_DESKTOP) == month; },
+        [&] {
+            QTest::keyClick(key_receiver(), Qt::Key_Tab);
+            return true;
+        },
+        [&] { return WinQueryFocus(HWND_DESKTOP) == day && QApplication::focusWidget() == field_widget(dialog, 306); },
+        [&] {
+            QTest::keyClick(key_receiver(), Qt::Key_Escape);
+            return true;
+        },
+    });
+    ULONG result = WinProcessDlg(dialog);
+    EXPECT_TRUE(user.finished()) << "stopped at step " << user.step();
+    EXPECT_EQ(result, ULONG(DID_CANCEL));
+    char text[16] = {};
+    WinQueryWindowText(check_number, sizeof text, text);
+    EXPECT_STREQ(text, "12345");
+    EXPECT_EQ(check_edit->text(), QStringLiteral("12345"));
+    EXPECT_FALSE(widget_for(dialog)->isVisible());
+    WinDestroyWindow(dialog);
+}
+
+TEST_F(Dialogs, EntryDialogLooksAsItsTemplateSays)
+{
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, 300, nullptr);
+    ASSERT_TRUE(dialog);
+    QWidget* d = widget_for(dialog);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Add Record..."));
+    EXPECT_TRUE(d->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(d->minimumSize(), d->maximumSize()); // dialogs have a fixed size
+    QStringList helvetica{QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans")};
+    EXPECT_TRUE(helvetica.contains(d->font().family())) << d->font().family().toStdString();
+    EXPECT_EQ(d->font().pointSize(), 8);
+
+    // The group box frames the radio buttons but is not their parent.
+    QWidget* group = widget_for(WinWindowFromID(dialog, 114));
+    auto* payment = qobject_cast<QRadioButton*>(widget_for(WinWindowFromID(dialog, 301)));
+    ASSERT_TRUE(group && payment);
+    EXPECT_EQ(payment->parentWidget(), d);
+    EXPECT_EQ(group->parentWidget(), d);
+    EXPECT_TRUE(group->geometry().contains(payment->geometry()));
+    EXPECT_TRUE(group->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(payment->text(), QStringLiteral("Payment"));
+
+    auto* add = qobject_cast<QPushButton*>(widget_for(WinWindowFromID(dialog, DID_OK)));
+    ASSERT_TRUE(add);
+    EXPECT_TRUE(add->isDefault());
+    // Only the masters have arrows.
+    EXPECT_TRUE(static_cast<pm::qt::SpinButtonWidget*>(widget_for(WinWindowFromID(dialog, 307)))->arrows());
+    EXPECT_FALSE(static_cast<pm::qt::SpinButtonWidget*>(widget_for(WinWindowFromID(dialog, 305)))->arrows());
+    EXPECT_EQ(field_widget(dialog, 305)->text(), QStringLiteral("5"));
+    WinDestroyWindow(dialog);
+}
+
+TEST_F(Dialogs, MasterArrowsSpinTheFocusedServant)
+{
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, 300, nullptr);
+    ASSERT_TRUE(dialog);
+    HWND month = WinWindowFromID(dialog, 305);
+    auto* master = static_cast<pm::qt::SpinButtonWidget*>(widget_for(WinWindowFromID(dialog, 307)));
+    ASSERT_TRUE(master && master->arrows());
+    auto value = [&] {
+        LONG v = 0;
+        WinSendMsg(month, SPBM_QUERYVALUE, MPFROMP(&v), MPFROM2SHORT(0, SPBQ_DONOTUPDATE));
+        return v;
+    };
+    ScriptedUser user({
+        [&] { return master->arrows()->isVisible() && master->arrows()->height() > 2; },
+        [&] {
+            WinSetFocus(HWND_DESKTOP, month);
+            QTest::mouseClick(master->arrows(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 1));
+            return true;
+        },
+        [&] { return value() == 6 && field_widget(dialog, 305)->text() == QStringLiteral("6"); },
+        [&] {
+            QWidget* arrows = master->arrows();
+            QTest::mouseClick(arrows, Qt::LeftButton, Qt::NoModifier, QPoint(2, arrows->height() - 1));
+            QTest::mouseClick(arrows, Qt::LeftButton, Qt::NoModifier, QPoint(2, arrows->height() - 1));
+            return true;
+        },
+        [&] { return value() == 4 && WinQueryFocus(HWND_DESKTOP) == month; },
+        [&] {
+            QTest::keyClick(key_receiver(), Qt::Key_Escape);
+            return true;
+        },
+    });
+    EXPECT_EQ(WinProcessDlg(dialog), ULONG(DID_CANCEL));
+    EXPECT_TRUE(user.finished()) << "stopped at step " << user.step();
+    WinDestroyWindow(dialog);
+}
+
+TEST_F(Dialogs, ProductDialogShowsItsBitmapAndClosesOnEnter)
+{
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 3, nullptr);
+    ASSERT_TRUE(dialog);
+    QWidget* d = widget_for(dialog);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Quorvell - Personal Checkbook Register, Version 1.0"));
+    EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint);
+    HWND logo = WinWindowFromID(dialog, 101);
+    auto* label = qobject_cast<QLabel*>(widget_for(logo));
+    ASSERT_TRUE(label);
+    QPixmap pixmap = label->pixmap();
+    ASSERT_FALSE(pixmap.isNull());
+    EXPECT_EQ(pixmap.size(), QSize(170, 137));
+    EXPECT_TRUE(label->hasScaledContents());
+    SWP pos{};
+    WinQueryWindowPos(logo, &pos);
+    EXPECT_EQ(label->size(), QSize(pos.cx, pos.cy));
+    // The logo has more than one colour: it is a picture, not an empty frame.
+    QImage image = pixmap.toImage();
+    QRgb first = image.pixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < image.height() && !varied; y += 7)
+        for (int x = 0; x < image.width() && !varied; x += 7)
+            varied = image.pixel(x, y) != first;
+    EXPECT_TRUE(varied);
+
+    ScriptedUser user({
+        [&] { return d->isVisible(); },
+        [&] {
+            QTest::keyClick(key_receiver(), Qt::Key_Return);
+            return true;
+        },
+    });
+    EXPECT_EQ(WinProcessDlg(dialog), ULONG(DID_OK));
+    EXPECT_TRUE(user.finished());
+    WinDestroyWindow(dialog);
+}
+
+} // namespace
+} // namespace qt_tests
