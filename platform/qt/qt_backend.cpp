@@ -48,3 +48,11 @@ QWidget* widget_for(HWND hwnd)
 }
 
 } // namespace pm::qt
+
+// Fontconfig, which Qt uses to find fonts, keeps a little memory it never frees
+// and never points at again; LeakSanitizer would fail every run that shows text.
+// The sanitizer asks for this hook when it runs; otherwise nothing calls it.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
