@@ -77,7 +77,7 @@ void HelpCommand(USHORT id)
         if (row.id != id)
             continue;
         if (WinSendMsg(hwndHelpInstance, row.msg, row.mp1, row.mp2))
-            PMApp::DisplayMessage(row.failure);
+            PMApp::DisplayMessage("%s", row.failure);
         return;
     }
 }

@@ -57,8 +57,8 @@ stage "tests (build/test)" run_tests build/test build/test/ctest.log
 # ---- 3-4: sanitizers ------------------------------------------------------------------------
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Unoptimised: g++'s maybe-uninitialized analysis misfires on sanitizer-instrumented
-# optimised code, and at -O0 the sanitizers miss nothing.
+# Unoptimised, as sanitizer builds usually are: quick to build, and every report
+# points at the line it is about.
 stage "configure build/asan" cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-g -O0" -DQUORVELL_WERROR=ON -DQUORVELL_SANITIZE=ON \
     -DQUORVELL_BENCHMARKS=OFF -DQUORVELL_FUZZ=OFF "${launcher[@]}"

@@ -55,6 +55,47 @@ int hex_digit(char c)
     return -1;
 }
 
+// The escape at s[i] (a backslash): the byte it stands for and its length, or
+// 0 when it is not an escape.
+size_t escape_at(std::string_view s, size_t i, char& byte)
+{
+    if (i + 1 >= s.size())
+        return 0;
+    char n = s[i + 1];
+    if (n == 'x') {
+        int hi = i + 2 < s.size() ? hex_digit(s[i + 2]) : -1;
+        int lo = i + 3 < s.size() ? hex_digit(s[i + 3]) : -1;
+        if (hi < 0 || lo < 0 || (hi == 0 && lo == 0))
+            return 0;
+        byte = static_cast<char>(hi * 16 + lo);
+        return 4;
+    }
+    if (n != '*' && n != '[' && n != ']' && n != '|' && n != '\\' && n != '.' && n != '#')
+        return 0;
+    byte = n;
+    return 2;
+}
+
+// The escapes of a text that takes no markup (titles, index terms). False for
+// an escape that is not one.
+bool unescape(std::string_view in, std::string& out)
+{
+    out.clear();
+    for (size_t i = 0; i < in.size();) {
+        if (in[i] != '\\') {
+            out += in[i++];
+            continue;
+        }
+        char byte;
+        size_t n = escape_at(in, i, byte);
+        if (n == 0)
+            return false;
+        out += byte;
+        i += n;
+    }
+    return true;
+}
+
 // A block's text as joined from its lines, with the line each piece came from.
 struct RawBlock {
     Block::Kind kind = Block::Kind::Paragraph;
@@ -190,7 +231,10 @@ bool Compiler::directive(std::string_view line, std::string& error)
             return false;
         }
         m_have_title = true;
-        m_out.title = arg;
+        if (!unescape(arg, m_out.title)) {
+            error = where(m_at) + "a wrong escape in the title";
+            return false;
+        }
         return true;
     }
     if (name == ".panel") {
@@ -202,7 +246,11 @@ bool Compiler::directive(std::string_view line, std::string& error)
             error = where(m_at) + ".panel needs an id from 1 to 65535";
             return false;
         }
-        std::string title = trim(std::string_view(arg).substr(sp));
+        std::string title;
+        if (!unescape(trim(std::string_view(arg).substr(sp)), title)) {
+            error = where(m_at) + "a wrong escape in the title";
+            return false;
+        }
         if (title.empty()) {
             error = where(m_at) + "panel " + std::to_string(id) + " has no title";
             return false;
@@ -246,7 +294,12 @@ bool Compiler::directive(std::string_view line, std::string& error)
             error = where(m_at) + ".index without a term";
             return false;
         }
-        m_out.index.push_back(IndexEntry{arg, panel.id});
+        std::string term;
+        if (!unescape(arg, term)) {
+            error = where(m_at) + "a wrong escape in the index term";
+            return false;
+        }
+        m_out.index.push_back(IndexEntry{term, panel.id});
         return true;
     }
     if (name == ".heading") {
@@ -292,22 +345,12 @@ bool Compiler::inline_markup(const RawBlock& raw, Block& block, std::string& err
     for (size_t i = 0; i < s.size();) {
         char c = s[i];
         if (c == '\\') {
-            if (i + 1 >= s.size())
-                return fail(i, "a backslash at the end of the text");
-            char n = s[i + 1];
-            if (n == 'x') {
-                int hi = i + 2 < s.size() ? hex_digit(s[i + 2]) : -1;
-                int lo = i + 3 < s.size() ? hex_digit(s[i + 3]) : -1;
-                if (hi < 0 || lo < 0 || (hi == 0 && lo == 0))
-                    return fail(i, "\\x needs two hexadecimal digits, not 00");
-                text += static_cast<char>(hi * 16 + lo);
-                i += 4;
-                continue;
-            }
-            if (n != '*' && n != '[' && n != ']' && n != '|' && n != '\\' && n != '.' && n != '#')
-                return fail(i, std::string("unknown escape \\") + n);
-            text += n;
-            i += 2;
+            char byte;
+            size_t n = escape_at(s, i, byte);
+            if (n == 0)
+                return fail(i, "a wrong escape " + s.substr(i, 2));
+            text += byte;
+            i += n;
             continue;
         }
         if (c == '*' && i + 1 < s.size() && s[i + 1] == '*') {

@@ -15,7 +15,7 @@
 // Every other line belongs to the body of the panel above it. A blank line ends a
 // paragraph. A line beginning with "- " starts a list item; indented lines after
 // it continue the item. Lines of one paragraph or item are joined with a space.
-// Inside the text:
+// Titles and index terms take the escapes below; the body text takes all of it:
 //   **bold text**
 //   [[2200|link text]]            a link to panel 2200
 //   [[2200]]                      a link whose text is the title of panel 2200

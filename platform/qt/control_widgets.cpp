@@ -1,7 +1,9 @@
 // Drawing of the group box, the display-only field and the spin arrows.
 #include "control_widgets.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QResizeEvent>
 #include <QStyleOption>
 
@@ -21,25 +23,58 @@ void GroupBoxWidget::set_title(const QString& title)
 
 void GroupBoxWidget::paintEvent(QPaintEvent*)
 {
+    // As PM draws it: the title sits on the top line of the frame. Qt's styles put
+    // the frame below the title, which the low boxes of templates have no room for.
     QPainter p(this);
-    QStyleOptionGroupBox option;
-    option.initFrom(this);
-    option.text = m_title;
-    option.subControls = QStyle::SC_GroupBoxFrame | (m_title.isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
-    option.activeSubControls = QStyle::SC_None;
-    option.textAlignment = Qt::AlignLeft;
-    option.textColor = palette().color(QPalette::WindowText);
-    option.lineWidth = 1;
-    option.midLineWidth = 0;
-    option.features = QStyleOptionFrame::None;
-    style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
+    const QFontMetrics metrics(font());
+    const int top = metrics.height() / 2;
+    const QRect frame = rect().adjusted(0, top, -2, -2);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(frame);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawRect(frame.translated(1, 1));
+    if (m_title.isEmpty())
+        return;
+    const int indent = metrics.averageCharWidth();
+    QRect text(indent, 0, metrics.horizontalAdvance(m_title) + 4, metrics.height());
+    text &= rect();
+    p.fillRect(text, palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, m_title);
+}
+
+namespace {
+class CompactButtonStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            return std::min(QProxyStyle::pixelMetric(metric, option, widget), 11);
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing:
+            return std::min(QProxyStyle::pixelMetric(metric, option, widget), 3);
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+} // namespace
+
+QStyle* compact_button_style()
+{
+    static QStyle* style = new CompactButtonStyle;
+    return style;
 }
 
 DisplayLineEdit::DisplayLineEdit(QWidget* parent)
     : QLineEdit(parent)
 {
     setFrame(false);
-    setTextMargins(2, 0, 2, 0);
+    setTextMargins(1, 0, 1, 0);
     setFocusPolicy(Qt::NoFocus);
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
@@ -99,7 +134,7 @@ void SpinButtonWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const QSize s = event->size();
-    int arrows_width = m_arrows ? std::max(8, s.height() * 2 / 3) : 0;
+    int arrows_width = m_arrows ? std::max(7, s.height() / 2) : 0;
     arrows_width = std::min(arrows_width, s.width() / 2);
     m_field->setGeometry(0, 0, s.width() - arrows_width, s.height());
     if (m_arrows)

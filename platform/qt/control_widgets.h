@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QStyle>
 #include <QWidget>
 
 namespace pm::qt {
@@ -37,6 +38,11 @@ protected:
 private:
     bool m_border = true;
 };
+
+// The style of check boxes and radio buttons: PM's indicators are smaller and
+// closer to their text than Qt's, and the texts of templates are measured for
+// them. Shared by all such buttons, kept for the whole process.
+QStyle* compact_button_style();
 
 // The up and down arrows of a master spin button.
 class SpinArrows final : public QWidget {

@@ -18,6 +18,12 @@ namespace {
 
 const char* const item_property = "pmItem";
 
+bool is_menu(HWND hwnd)
+{
+    wm::WindowRecord* r = wm::find_window(hwnd);
+    return r && r->window_class && r->window_class->name == WC_MENU;
+}
+
 bool is_menu_bar(HWND hwnd)
 {
     wm::WindowRecord* r = wm::find_window(hwnd);
@@ -105,17 +111,16 @@ QMenuBar* create_menu_bar(HWND, QWidget* frame)
 QMenu* create_menu(HWND menu)
 {
     auto* qt_menu = new QMenu;
-    wm::WindowRecord* r = wm::find_window(menu);
-    if (r && r->parent == HWND_OBJECT) {
-        QObject::connect(qt_menu, &QMenu::aboutToShow, qt_menu, [menu] {
-            wm::WindowRecord* record = wm::find_window(menu);
-            if (!record || record->destroyed)
-                return;
-            if (is_menu_bar(record->owner))
-                wm::menu_opening(record->owner);
-            wm::menu_opening(menu);
-        });
-    }
+    QObject::connect(qt_menu, &QMenu::aboutToShow, qt_menu, [menu] {
+        // A pop-up menu was reported by WinPopupMenu already; a submenu (owned by
+        // the menu it hangs from) is reported here.
+        wm::WindowRecord* record = wm::find_window(menu);
+        if (!record || record->destroyed || !is_menu(record->owner))
+            return;
+        if (is_menu_bar(record->owner))
+            wm::menu_opening(record->owner);
+        wm::menu_opening(menu);
+    });
     return qt_menu;
 }
 

@@ -14,8 +14,9 @@ class QWidget;
 namespace pm::qt {
 
 QMenuBar* create_menu_bar(HWND bar, QWidget* frame);
-// A submenu (its parent is the object window) reports its opening, and its bar's
-// too when it hangs from the menu bar, so WM_INITMENU comes for the bar first.
+// A submenu reports its opening, and its bar's too when it hangs from the menu
+// bar, so that WM_INITMENU comes for the bar first. (WinPopupMenu reports a
+// pop-up menu itself.)
 QMenu* create_menu(HWND menu);
 
 // Brings the Qt menu's items, and those of its submenus, up to date with the

@@ -13,17 +13,19 @@ namespace {
 
 bool ensure_application()
 {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return true;
-    if (QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "quorvell";
+        static char* argv[] = {name, nullptr};
+        // Kept for the whole process: a later connection runs on the same one.
+        static QApplication* application = new QApplication(argc, argv);
+        (void)application;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false; // a non-widget application: no windows can be shown
-    static int argc = 1;
-    static char name[] = "quorvell";
-    static char* argv[] = {name, nullptr};
-    // Kept for the whole process: a later connection runs on the same one.
-    static QApplication* application = new QApplication(argc, argv);
+    // Windows close when the window manager says so, and the loop is ours.
     QApplication::setQuitOnLastWindowClosed(false);
-    return application != nullptr;
+    return true;
 }
 
 wm::Backend* make_backend()

@@ -148,6 +148,8 @@ void WindowMirror::apply_text(HWND hwnd)
         button->setText(mnemonic_text(r->text));
         // The mnemonic is only shown: Qt must not press the button by itself.
         button->setShortcut(QKeySequence());
+        if (!w->isWindow())
+            w->setGeometry(widget_rect(hwnd)); // check boxes and radio buttons fit their text
         break;
     }
     case WindowKind::StaticText:

@@ -91,12 +91,16 @@ QWidget* WindowMirror::make_widget(HWND hwnd, WindowKind k, QWidget* parent)
         b->setAutoDefault(false);
         return b;
     }
-    case WindowKind::CheckBox:
-        return new QCheckBox(parent);
+    case WindowKind::CheckBox: {
+        auto* b = new QCheckBox(parent);
+        b->setStyle(compact_button_style());
+        return b;
+    }
     case WindowKind::RadioButton: {
         // The window manager unchecks the group's other buttons itself.
         auto* b = new QRadioButton(parent);
         b->setAutoExclusive(false);
+        b->setStyle(compact_button_style());
         return b;
     }
     case WindowKind::StaticText: {
@@ -254,6 +258,12 @@ QRect WindowMirror::widget_rect(HWND hwnd) const
     case WindowKind::EntryField:
         if (r->style & ES_MARGIN)
             rect.adjust(-entry_margin, -entry_margin, entry_margin, entry_margin);
+        break;
+    case WindowKind::CheckBox:
+    case WindowKind::RadioButton:
+        // The texts of templates are measured for PM's narrower indicators and
+        // font: a text a little too long for its button shows whole.
+        rect.setWidth(std::max(rect.width(), w->sizeHint().width()));
         break;
     case WindowKind::StaticText: {
         // Template texts are often lower than a line of the font: the text shows

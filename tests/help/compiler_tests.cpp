@@ -88,6 +88,11 @@ TEST(HelpCompiler, EscapesGiveTheBytesThemselves)
 {
     Library lib = compile(".panel 1 One\n\\x2a\\*\\[\\]\\|\\\\\\. \\xFB mark\n\\# not a comment\n");
     EXPECT_EQ(plain_text(*lib.find(1)), "**[]|\\. \xFB mark # not a comment");
+
+    Library titled = compile(".title Help \\x9B\n.panel 1 One \\xFB\n.index Term \\[x\\]\ntext\n");
+    EXPECT_EQ(titled.title, "Help \x9B");
+    EXPECT_EQ(titled.panels[0].title, "One \xFB");
+    EXPECT_EQ(titled.index[0].term, "Term [x]");
 }
 
 TEST(HelpCompiler, LinksMayPointForwardAndAcrossFiles)
@@ -131,14 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSource{".panel 5 A\nsee [[5|]]\n", "bad.txt:2: a link with an empty text"},
                       BadSource{".panel 5 A\nok\n**never\nclosed\n", "bad.txt:3: bold text without its closing **"},
                       BadSource{".panel 5 A\n**see [[5]]**\n", "bad.txt:2: a link inside bold text"},
-                      BadSource{".panel 5 A\n\\q\n", "bad.txt:2: unknown escape \\q"},
-                      BadSource{".panel 5 A\n\\x00\n", "bad.txt:2: \\x needs two hexadecimal digits, not 00"},
+                      BadSource{".panel 5 A\n\\q\n", "bad.txt:2: a wrong escape \\q"},
+                      BadSource{".panel 5 A\n\\x00\n", "bad.txt:2: a wrong escape \\x"},
                       BadSource{".panel 5 A\n.contents 2\n", "bad.txt:2: contents level 2 follows level 0"},
                       BadSource{".panel 5 A\n.contents 1\n.contents 1\n", "bad.txt:3: panel 5 is in the contents twice"},
                       BadSource{".panel 5 A\n.index\n", "bad.txt:2: .index without a term"},
                       BadSource{".panel 5 A\n.bold x\n", "bad.txt:2: unknown directive .bold"},
                       BadSource{".index x\n", "bad.txt:1: .index before the first .panel"},
-                      BadSource{".title A\n.title B\n", "bad.txt:2: a second .title"}));
+                      BadSource{".title A\n.title B\n", "bad.txt:2: a second .title"},
+                      BadSource{".panel 5 A \\x0\n", "bad.txt:1: a wrong escape in the title"},
+                      BadSource{".panel 5 A\n.index B\\\n", "bad.txt:2: a wrong escape in the index term"},
+                      BadSource{".panel 5 A\nend \\\n", "bad.txt:2: a wrong escape \\"}));
 
 TEST(HelpCompiler, EachFileStartsWithoutAPanel)
 {

@@ -131,36 +131,44 @@ TEST_F(Menus, ChoosingAnItemPostsItsCommandToTheClient)
 
 TEST_F(Menus, PopupMenuOpensAtThePointAndPostsItsCommand)
 {
-    HWND popup = WinLoadMenu(client, 0, 55);
-    ASSERT_TRUE(popup);
-    auto* qt_menu = qobject_cast<QMenu*>(widget_for(popup));
-    ASSERT_TRUE(qt_menu);
-    EXPECT_FALSE(qt_menu->isVisible());
-    // Near the top of the client, so that Qt need not move the menu to keep it on
-    // the screen.
-    RECTL rc{};
-    WinQueryWindowRect(client, &rc);
-    POINTL at{20, rc.yTop - 10};
-    ASSERT_TRUE(WinPopupMenu(client, client, popup, at.x, at.y, 0, PU_MOUSEBUTTON1 | PU_MOUSEBUTTON2 | PU_KEYBOARD));
-    EXPECT_TRUE(qt_menu->isVisible());
-    EXPECT_EQ(texts(qt_menu).value(0), QStringLiteral("&Add Record..."));
-    auto init = recorded_of(client, WM_INITMENU);
-    ASSERT_EQ(init.size(), 1u);
-    EXPECT_EQ(HWNDFROMMP(init[0].mp2), popup);
+    // Loaded as the client's child, or as an object window as the program does
+    // when the client had not loaded it.
+    for (HWND parent : {client, HWND(HWND_OBJECT)}) {
+        recorded().clear();
+        HWND popup = WinLoadMenu(parent, 0, 55);
+        ASSERT_TRUE(popup);
+        auto* qt_menu = qobject_cast<QMenu*>(widget_for(popup));
+        ASSERT_TRUE(qt_menu);
+        EXPECT_FALSE(qt_menu->isVisible());
+        // Near the top of the client, so that Qt need not move the menu to keep it
+        // on the screen.
+        RECTL rc{};
+        WinQueryWindowRect(client, &rc);
+        POINTL at{20, rc.yTop - 10};
+        ASSERT_TRUE(
+            WinPopupMenu(client, client, popup, at.x, at.y, 0, PU_MOUSEBUTTON1 | PU_MOUSEBUTTON2 | PU_KEYBOARD));
+        EXPECT_TRUE(qt_menu->isVisible());
+        EXPECT_EQ(texts(qt_menu).value(0), QStringLiteral("&Add Record..."));
+        auto init = recorded_of(client, WM_INITMENU);
+        ASSERT_EQ(init.size(), 1u) << parent;
+        EXPECT_EQ(HWNDFROMMP(init[0].mp2), popup);
 
-    // The point on the screen, in Qt's frame.
-    WinMapWindowPoints(client, HWND_DESKTOP, &at, 1);
-    QPoint expected(at.x, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - at.y);
-    EXPECT_LE((qt_menu->pos() - expected).manhattanLength(), 1);
+        // The point on the screen, in Qt's frame.
+        WinMapWindowPoints(client, HWND_DESKTOP, &at, 1);
+        QPoint expected(at.x, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - at.y);
+        EXPECT_LE((qt_menu->pos() - expected).manhattanLength(), 1);
 
-    QAction* toggle = action_for(qt_menu, 56);
-    ASSERT_TRUE(toggle);
-    toggle->trigger();
-    qt_menu->hide();
-    pump_posted(client);
-    auto commands = recorded_of(client, WM_COMMAND);
-    ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(SHORT1FROMMP(commands[0].mp1), 56);
+        QAction* toggle = action_for(qt_menu, 56);
+        ASSERT_TRUE(toggle);
+        toggle->trigger();
+        qt_menu->hide();
+        pump_posted(client);
+        auto commands = recorded_of(client, WM_COMMAND);
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(SHORT1FROMMP(commands[0].mp1), 56);
+        WinDestroyWindow(popup);
+        EXPECT_EQ(widget_for(popup), nullptr);
+    }
 }
 
 TEST_F(Menus, AltAndAMnemonicIsLeftToTheMenuBar)

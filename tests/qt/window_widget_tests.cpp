@@ -300,6 +300,41 @@ TEST_F(WindowWidgets, ClickOnAControlReachesTheControl)
     EXPECT_EQ(SHORT2FROMMP(notes[0].mp1), BN_CLICKED);
 }
 
+TEST_F(WindowWidgets, PartsOfASpinButtonAreTheSpinButton)
+{
+    HWND client = 0;
+    HWND frame = make_frame(hab, FCF_TITLEBAR, &client, 100, 100, 300, 200);
+    ASSERT_TRUE(frame);
+    HWND other = WinCreateWindow(client, WC_ENTRYFIELD, "", WS_VISIBLE, 10, 60, 80, 16, client, HWND_TOP, 1,
+                                 nullptr, nullptr);
+    HWND spin = WinCreateWindow(client, WC_SPINBUTTON, "", WS_VISIBLE | SPBS_MASTER | SPBS_NUMERICONLY, 10, 10, 60,
+                                18, client, HWND_TOP, 2, nullptr, nullptr);
+    ASSERT_TRUE(other && spin);
+    WinSetFocus(HWND_DESKTOP, other);
+    QWidget* field = widget_for(spin)->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    // A click on the field inside the spin button is a click on the spin button.
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    pump_posted(client);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), spin);
+}
+
+TEST_F(WindowWidgets, RegisterViewStandInTakesItsPlace)
+{
+    HWND client = 0;
+    HWND frame = make_frame(hab, FCF_TITLEBAR | FCF_SIZEBORDER, &client, 100, 100, 300, 200);
+    ASSERT_TRUE(frame);
+    HWND view = WinCreateWindow(client, WC_CONTAINER, nullptr, WS_VISIBLE, 0, 0, 300, 200, client, HWND_BOTTOM, 400,
+                                nullptr, nullptr);
+    ASSERT_TRUE(view);
+    QWidget* w = widget_for(view);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->parentWidget(), widget_for(client));
+    EXPECT_EQ(w->geometry(), QRect(0, 0, 300, 200));
+    WinSetWindowPos(view, 0, 5, 10, 200, 100, SWP_MOVE | SWP_SIZE);
+    EXPECT_EQ(w->geometry(), QRect(5, 200 - 110, 200, 100));
+}
+
 TEST_F(WindowWidgets, WindowsOfDestroyedHandlesHaveNoWidget)
 {
     HWND client = 0;

@@ -1,0 +1,166 @@
+// The help window on Qt, offscreen: opened by the program's help commands on the
+// real Qt backend, beside the main window and not modal, with contents, index,
+// links and Back.
+#include "help_fixture.h"
+
+#include "app/pmapp.h"
+#include "dialogs/help.h"
+#include "mainwindow/main_window.h"
+#include "platform/qt/qt_backend.h"
+
+#include <pm/pm.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using help_tests::LibraryDir;
+
+namespace {
+
+const bool offscreen = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return true;
+}();
+
+MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_COMMAND) {
+        HelpCommand(SHORT1FROMMP(mp1));
+        return 0;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+QWidget* help_window()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("quorvellHelpWindow"))
+            return w;
+    return nullptr;
+}
+
+class HelpWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(offscreen);
+        pm::qt::install_backend();
+        PMApp::hab = WinInitialize(0);
+        ASSERT_NE(PMApp::hab, 0u);
+        PMApp::hmq = WinCreateMsgQueue(PMApp::hab, 0);
+        ASSERT_TRUE(WinRegisterClass(PMApp::hab, "HelpWindowClient", client_proc, 0, 0));
+        ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER;
+        frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "HelpWindowClient", "Quorvell", 0, NULLHANDLE, 1, &hwndFrm);
+        ASSERT_NE(frame, NULLHANDLE);
+        WinSetWindowPos(frame, HWND_TOP, 50, 50, 600, 201, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+        dir.put_library(help_tests::full_source);
+        InitHelp();
+        ASSERT_EQ(fHelpEnabled, 1u);
+    }
+    void TearDown() override
+    {
+        DestroyHelpInstance();
+        hwndFrm = NULLHANDLE;
+        WinDestroyMsgQueue(PMApp::hmq);
+        WinTerminate(PMApp::hab);
+        PMApp::hab = PMApp::hmq = 0;
+    }
+    void command(USHORT id)
+    {
+        WinPostMsg(hwndFrm, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        QMSG q;
+        while (WinPeekMsg(PMApp::hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
+            WinDispatchMsg(PMApp::hab, &q);
+    }
+    template <class T> T* part(const char* name)
+    {
+        QWidget* w = help_window();
+        return w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    }
+    QString shown_text() { return part<QTextBrowser>("helpText")->toPlainText(); }
+
+    HWND frame = NULLHANDLE;
+    LibraryDir dir;
+};
+
+TEST_F(HelpWindowTest, GeneralHelpOpensTheHelpWindowWithPanel2100)
+{
+    EXPECT_EQ(help_window(), nullptr) << "no help window before help is asked for";
+    command(60);
+    QWidget* w = help_window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Quorvell Help"));
+    EXPECT_TRUE(shown_text().startsWith(QStringLiteral("The register window")));
+    // Beside the main window, not modal: the program's window goes on working.
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(WinIsWindowEnabled(frame));
+}
+
+TEST_F(HelpWindowTest, ContentsAndIndexListTheLibrary)
+{
+    command(58);
+    auto* contents = part<QTreeWidget>("helpContents");
+    auto* index = part<QListWidget>("helpIndex");
+    auto* tabs = part<QTabWidget>("helpTabs");
+    ASSERT_TRUE(contents && index && tabs);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    ASSERT_EQ(contents->topLevelItemCount(), 2);
+    EXPECT_EQ(contents->topLevelItem(0)->text(0), QStringLiteral("The register window"));
+    ASSERT_EQ(contents->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(contents->topLevelItem(0)->child(0)->text(0), QStringLiteral("The pop-up menu"));
+    ASSERT_EQ(index->count(), 3);
+    EXPECT_EQ(index->item(0)->text(), QStringLiteral("Adding"));
+
+    command(59);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    emit index->itemClicked(index->item(1)); // "Pop-up menu"
+    EXPECT_TRUE(shown_text().startsWith(QStringLiteral("The pop-up menu")));
+}
+
+TEST_F(HelpWindowTest, LinksAndBackMoveBetweenPanels)
+{
+    command(60);
+    auto* text = part<QTextBrowser>("helpText");
+    auto* back = part<QPushButton>("helpBack");
+    ASSERT_TRUE(text && back);
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_TRUE(text->toHtml().contains(QStringLiteral("panel:902")));
+    emit text->anchorClicked(QUrl(QStringLiteral("panel:2200")));
+    EXPECT_TRUE(shown_text().startsWith(QStringLiteral("Adding entries")));
+    EXPECT_TRUE(back->isEnabled());
+    back->click();
+    EXPECT_TRUE(shown_text().startsWith(QStringLiteral("The register window")));
+    EXPECT_FALSE(back->isEnabled());
+}
+
+TEST_F(HelpWindowTest, CodePage437TextIsShownAsUnicode)
+{
+    DestroyHelpInstance();
+    dir.put_library(".panel 7 Cleared \\xFB mark\ntext \\x9B\n");
+    InitHelp();
+    WinSendMsg(hwndHelpInstance, HM_DISPLAY_HELP, MPFROMSHORT(7), MPFROMSHORT(HM_RESOURCEID));
+    EXPECT_TRUE(shown_text().startsWith(QString::fromUtf8("Cleared \u221A mark")));
+    EXPECT_TRUE(shown_text().contains(QString::fromUtf8("text \u00A2")));
+}
+
+TEST_F(HelpWindowTest, UsingHelpAndClosingWithTheInstance)
+{
+    command(61);
+    EXPECT_TRUE(shown_text().startsWith(QStringLiteral("Using Help")));
+    ASSERT_NE(help_window(), nullptr);
+    DestroyHelpInstance();
+    QWidget* w = help_window();
+    EXPECT_TRUE(w == nullptr || !w->isVisible());
+}
+
+} // namespace
