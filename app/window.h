@@ -48,9 +48,9 @@ MRESULT DispatchMessageTable(T* object, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM
 {
     BOOL handled = FALSE;
     MRESULT result = 0;
-    for (int row = 0; T::msgFunction[row].msg != 0 && !handled; ++row) {
-        if (static_cast<ULONG>(T::msgFunction[row].msg) == msg) {
-            result = (object->*(T::msgFunction[row].function))(hwnd, msg, mp1, mp2);
+    for (const typename T::MFT* row = T::msgFunction; row->msg != 0 && !handled; ++row) {
+        if (static_cast<ULONG>(row->msg) == msg) {
+            result = (object->*(row->function))(hwnd, msg, mp1, mp2);
             handled = TRUE;
         }
     }

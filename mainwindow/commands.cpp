@@ -5,6 +5,7 @@
 #include "app/pmapp.h"
 #include "dialogs/entry_dlg.h"
 #include "dialogs/find_dlg.h"
+#include "dialogs/help.h"
 #include "dialogs/product_dlg.h"
 #include "files/document.h"
 #include "files/file_commands.h"
@@ -40,6 +41,13 @@ MRESULT MainWindow::wmCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     switch (SHORT1FROMMP(mp1)) {
     case 56:
         ToggleCleared();
+        break;
+    case 57:
+    case 58:
+    case 59:
+    case 60:
+    case 61:
+        HelpCommand(SHORT1FROMMP(mp1));
         break;
     case 101:
         if (!NewRegister())
@@ -93,7 +101,6 @@ MRESULT MainWindow::wmCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         find();
         break;
     default:
-        // FIXME: The help commands (57-61) come with the help manager.
         result = WinDefWindowProc(hwnd, msg, mp1, mp2);
         break;
     }

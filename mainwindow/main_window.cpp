@@ -3,6 +3,7 @@
 #include "mainwindow/main_window.h"
 
 #include "app/pmapp.h"
+#include "dialogs/help.h"
 #include "files/settings.h"
 
 #include <cstdlib>
@@ -51,7 +52,7 @@ MainWindow::MainWindow()
         PMApp::DisplayMessage("Could Not Create Main Window");
         std::exit(1);
     }
-    // FIXME: Online help starts here once the help manager is in.
+    InitHelp();
     WinSetWindowText(hwndFrame, "Quorvell");
     hini = PrfOpenProfile(PMApp::hab, "quorvell.ini");
     if (hini == NULLHANDLE)

@@ -7,6 +7,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/resources/resource_set.h"
 #include "platform/testing/pm_testing.h"
+#include "tests/harness/help_library.h"
 #include "tests/harness/message_box_log.h"
 #include "tests/harness/script.h"
 
@@ -240,6 +241,7 @@ private:
 TEST(StartupTest, ProductDialogIsTheFirstWindowAndTheMainWindowFollowsOk)
 {
     InScratchDirectory scratch;
+    harness::use_built_help_library();
     harness::Script user;
     int windows_with_dialog = -1;
     HWND dialog_owner = 1234;

@@ -1,6 +1,8 @@
 // The whole-program fixture.
 #include "tests/program/program_fixture.h"
 
+#include "tests/harness/help_library.h"
+
 #include "files/document.h"
 #include "platform/testing/pm_testing.h"
 #include "platform/wm/backend.h"
@@ -28,6 +30,7 @@ void ProgramTest::SetUp()
     std::filesystem::current_path(scratch_);
 
     boxes = std::make_unique<harness::MessageBoxLog>();
+    harness::use_built_help_library();
 }
 
 void ProgramTest::run(const std::function<void(harness::Driver&)>& body)

@@ -4,6 +4,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/qt/qt_backend.h"
 #include "tests/harness/driver.h"
+#include "tests/harness/help_library.h"
 #include "tests/harness/message_box_log.h"
 #include "tests/harness/script.h"
 
@@ -32,6 +33,7 @@ protected:
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(scratch_);
         pm::qt::install_backend();
+        harness::use_built_help_library();
     }
     void TearDown() override
     {
