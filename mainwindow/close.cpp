@@ -15,8 +15,11 @@ MRESULT MainWindow::wmClose(HWND hwnd, ULONG, MPARAM, MPARAM)
         if (answer == MBID_YES) {
             Save();
             // A save that did not reach the disk (a cancelled name, a failure)
-            // keeps the program running with its entries, as Cancel does.
-            if (notsaved)
+            // keeps the program running with its entries, as Cancel does; an
+            // empty register, which Save refuses, has nothing to lose.
+            CNRINFO info{};
+            WinSendMsg(hwndCnr, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
+            if (notsaved && info.cRecords != 0)
                 return 0;
         } else if (answer != MBID_NO) {
             return 0;

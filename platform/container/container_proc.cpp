@@ -2,6 +2,8 @@
 // window record as its control state.
 #include "container_proc.h"
 
+#include "container_input.h"
+
 #include "platform/wm/control_state.h"
 
 #include <pm/container.h>
@@ -228,6 +230,10 @@ MRESULT container_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             if (!state)
                 return nullptr;
             return container_message(state->store, msg, mp1, mp2);
+        }
+        if (container::is_input_message(msg)) {
+            ContainerState* state = state_of(hwnd);
+            return container::container_input(hwnd, state ? &state->store : nullptr, msg, mp1, mp2);
         }
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }

@@ -45,6 +45,8 @@ public:
     static void set_bits(PRECORDCORE r, std::uint32_t b) { r->ptlIcon.y = static_cast<LONG>(b); }
     static void add_bits(PRECORDCORE r, std::uint32_t b) { set_bits(r, bits(r) | b); }
     static void clear_bits(PRECORDCORE r, std::uint32_t b) { set_bits(r, bits(r) & ~b); }
+    // Bytes of a record made by allocate, header included (at least what was asked).
+    static std::size_t record_bytes(const MINIRECORDCORE* r) { return (bits(r) & kUnitsMask) * kUnit; }
 
     // State bits.
     static constexpr std::uint32_t kLive = 1u << 31;   // allocated, not yet released

@@ -5,6 +5,7 @@
 #include "control_widgets.h"
 #include "geometry.h"
 #include "key_translation.h"
+#include "own_mouse_input.h"
 #include "window_mirror.h"
 
 #include "platform/wm/control_states.h"
@@ -54,6 +55,12 @@ bool opens_menu_bar(QWidget* receiver, const QKeyEvent* event)
     return false;
 }
 
+bool is_mouse_button(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick;
+}
+
 HWND key_target()
 {
     HWND focus = WinQueryFocus(HWND_DESKTOP);
@@ -86,6 +93,8 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (inside_menu(receiver) || !m_mirror.registry().hwnd_of(receiver))
+        return false;
+    if (is_mouse_button(event->type()) && has_own_mouse_input(receiver))
         return false;
 
     switch (event->type()) {

@@ -113,6 +113,11 @@ USHORT modifier_flags(Qt::KeyboardModifiers modifiers)
 std::optional<KeyMessage> translate_key(int qt_key, Qt::KeyboardModifiers modifiers, const QString& text,
                                         bool auto_repeat)
 {
+    // The context-menu key asks what Shift+F10 asks: the menu of the cursored item.
+    if (qt_key == Qt::Key_Menu) {
+        qt_key = Qt::Key_F10;
+        modifiers |= Qt::ShiftModifier;
+    }
     KeyMessage m;
     m.virtual_key = virtual_key(qt_key);
     std::optional<USHORT> ch = character(qt_key, modifiers, text);

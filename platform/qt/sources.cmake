@@ -2,6 +2,10 @@
 list(APPEND PM_QT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/client_widget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/container_cells.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/container_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/container_pane.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/container_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/control_widgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cp437.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_dialog.cpp
@@ -13,6 +17,7 @@ list(APPEND PM_QT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/key_translation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_mirror.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mnemonic_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/own_mouse_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/painter_bridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qt_backend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qt_painter.cpp

@@ -3,6 +3,7 @@
 #include "window_mirror.h"
 
 #include "client_widget.h"
+#include "container_view.h"
 #include "control_widgets.h"
 #include "frame_widget.h"
 #include "geometry.h"
@@ -133,13 +134,8 @@ QWidget* WindowMirror::make_widget(HWND hwnd, WindowKind k, QWidget* parent)
         return create_menu_bar(hwnd, parent);
     case WindowKind::Menu:
         return create_menu(hwnd);
-    case WindowKind::Container: {
-        // FIXME: the register view replaces this plain stand-in.
-        auto* view = new QWidget(parent);
-        view->setAutoFillBackground(true);
-        view->setBackgroundRole(QPalette::Base);
-        return view;
-    }
+    case WindowKind::Container:
+        return new ContainerView(hwnd, parent);
     case WindowKind::Other:
         return new QWidget(parent);
     }

@@ -1,6 +1,6 @@
 // The program as a user drives it with the keyboard, headless: adding,
 // modifying, toggling, deleting, reconciling, finding, menus and closing.
-#include "tests/program/program_fixture.h"
+#include "tests/harness/program_fixture.h"
 
 #include "files/document.h"
 #include "platform/testing/pm_testing.h"

@@ -1,6 +1,8 @@
 // The whole program, headless, in a scratch directory: the product dialog is
 // closed as a user would, the main window is up, and a scripted user drives it
-// through the real message loop with key presses.
+// through the real message loop with key presses. The file dialog is answered
+// as the test says; a test may start the program several times, as a user
+// starts it again.
 #pragma once
 
 #include "app/pmapp.h"
@@ -12,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +38,28 @@ protected:
     void command(USHORT id) const;
 
     // Starts the program (closing its product dialog with Enter) and runs body as
-    // the user, on its own thread; see harness::Driver.
+    // the user, on its own thread; see harness::Driver. Each run is a fresh start
+    // of the program in the current directory (the scratch directory unless the
+    // test moved), with the globals as a new process has them.
     void run(const std::function<void(harness::Driver&)>& body);
+
+    // The scratch directory, and a name in it.
+    const std::string& scratch() const { return scratch_; }
+    std::string path(const std::string& name) const { return scratch_ + "/" + name; }
+
+    // How the next file dialog is answered: a name chosen (as the bytes the
+    // dialog would give, up to the whole field without terminator), or Cancel.
+    // A dialog with no answer queued is cancelled and fails the test. Queue
+    // answers before run or inside the driver's lambdas.
+    void choose_file(const std::string& name) { file_answers_.push_back(name); }
+    void cancel_file_dialog() { file_answers_.push_back(std::nullopt); }
+    struct FileDialogSeen {
+        HWND owner = 0;
+        ULONG cbSize = 0;
+        ULONG fl = 0;
+        std::string initial; // szFullFile as the program filled it
+    };
+    std::vector<FileDialogSeen> file_dialogs;
 
     static std::vector<PCNRITEM> entries();
     static std::vector<std::string> balances();
@@ -51,7 +75,11 @@ protected:
 private:
     std::string scratch_;
     std::string previous_dir_;
+    std::deque<std::optional<std::string>> file_answers_;
 };
+
+// The program's globals as a new process has them.
+void reset_program_globals();
 
 // Posts the keys that fill the entry dialog from its first field (check number,
 // month, day, year, description, dollars, cents, Payment or Deposit, Cleared) and

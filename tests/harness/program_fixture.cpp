@@ -1,11 +1,18 @@
 // The whole-program fixture.
-#include "tests/program/program_fixture.h"
+#include "tests/harness/program_fixture.h"
 
 #include "tests/harness/help_library.h"
 
+#include "dialogs/help.h"
 #include "files/document.h"
+#include "platform/help/help_viewer.h"
+#include "platform/help/library_file.h"
+#include "platform/testing/dos_faults.h"
 #include "platform/testing/pm_testing.h"
 #include "platform/wm/backend.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,10 +38,56 @@ void ProgramTest::SetUp()
 
     boxes = std::make_unique<harness::MessageBoxLog>();
     harness::use_built_help_library();
+    pm::help::testing::clear_shown();
+    pm::testing::set_file_dialog_handler([this](HWND owner, FILEDLG& dialog) {
+        file_dialogs.push_back({owner, dialog.cbSize, dialog.fl,
+                                std::string(dialog.szFullFile, strnlen(dialog.szFullFile, sizeof dialog.szFullFile))});
+        if (file_answers_.empty()) {
+            ADD_FAILURE() << "a file dialog that the test did not expect";
+            dialog.lReturn = DID_CANCEL;
+            return;
+        }
+        std::optional<std::string> answer = file_answers_.front();
+        file_answers_.pop_front();
+        if (!answer) {
+            dialog.lReturn = DID_CANCEL;
+            return;
+        }
+        std::memset(dialog.szFullFile, 0, sizeof dialog.szFullFile);
+        std::memcpy(dialog.szFullFile, answer->data(), std::min(answer->size(), sizeof dialog.szFullFile));
+        dialog.lReturn = DID_OK;
+    });
+}
+
+void reset_program_globals()
+{
+    notsaved = 0;
+    newfile = 1;
+    FileN[0] = '\0';
+    FileName = FileN;
+    rec = 0;
+    tempcnri = nullptr;
+    Blnce = 0;
+    Blnce_cents = 0;
+    hwndCnr = NULLHANDLE;
+    done = FALSE;
+    splitbar = 0;
+    hwndPopupMenu = NULLHANDLE;
+    hwndFrm = NULLHANDLE;
+    rClient = {0, 0, 0, 0};
+    hini = NULLHANDLE;
+    hwndMenu = NULLHANDLE;
+    hwndHelpInstance = NULLHANDLE;
+    fHelpEnabled = 0;
+    Local = 1;
+    Forward = 1;
+    Case = 0;
+    ss[0] = '\0';
 }
 
 void ProgramTest::run(const std::function<void(harness::Driver&)>& body)
 {
+    reset_program_globals();
     harness::Driver::run(
         [this] {
             pm::testing::use_null_backend();
@@ -53,25 +106,28 @@ void ProgramTest::run(const std::function<void(harness::Driver&)>& body)
         [this] {
             main_window.reset();
             app.reset();
+            frame = client = 0;
         });
 }
 
 void ProgramTest::TearDown()
 {
     boxes.reset();
+    pm::testing::set_file_dialog_handler({});
+    pm::testing::reset_dos_faults();
+    pm::help::testing::set_library_directories({});
+    pm::help::testing::clear_shown();
     // The program's globals live on between tests, as between two runs.
-    notsaved = 0;
-    newfile = 1;
-    FileN[0] = '\0';
-    FileName = FileN;
-    rec = 0;
-    hwndMenu = NULLHANDLE;
-    Local = 1;
-    Forward = 1;
-    Case = 0;
-    ss[0] = '\0';
+    reset_program_globals();
     std::filesystem::current_path(previous_dir_);
-    std::filesystem::remove_all(scratch_);
+    // Files and directories a test made read-only go too.
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(scratch_, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_directory(ec) && !it->is_symlink(ec))
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(scratch_, ec);
 }
 
 void ProgramTest::press(USHORT vk, USHORT modifiers)

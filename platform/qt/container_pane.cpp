@@ -1,0 +1,193 @@
+// Drawing of the titles, the cells and the cursor of one split window.
+#include "container_pane.h"
+
+#include "container_cells.h"
+#include "container_model.h"
+#include "container_view.h"
+#include "cp437.h"
+
+#include "platform/container/record_store.h"
+
+#include <pm/container.h>
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace pm::qt {
+
+namespace {
+
+const RecordWindowModel* window_model(const QAbstractItemModel* model)
+{
+    return static_cast<const RecordWindowModel*>(model);
+}
+
+} // namespace
+
+// ---- Titles ----------------------------------------------------------------------
+
+TitleHeader::TitleHeader(ContainerView& view, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent)
+    , m_view(view)
+{
+    setSectionResizeMode(QHeaderView::Fixed);
+    setSectionsClickable(false);
+    setSectionsMovable(false);
+    setHighlightSections(false);
+    setMinimumSectionSize(1);
+    setFocusPolicy(Qt::NoFocus);
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void TitleHeader::paintEvent(QPaintEvent* event)
+{
+    // The sections alone, on the view's background: no style frame, and nothing
+    // drawn beyond the last column.
+    QPainter painter(viewport());
+    const QPalette palette = m_view.display_palette();
+    painter.fillRect(event->rect(), palette.color(QPalette::Base));
+    for (int logical = 0; logical < count(); ++logical) {
+        if (isSectionHidden(logical))
+            continue;
+        const QRect rect(sectionViewportPosition(logical), 0, sectionSize(logical), viewport()->height());
+        if (!rect.intersects(event->rect()))
+            continue;
+        painter.save();
+        paintSection(&painter, rect, logical);
+        painter.restore();
+    }
+}
+
+void TitleHeader::paintSection(QPainter* painter, const QRect& rect, int logical) const
+{
+    PFIELDINFO field = window_model(model())->field(logical);
+    if (!field)
+        return;
+    const QPalette palette = m_view.display_palette();
+    const int margin = m_view.text_margin();
+    painter->setClipRect(rect);
+    painter->setPen(palette.color(QPalette::Text));
+    painter->drawText(rect.adjusted(margin, 1, -margin, -2), int(field_alignment(field->flTitle)), title_text(*field));
+    painter->setPen(m_view.separator_color());
+    if ((field->flData | field->flTitle) & CFA_HORZSEPARATOR)
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (field->flData & CFA_SEPARATOR)
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+}
+
+// ---- Cells -----------------------------------------------------------------------------
+
+CellDelegate::CellDelegate(ContainerView& view, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_view(view)
+{
+}
+
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const RecordWindowModel* model = window_model(index.model());
+    PRECORDCORE record = model->record(index.row());
+    PFIELDINFO field = model->field(index.column());
+    if (!record || !field)
+        return;
+    const QRect cell = option.rect;
+    const QPalette palette = m_view.display_palette();
+    const bool selected = (record->flRecordAttr & CRA_SELECTED) != 0;
+    painter->save();
+    painter->setClipRect(cell);
+    // An owner that draws the cell draws its selection emphasis too.
+    painter->fillRect(cell, palette.color(QPalette::Base));
+    bool drawn = (field->flData & CFA_OWNER) && m_view.owner_draw(*painter, cell, record, field);
+    if (!drawn) {
+        if (selected)
+            painter->fillRect(cell, palette.color(QPalette::Highlight));
+        const int margin = m_view.text_margin();
+        painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(cell.adjusted(margin, 0, -margin, 0),
+                          int(field_alignment(field->flData)) | Qt::TextSingleLine,
+                          from_cp437(cell_text(record, *field)));
+    }
+    if (field->flData & CFA_SEPARATOR) {
+        painter->setPen(m_view.separator_color());
+        painter->drawLine(cell.topRight(), cell.bottomRight());
+    }
+    painter->restore();
+}
+
+// ---- The pane -------------------------------------------------------------------------------
+
+PaneView::PaneView(ContainerView& view, QWidget* parent)
+    : QTableView(parent)
+    , m_view(view)
+    , m_titles(new TitleHeader(view, this))
+{
+    setHorizontalHeader(m_titles);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    setFrameShape(QFrame::NoFrame);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setAutoScroll(false);
+    setDragEnabled(false);
+    setMouseTracking(false);
+    setFocusPolicy(Qt::NoFocus);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMinimumWidth(1);
+}
+
+void PaneView::set_row_offset(int pixels)
+{
+    // The ranges must know the rows that were just added or removed.
+    updateGeometries();
+    verticalScrollBar()->setValue(pixels);
+    horizontalScrollBar()->setValue(0);
+}
+
+void PaneView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    paint_cursor();
+    m_view.pane_painted();
+}
+
+void PaneView::paint_cursor()
+{
+    const container::RecordStore* store = m_view.store();
+    if (!store || !m_view.cursor_emphasis() || !store->cursored())
+        return;
+    const RecordWindowModel* model = window_model(this->model());
+    const long p = store->position_of(store->cursored());
+    if (p < 0 || static_cast<std::size_t>(p) < model->first())
+        return;
+    const std::size_t row = static_cast<std::size_t>(p) - model->first();
+    if (row >= static_cast<std::size_t>(model->rowCount()))
+        return;
+    const int y = rowViewportPosition(static_cast<int>(row));
+    const int width = std::min(viewport()->width(), horizontalHeader()->length() - horizontalOffset());
+    if (width <= 0)
+        return;
+    const QRect rect(0, y, width, rowHeight(static_cast<int>(row)));
+    const QPalette palette = m_view.display_palette();
+    const bool selected = (store->cursored()->flRecordAttr & CRA_SELECTED) != 0;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
+void PaneView::wheelEvent(QWheelEvent* event)
+{
+    m_view.wheel(event);
+}
+
+} // namespace pm::qt
