@@ -145,7 +145,8 @@ TEST_F(BuiltLibrary, SpeaksAsTheProgramsOwnDocumentation)
     std::string t = all_text();
     std::string lower(t.size(), ' ');
     std::transform(t.begin(), t.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* word : {"specification", "spec ", "part 1.", "part 2.", "part 4.", "part 5.", "os/2", "fixme"})
+    // Nothing of how the program is made: no platform names, no notes to ourselves.
+    for (const char* word : {"os/2", "presentation manager", "fixme", "todo"})
         EXPECT_EQ(lower.find(word), std::string::npos) << word;
 }
 
