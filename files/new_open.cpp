@@ -68,6 +68,9 @@ void ReopenLastFile(HINI profile)
     if (PrfQueryProfileString(profile, "Quorvell", "LastFile", nullptr, FileN, sizeof FileN) == 0)
         return;
     FileN[sizeof FileN - 1] = '\0';
+    // An empty name names no file: the register starts as on a first run.
+    if (FileN[0] == '\0')
+        return;
     FileName = FileN;
     notsaved = 0;
     newfile = std::strcmp(FileN, noname) == 0 ? 1 : 0;

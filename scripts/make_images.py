@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Draws Quorvell's logo (resources/logo.bmp, 170 x 137) and its window icon
 (resources/quorvell-icon.bmp, 32 x 32): 16-colour, 4 bits per pixel BMP files
-with a BITMAPINFOHEADER and a 16-entry palette. Standard library only.
+with a BITMAPINFOHEADER and a 16-entry palette. The icon is also written as
+resources/quorvell-icon.png from the same pixels, for the desktop's icon theme
+(installed as share/icons/hicolor/32x32/apps/quorvell.png). Standard library
+only.
 
     python3 scripts/make_images.py [--png DIR]
 
---png also writes PNG copies into DIR, to look at; only the BMPs are kept in
-the repository. The output is the same on every run.
+--png also writes enlarged PNG copies into DIR, to look at; only the BMPs and
+the icon's PNG are kept in the repository. The output is the same on every run.
 """
 
 import argparse
@@ -280,6 +283,9 @@ def main():
 
     resources = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
     images = {"logo": draw_logo(), "quorvell-icon": draw_icon()}
+    # The desktop's icon, pixel for pixel the window's.
+    with open(os.path.join(resources, "quorvell-icon.png"), "wb") as f:
+        f.write(png_bytes(images["quorvell-icon"]))
     for name, canvas in images.items():
         with open(os.path.join(resources, name + ".bmp"), "wb") as f:
             f.write(bmp_bytes(canvas))

@@ -4,6 +4,7 @@
 // and helpers that find rows on the screen.
 #pragma once
 
+#include "platform/container/container_proc.h"
 #include "platform/container/record_store.h"
 #include "platform/qt/container_view.h"
 
@@ -69,6 +70,8 @@ protected:
     PFIELDINFO columns[3] = {};
     std::vector<TestRecord*> records;
 
+public:
+    // What the client window saw and how it answers.
     static OwnerDraws owner_draws;
     static std::vector<DrawItemSeen> draw_items;
     struct Notification {

@@ -47,6 +47,7 @@ TEST_F(OpenTest, AFileThatIsNotARegisterIsRefusedAndTheEntriesStay)
         SCOPED_TRACE(c.what);
         put("other.qvl", c.bytes);
         run([&, this](Driver& d) {
+            SCOPED_TRACE(c.what);
             open(d, path("a.qvl"));
             new_boxes(d);
             open(d, path("other.qvl"));
@@ -68,6 +69,7 @@ TEST_F(OpenTest, OnlyTheDefaultNameItselfStandsForNoFile)
         put("C:\\NONAME.QVL", register_bytes(B));
         put("c:\\noname.qvl ", register_bytes(B));
         run([&, this](Driver& d) {
+            SCOPED_TRACE(name);
             open(d, path("a.qvl"));
             open(d, name);
             EXPECT_TRUE(new_boxes(d).empty());

@@ -57,6 +57,7 @@ TEST_F(PromptTest, YesWithAFailingSaveKeepsTheEntriesTheChangesAndTheOldFile)
             SCOPED_TRACE(std::string(flow == Flow::New ? "New, " : "close, ") + fault.name);
             put("a.qvl", register_bytes(A));
             run([&, this](Driver& d) {
+                SCOPED_TRACE(std::string(flow == Flow::New ? "New, " : "close, ") + fault.name);
                 open(d, path("a.qvl"));
                 toggle_first(d);
                 new_boxes(d);
@@ -86,6 +87,7 @@ TEST_F(PromptTest, YesWithACancelledSaveAsKeepsTheTypedEntries)
     for (Flow flow : {Flow::New, Flow::Close}) {
         SCOPED_TRACE(flow == Flow::New ? "New" : "close");
         run([&, this](Driver& d) {
+            SCOPED_TRACE(flow == Flow::New ? "New" : "close");
             typed_entries(d);
             new_boxes(d);
             size_t dialogs_before = file_dialogs.size();
@@ -121,6 +123,7 @@ TEST_F(PromptTest, YesOnAnEmptiedRegisterShowsTheRefusalAndGoesOn)
         SCOPED_TRACE(flow == Flow::New ? "New" : "close");
         put("a.qvl", register_bytes(A));
         run([&, this](Driver& d) {
+            SCOPED_TRACE(flow == Flow::New ? "New" : "close");
             open(d, path("a.qvl"));
             for (size_t i = 0; i < A.size(); ++i) {
                 d.act([] {

@@ -130,6 +130,7 @@ TEST_P(StateTableTest, EachEditMarksTheRegisterChangedAndKeepsItsName)
     for (Edit edit : {Edit::Toggle, Edit::Delete, Edit::Modify}) {
         SCOPED_TRACE(static_cast<int>(edit));
         run([&, this](Driver& d) {
+            SCOPED_TRACE(static_cast<int>(edit));
             ASSERT_NO_FATAL_FAILURE(reach(d));
             std::vector<std::string> after = before.entries;
             switch (edit) {
