@@ -4,6 +4,7 @@
 #include "app/pmapp.h"
 #include "files/document.h"
 #include "files/register_file.h"
+#include "files/unsaved_changes.h"
 #include "mainwindow/main_window.h"
 #include "register/register.h"
 
@@ -11,21 +12,8 @@
 
 BOOL NewRegister()
 {
-    if (notsaved) {
-        ULONG answer = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "The current file is not saved.\nSave?", "Quorvell",
-                                     5, MB_YESNOCANCEL | MB_ICONQUESTION | MB_MOVEABLE);
-        if (answer == MBID_YES) {
-            Save();
-            // Entries whose save did not reach the disk stay, as after Cancel; an
-            // empty register has nothing to lose.
-            CNRINFO info{};
-            WinSendMsg(hwndCnr, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
-            if (notsaved && info.cRecords != 0)
-                return FALSE;
-        } else if (answer != MBID_NO) {
-            return FALSE;
-        }
-    }
+    if (!AskAboutUnsavedChanges("The current file is not saved.\nSave?"))
+        return FALSE;
     notsaved = 0;
     newfile = 1;
     RemoveAllEntries();
