@@ -2,6 +2,7 @@
 #include "tests/harness/program_fixture.h"
 
 #include "tests/harness/help_library.h"
+#include "tests/harness/qt_keys.h"
 
 #include "dialogs/help.h"
 #include "files/document.h"
@@ -9,6 +10,7 @@
 #include "platform/help/library_file.h"
 #include "platform/testing/dos_faults.h"
 #include "platform/testing/pm_testing.h"
+#include "platform/qt/qt_backend.h"
 #include "platform/wm/backend.h"
 
 #include <algorithm>
@@ -23,8 +25,16 @@ namespace program {
 namespace {
 const char* product_title = "Quorvell - Personal Checkbook Register, Version 1.0";
 
+// Whether keys are real Qt events (the program runs on the Qt half) or posted
+// as the headless backend's keyboard input.
+bool real_key_events = false;
+
 void post_key(USHORT fs, USHORT ch, USHORT vk)
 {
+    if (real_key_events) {
+        harness::send_qt_key(fs, ch, vk);
+        return;
+    }
     pm::wm::post_keyboard_input(MPFROMLONG(fs | (1u << 16)), MPFROM2SHORT(ch, vk));
 }
 } // namespace
@@ -90,7 +100,11 @@ void ProgramTest::run(const std::function<void(harness::Driver&)>& body)
     reset_program_globals();
     harness::Driver::run(
         [this] {
-            pm::testing::use_null_backend();
+            real_key_events = qt_;
+            if (qt_)
+                pm::qt::install_backend();
+            else
+                pm::testing::use_null_backend();
             app = std::make_unique<PMApp>();
             main_window = std::make_unique<MainWindow>();
             frame = main_window->frame();
@@ -107,6 +121,7 @@ void ProgramTest::run(const std::function<void(harness::Driver&)>& body)
             main_window.reset();
             app.reset();
             frame = client = 0;
+            real_key_events = false;
         });
 }
 

@@ -27,6 +27,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Runs the program on the real Qt half (offscreen) instead of the headless
+    // backend; every key press is then a real Qt key event sent to the program's
+    // active window. Set before run.
+    void use_qt(bool on) { qt_ = on; }
+
 public:
     // Key presses as the keyboard makes them, to whatever has the focus.
     static void press(USHORT vk, USHORT modifiers = 0);
@@ -73,6 +78,7 @@ protected:
     HWND frame = 0, client = 0;
 
 private:
+    bool qt_ = false;
     std::string scratch_;
     std::string previous_dir_;
     std::deque<std::optional<std::string>> file_answers_;

@@ -1,4 +1,5 @@
-// The program as a user drives it with the keyboard, headless: adding,
+// The program as a user drives it with the keyboard, on the real Qt half
+// (offscreen) with real key events: adding,
 // modifying, toggling, deleting, reconciling, finding, menus and closing.
 #include "tests/harness/program_fixture.h"
 
@@ -13,6 +14,18 @@ using namespace program;
 using harness::Driver;
 
 size_t ProgramTest_entries_count();
+
+namespace {
+// The program on the real Qt half: every key below is a real Qt key event.
+class QtProgramTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        use_qt(true);
+    }
+};
+} // namespace
 
 namespace {
 const char* add_title = "Add Record...";
@@ -75,7 +88,7 @@ size_t ProgramTest_entries_count()
     return info.cRecords;
 }
 
-TEST_F(ProgramTest, AddThreeEntriesThroughTheDialog)
+TEST_F(QtProgramTest, AddThreeEntriesThroughTheDialog)
 {
     run([this](Driver& d) {
         d.act([] { press(VK_INSERT); });
@@ -120,7 +133,7 @@ TEST_F(ProgramTest, AddThreeEntriesThroughTheDialog)
     });
 }
 
-TEST_F(ProgramTest, DoneRightAwayAddsNothing)
+TEST_F(QtProgramTest, DoneRightAwayAddsNothing)
 {
     run([this](Driver& d) {
         d.act([] { press(VK_INSERT); });
@@ -134,7 +147,7 @@ TEST_F(ProgramTest, DoneRightAwayAddsNothing)
     });
 }
 
-TEST_F(ProgramTest, ModifyTurnsAPaymentIntoADepositAndCancelChangesNothing)
+TEST_F(QtProgramTest, ModifyTurnsAPaymentIntoADepositAndCancelChangesNothing)
 {
     run([this](Driver& d) {
         ASSERT_TRUE(add_entries(d, frame, {{"7", 1, 2, 26, "Refund", 40, 0, false, false},
@@ -178,7 +191,7 @@ TEST_F(ProgramTest, ModifyTurnsAPaymentIntoADepositAndCancelChangesNothing)
     });
 }
 
-TEST_F(ProgramTest, EndTogglesDelDeletesAndReconcileCountsOnlyClearedEntries)
+TEST_F(QtProgramTest, EndTogglesDelDeletesAndReconcileCountsOnlyClearedEntries)
 {
     run([this](Driver& d) {
         ASSERT_TRUE(add_entries(d, frame, {{"", 1, 1, 26, "Salary", 1000, 0, true, false},
@@ -225,7 +238,7 @@ TEST_F(ProgramTest, EndTogglesDelDeletesAndReconcileCountsOnlyClearedEntries)
     });
 }
 
-TEST_F(ProgramTest, FindAndFindNextVisitEachHitThenSayTextNotFound)
+TEST_F(QtProgramTest, FindAndFindNextVisitEachHitThenSayTextNotFound)
 {
     run([this](Driver& d) {
         ASSERT_TRUE(add_entries(d, frame, {{"1", 1, 1, 26, "Rent January", 600, 0, false, false},
@@ -264,7 +277,7 @@ TEST_F(ProgramTest, FindAndFindNextVisitEachHitThenSayTextNotFound)
     });
 }
 
-TEST_F(ProgramTest, MenuRulesFollowTheRegister)
+TEST_F(QtProgramTest, MenuRulesFollowTheRegister)
 {
     run([this](Driver& d) {
         HWND bar = d.get<HWND>([this] { return WinWindowFromID(frame, FID_MENU); });
@@ -305,7 +318,7 @@ TEST_F(ProgramTest, MenuRulesFollowTheRegister)
     });
 }
 
-TEST_F(ProgramTest, PrintShowsItsMessageAndDoesNotRepaint)
+TEST_F(QtProgramTest, PrintShowsItsMessageAndDoesNotRepaint)
 {
     run([this](Driver& d) {
         int paints = 0;
@@ -330,7 +343,7 @@ TEST_F(ProgramTest, PrintShowsItsMessageAndDoesNotRepaint)
     });
 }
 
-TEST_F(ProgramTest, ExitAsksAboutUnsavedChangesAndCancelKeepsRunning)
+TEST_F(QtProgramTest, ExitAsksAboutUnsavedChangesAndCancelKeepsRunning)
 {
     run([this](Driver& d) {
         d.act([this] {
