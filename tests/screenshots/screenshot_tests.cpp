@@ -1,0 +1,93 @@
+// Pictures of the program made by the program itself, offscreen: the main window
+// with a small sample register (one balance below zero) and the entry dialog.
+// With QUORVELL_SCREENSHOT_DIR set, the pictures are written there (see
+// scripts/screenshots.sh, which updates the ones in docs/images).
+#include "tests/harness/program_fixture.h"
+
+#include "platform/qt/qt_backend.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdlib>
+#include <string>
+
+using namespace program;
+using harness::Driver;
+
+namespace {
+
+class Screenshots : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        use_qt(true);
+    }
+};
+
+void save(const QImage& image, const char* name)
+{
+    if (const char* dir = std::getenv("QUORVELL_SCREENSHOT_DIR")) {
+        EXPECT_TRUE(image.save(QString::fromLocal8Bit(dir) + "/" + name)) << name;
+    }
+}
+
+bool has_red_text(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 90 && c.blue() < 90)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+TEST_F(Screenshots, MainWindowWithASampleRegisterAndTheEntryDialog)
+{
+    run([this](Driver& d) {
+        d.act([this] {
+            WinSetWindowPos(frame, HWND_TOP, 100, 100, 640, 240, SWP_SIZE | SWP_MOVE);
+            press(VK_INSERT);
+        });
+        ASSERT_TRUE(d.wait([] { return harness::active_title_is("Add Record..."); }, "the add dialog"));
+        d.act([] {
+            post_entry("", 12, 1, 26, "Opening balance", 850, 0, true, true);
+            post_entry("1041", 12, 3, 26, "Rent for December", 900, 0, false, true);
+            post_entry("1042", 12, 8, 26, "Groceries", 64, 37, false, false);
+            post_entry("", 12, 15, 26, "Salary", 2310, 55, true, false);
+            post_entry("1043", 12, 18, 26, "Electricity", 71, 20, false, false);
+        });
+        ASSERT_TRUE(d.wait([] { return entries().size() == 5; }, "the sample register"));
+        d.act([] {
+            // A sixth entry typed but not yet added, for the dialog's picture.
+            type("1044");
+            press(VK_TAB);
+        });
+        d.settle();
+        d.act([] {
+            QWidget* dialog = pm::qt::widget_for(harness::active_window());
+            ASSERT_NE(dialog, nullptr);
+            QImage image = dialog->grab().toImage();
+            EXPECT_GT(image.width(), 200);
+            save(image, "entry-dialog.png");
+            press(VK_ESC);
+        });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "the main window"));
+        d.act([this] { select(entries()[1]); WinInvalidateRect(client, nullptr, FALSE); });
+        d.settle();
+        d.act([this] {
+            QWidget* window = pm::qt::widget_for(frame);
+            ASSERT_NE(window, nullptr);
+            QImage image = window->grab().toImage();
+            EXPECT_EQ(image.width(), 640);
+            // The overdrawn months show: a balance below zero is red.
+            EXPECT_TRUE(has_red_text(image));
+            save(image, "main-window.png");
+        });
+    });
+}
