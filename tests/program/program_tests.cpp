@@ -8,6 +8,7 @@
 #include "platform/wm/menu_model.h"
 #include "tests/harness/message_spy.h"
 
+#include <cstdio>
 #include <ctime>
 
 using namespace program;
@@ -362,5 +363,87 @@ TEST_F(QtProgramTest, ExitAsksAboutUnsavedChangesAndCancelKeepsRunning)
             WinPostMsg(frame, WM_CHAR, MPFROMLONG(KC_CHAR | KC_ALT | (1u << 16)), MPFROM2SHORT('x', 0));
         });
         EXPECT_TRUE(d.wait([&d] { return false || d.quit_seen(); }, "the loop to end"));
+    });
+}
+
+namespace {
+void put_ulong(std::string& out, ULONG v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+// A register file of one payment whose values lie outside the dialog's ranges.
+std::string odd_register()
+{
+    std::string bytes = "--Quorvell--";
+    put_ulong(bytes, 1);
+    for (ULONG v : {0u, 0u, 13u, 40u, 126u, 500000u, 5u})
+        put_ulong(bytes, v);
+    std::string check = "12";
+    check.resize(6, '\0');
+    std::string description = "Odd entry";
+    description.resize(50, '\0');
+    return bytes + check + description;
+}
+} // namespace
+
+TEST_F(QtProgramTest, ModifyKeepsValuesOutsideTheFieldsRangesUnlessTheUserEditsThem)
+{
+    {
+        std::FILE* f = std::fopen(path("odd.qvl").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::string bytes = odd_register();
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    choose_file(path("odd.qvl"));
+    run([this](Driver& d) {
+        d.act([this] { command(102); });
+        ASSERT_TRUE(d.wait([] { return entries().size() == 1; }, "the file read"));
+        d.act([this] {
+            select(entries()[0]);
+            command(203);
+        });
+        ASSERT_TRUE(dialog_up(d, modify_title));
+        d.act([this] {
+            // Shown as stored.
+            EXPECT_EQ(text_of(item(305)), "13");
+            EXPECT_EQ(text_of(item(306)), "40");
+            EXPECT_EQ(text_of(item(307)), "126");
+            EXPECT_EQ(text_of(item(309)), "500000");
+            EXPECT_EQ(text_of(item(310)), "5");
+            // Only the description is edited.
+            WinSetFocus(HWND_DESKTOP, item(308));
+            type("Odd");
+            press(VK_NEWLINE);
+        });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "main window"));
+        d.settle();
+        d.act([this] {
+            PCNRITEM e = entries()[0];
+            EXPECT_STREQ(e->Description, "Odd");
+            EXPECT_EQ(e->mo, 13u);
+            EXPECT_EQ(e->dy, 40u);
+            EXPECT_EQ(e->yr, 126u);
+            EXPECT_EQ(e->Amt, 500000u);
+            EXPECT_EQ(e->AmtC, 5u);
+            command(203);
+        });
+        ASSERT_TRUE(dialog_up(d, modify_title));
+        d.act([this] {
+            // An edited field takes what was typed.
+            WinSetFocus(HWND_DESKTOP, item(305));
+            type("7");
+            press(VK_NEWLINE);
+        });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "main window"));
+        d.settle();
+        d.act([] {
+            PCNRITEM e = entries()[0];
+            EXPECT_EQ(e->mo, 7u);
+            EXPECT_EQ(e->yr, 126u);
+            EXPECT_EQ(e->Amt, 500000u);
+        });
     });
 }
