@@ -88,6 +88,8 @@ bool start_program()
         return false;
     std::filesystem::current_path(pattern);
     pm::qt::install_backend();
+    // Message boxes (no help library here, say) are answered at once.
+    pm::testing::set_message_box_handler([](const pm::testing::MessageBoxInfo&) -> ULONG { return MBID_OK; });
     // The product dialog is answered with Enter as soon as it is up.
     bool answered = false;
     pm::testing::set_idle_hook([&answered] {

@@ -77,6 +77,11 @@ void TitleHeader::paintSection(QPainter* painter, const QRect& rect, int logical
         painter->drawLine(rect.topRight(), rect.bottomRight());
 }
 
+void TitleHeader::wheelEvent(QWheelEvent* event)
+{
+    m_view.wheel(event); // the titles stay put; the rows scroll
+}
+
 // ---- Cells -----------------------------------------------------------------------------
 
 CellDelegate::CellDelegate(ContainerView& view, QObject* parent)
@@ -114,6 +119,41 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->drawLine(cell.topRight(), cell.bottomRight());
     }
     painter->restore();
+}
+
+// ---- The split bar ---------------------------------------------------------------------------
+
+namespace {
+
+class SplitBar final : public QSplitterHandle {
+public:
+    SplitBar(Qt::Orientation orientation, QSplitter* parent)
+        : QSplitterHandle(orientation, parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect r = rect();
+        painter.fillRect(r, palette().color(QPalette::Button));
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.drawLine(r.topRight(), r.bottomRight());
+    }
+};
+
+} // namespace
+
+SplitPanes::SplitPanes(QWidget* parent)
+    : QSplitter(Qt::Horizontal, parent)
+{
+}
+
+QSplitterHandle* SplitPanes::createHandle()
+{
+    return new SplitBar(orientation(), this);
 }
 
 // ---- The pane -------------------------------------------------------------------------------

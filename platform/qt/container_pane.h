@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QHeaderView>
+#include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -21,6 +22,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     ContainerView& m_view;
@@ -36,6 +38,16 @@ public:
 
 private:
     ContainerView& m_view;
+};
+
+// The split windows side by side with the split bar between them, drawn as a
+// bar across the whole height.
+class SplitPanes final : public QSplitter {
+public:
+    explicit SplitPanes(QWidget* parent);
+
+protected:
+    QSplitterHandle* createHandle() override;
 };
 
 class PaneView final : public QTableView {

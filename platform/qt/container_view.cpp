@@ -49,7 +49,7 @@ ContainerView::ContainerView(HWND hwnd, QWidget* parent)
     : QWidget(parent)
     , m_hwnd(hwnd)
     , m_delegate(nullptr)
-    , m_splitter(new QSplitter(Qt::Horizontal, this))
+    , m_splitter(new SplitPanes(this))
     , m_left(new PaneView(*this, m_splitter))
     , m_right(new PaneView(*this, m_splitter))
     , m_scroll_bar(new QScrollBar(Qt::Vertical, this))
@@ -89,8 +89,9 @@ ContainerView::~ContainerView()
 
 QPalette ContainerView::display_palette() const
 {
+    // The register keeps its look while a modal dialog disables its window.
     QPalette p = palette();
-    p.setCurrentColorGroup(isEnabled() ? QPalette::Active : QPalette::Disabled);
+    p.setCurrentColorGroup(QPalette::Active);
     return p;
 }
 

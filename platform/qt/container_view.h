@@ -56,11 +56,9 @@ public:
     QSplitter* splitter() const { return m_splitter; }
     // Paint events of the two panes so far.
     unsigned long pane_paints() const { return m_pane_paints; }
-    // Applies the gathered changes now rather than at the next turn of the loop.
-    void sync_now() { sync(); }
 
     // For the panes and their cells.
-    QPalette display_palette() const; // the same whether the window is active or not
+    QPalette display_palette() const; // the same whether the window is active, inactive or disabled
     QColor separator_color() const;
     int text_margin() const { return m_margin; }
     bool cursor_emphasis() const; // the container has the focus

@@ -175,6 +175,16 @@ TEST_F(ProgramViewTest, EnterAndADoubleClickOpenTheModifyDialogOnTheirEntryAndEm
         d.act([] { key(Qt::Key_Return); });
         ASSERT_TRUE(d.wait([] { return harness::active_title_is("Modify..."); }, "the modify dialog"));
         EXPECT_EQ(d.get<std::string>(description_shown), "Rent");
+        d.act([&] {
+            // Behind the dialog, with its window disabled, the register looks as before.
+            EXPECT_FALSE(pm::qt::widget_for(frame)->isEnabled());
+            const QImage image = view()->grab().toImage();
+            const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+            const QRect cell = cell_on_screen(e[1], kBalance);
+            EXPECT_GT(count_pixels(image, cell, [&](QColor c) { return c == highlight; }),
+                      cell.width() * cell.height() / 2);
+            EXPECT_GT(count_pixels(image, cell, is_yellow), 5);
+        });
         d.act([] { key(Qt::Key_Escape); });
         ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "the main window again"));
 
