@@ -5,6 +5,7 @@
 //
 // The files go to $QUORVELL_BENCH_DIR, or the system's temporary directory.
 #include "files/document.h"
+#include "bench/resident_memory.h"
 #include "files/register_file.h"
 #include "platform/testing/pm_testing.h"
 #include "register/register.h"
@@ -24,17 +25,6 @@
 #include <string>
 
 namespace {
-
-long resident_bytes() {
-    malloc_trim(0); // freed heap pages are not the register's
-    long pages_total = 0, pages_resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages_total, &pages_resident) != 2)
-            pages_resident = 0;
-        std::fclose(f);
-    }
-    return pages_resident * sysconf(_SC_PAGESIZE);
-}
 
 std::string bench_dir() {
     static std::string dir = [] {

@@ -3,6 +3,7 @@
 // search that finds nothing. Each reports bytes_per_entry, the resident memory
 // the register of N entries took (RSS before and after building it, over N).
 #include "platform/testing/pm_testing.h"
+#include "bench/resident_memory.h"
 #include "register/register.h"
 
 #include <pm/pm.h>
@@ -23,18 +24,6 @@ const char* const kDescriptions[] = {
     "Insurance",   "Restaurant",    "Pharmacy",      "Water bill", "Transfer from savings", "Car payment",
     "Hardware",    "Books",         "Doctor",        "Gift",
 };
-
-long resident_bytes()
-{
-    malloc_trim(0); // freed heap pages are not the register's
-    long pages_total = 0, pages_resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages_total, &pages_resident) != 2)
-            pages_resident = 0;
-        std::fclose(f);
-    }
-    return pages_resident * sysconf(_SC_PAGESIZE);
-}
 
 // Dates of entry i of n, ascending over years 1..99 (year 0 stays free for the
 // entry that has to move to the front).

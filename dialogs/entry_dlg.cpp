@@ -100,9 +100,6 @@ AddDlg::MFT AddDlg::msgFunction[] = {
     {0, nullptr},
 };
 
-
-
-
 MRESULT AddDlg::wmInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)
 {
     struct tm today = LocalDate();
@@ -155,9 +152,6 @@ ModifyDlg::MFT ModifyDlg::msgFunction[] = {
     {WM_INITDLG, &ModifyDlg::wmInitDlg},
     {0, nullptr},
 };
-
-
-
 
 MRESULT ModifyDlg::wmInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)
 {

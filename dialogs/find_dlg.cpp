@@ -26,9 +26,6 @@ FindDlg::MFT FindDlg::msgFunction[] = {
     {0, nullptr},
 };
 
-
-
-
 MRESULT FindDlg::wmInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)
 {
     CenterDialog(hwnd);

@@ -10,7 +10,6 @@ ProductDlg::MFT ProductDlg::msgFunction[] = {
     {0, nullptr},
 };
 
-
 int ProductDlg::Run()
 {
     if (WinDlgBox(hwndParent, hwndOwner, DlgCallBack, Resource, ulDlgid, nullptr) == DID_ERROR) {
@@ -19,7 +18,6 @@ int ProductDlg::Run()
     }
     return 1;
 }
-
 
 MRESULT ProductDlg::wmInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)
 {

@@ -4,6 +4,8 @@
 // known, since a panel may link to one defined further on.
 #include "help_source.h"
 
+#include "platform/common/hex_digit.h"
+
 #include <charconv>
 #include <set>
 
@@ -44,17 +46,6 @@ bool parse_number(std::string_view text, unsigned long max, unsigned long& value
     return ec == std::errc() && end == text.data() + text.size() && value <= max;
 }
 
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The escape at s[i] (a backslash): the byte it stands for and its length, or
 // 0 when it is not an escape.
 size_t escape_at(std::string_view s, size_t i, char& byte)
@@ -63,8 +54,8 @@ size_t escape_at(std::string_view s, size_t i, char& byte)
         return 0;
     char n = s[i + 1];
     if (n == 'x') {
-        int hi = i + 2 < s.size() ? hex_digit(s[i + 2]) : -1;
-        int lo = i + 3 < s.size() ? hex_digit(s[i + 3]) : -1;
+        int hi = i + 2 < s.size() ? pm::hex_digit(s[i + 2]) : -1;
+        int lo = i + 3 < s.size() ? pm::hex_digit(s[i + 3]) : -1;
         if (hi < 0 || lo < 0 || (hi == 0 && lo == 0))
             return 0;
         byte = static_cast<char>(hi * 16 + lo);

@@ -1,5 +1,7 @@
 #include "platform/profile/profile_text.h"
 
+#include "platform/common/hex_digit.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -128,16 +130,6 @@ std::string value_form(const std::string& bytes) {
     return quoted(*text);
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads a quoted text starting at s[pos] == '"'; pos ends after the closing quote.
 std::optional<std::string> unquote(const std::string& s, std::size_t& pos) {
     std::string out;
@@ -160,8 +152,8 @@ std::optional<std::string> unquote(const std::string& s, std::size_t& pos) {
         case 'r': out += '\r'; break;
         case 't': out += '\t'; break;
         case 'x': {
-            int high = pos + 1 < s.size() ? hex_digit(s[pos + 1]) : -1;
-            int low = pos + 2 < s.size() ? hex_digit(s[pos + 2]) : -1;
+            int high = pos + 1 < s.size() ? pm::hex_digit(s[pos + 1]) : -1;
+            int low = pos + 2 < s.size() ? pm::hex_digit(s[pos + 2]) : -1;
             if (high < 0 || low < 0)
                 return std::nullopt;
             out += static_cast<char>(high * 16 + low);
@@ -202,7 +194,7 @@ std::optional<std::string> parse_value(const std::string& raw) {
                     return std::nullopt;
                 continue;
             }
-            int digit = hex_digit(value[i]);
+            int digit = pm::hex_digit(value[i]);
             if (digit < 0)
                 return std::nullopt;
             if (high < 0) {

@@ -1,5 +1,7 @@
 #include "script_lexer.h"
 
+#include "platform/common/hex_digit.h"
+
 #include <cstdio>
 
 namespace pm::res::script {
@@ -14,17 +16,6 @@ bool is_name_start(char c)
 bool is_digit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 Token error_token(int line, std::string what)
@@ -144,8 +135,8 @@ Token Lexer::lex_number(int line)
     if (src_[pos_] == '0' && pos_ + 1 < src_.size() && (src_[pos_ + 1] == 'x' || src_[pos_ + 1] == 'X')) {
         pos_ += 2;
         const std::size_t digits = pos_;
-        while (pos_ < src_.size() && hex_value(src_[pos_]) >= 0) {
-            value = value * 16 + hex_value(src_[pos_]);
+        while (pos_ < src_.size() && pm::hex_digit(src_[pos_]) >= 0) {
+            value = value * 16 + pm::hex_digit(src_[pos_]);
             if (value > limit) {
                 too_large = true;
                 value = limit;
@@ -195,8 +186,8 @@ bool Lexer::read_escaped(unsigned char& out, std::string& error)
     case '"': out = '"'; return true;
     case '\'': out = '\''; return true;
     case 'x': {
-        const int hi = pos_ < src_.size() ? hex_value(src_[pos_]) : -1;
-        const int lo = pos_ + 1 < src_.size() ? hex_value(src_[pos_ + 1]) : -1;
+        const int hi = pos_ < src_.size() ? pm::hex_digit(src_[pos_]) : -1;
+        const int lo = pos_ + 1 < src_.size() ? pm::hex_digit(src_[pos_ + 1]) : -1;
         if (hi < 0 || lo < 0) {
             error = "\\x needs two hexadecimal digits";
             return false;
