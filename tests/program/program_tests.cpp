@@ -7,6 +7,11 @@
 #include "platform/testing/pm_testing.h"
 #include "platform/wm/menu_model.h"
 #include "tests/harness/message_spy.h"
+#include "platform/qt/qt_backend.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
 
 #include <cstdio>
 #include <ctime>
@@ -444,6 +449,40 @@ TEST_F(QtProgramTest, ModifyKeepsValuesOutsideTheFieldsRangesUnlessTheUserEditsT
             EXPECT_EQ(e->mo, 7u);
             EXPECT_EQ(e->yr, 126u);
             EXPECT_EQ(e->Amt, 500000u);
+        });
+    });
+}
+
+TEST_F(QtProgramTest, DeleteFromThePopUpMenuRemovesTheEntryItOpenedOn)
+{
+    run([this](Driver& d) {
+        ASSERT_TRUE(add_entries(d, frame, {{"1", 1, 1, 26, "Rent", 600, 0, false, false},
+                                           {"2", 1, 2, 26, "Food", 50, 0, false, false}}));
+        d.act([] {
+            select(entries()[1]);
+            press(VK_F10, KC_SHIFT); // the pop-up menu from the keyboard
+        });
+        ASSERT_TRUE(d.wait(
+            [] {
+                QWidget* menu = pm::qt::widget_for(hwndPopupMenu);
+                return menu && menu->isVisible();
+            },
+            "the pop-up menu"));
+        d.act([] {
+            auto* menu = qobject_cast<QMenu*>(pm::qt::widget_for(hwndPopupMenu));
+            ASSERT_NE(menu, nullptr);
+            QAction* remove = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text().startsWith("&Delete Record"))
+                    remove = a;
+            ASSERT_NE(remove, nullptr);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
+        });
+        ASSERT_TRUE(d.wait([] { return entries().size() == 1; }, "the entry deleted"));
+        d.act([] {
+            EXPECT_EQ(descriptions(), std::vector<std::string>{"Rent"});
+            EXPECT_EQ(balances(), std::vector<std::string>{"-$600.00"});
+            EXPECT_EQ(notsaved, 1u);
         });
     });
 }
