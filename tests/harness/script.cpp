@@ -54,32 +54,6 @@ bool Script::on_idle()
     return true;
 }
 
-bool Script::run_until(const std::function<bool()>& cond, const std::string& what)
-{
-    QMSG q;
-    long idle = 0;
-    while (!cond()) {
-        if (WinPeekMsg(pm::testing::current_hab(), &q, 0, 0, 0, PM_REMOVE)) {
-            idle = 0;
-            if (q.msg == WM_QUIT) {
-                ADD_FAILURE() << "the message loop ended while waiting for: " << what;
-                return false;
-            }
-            WinDispatchMsg(pm::testing::current_hab(), &q);
-            continue;
-        }
-        if (on_idle()) {
-            idle = 0;
-            continue;
-        }
-        if (++idle > stall_limit) {
-            ADD_FAILURE() << "nothing happens any more while waiting for: " << what;
-            return false;
-        }
-    }
-    return true;
-}
-
 HWND active_window()
 {
     return WinQueryActiveWindow(HWND_DESKTOP);

@@ -26,10 +26,6 @@ public:
     bool done() const { return m_steps.empty(); }
     std::string pending() const { return m_steps.empty() ? std::string("nothing") : m_steps.front().what; }
 
-    // Runs the outer loop until cond holds; false (with a test failure) when the
-    // loop ends or nothing happens any more.
-    bool run_until(const std::function<bool()>& cond, const std::string& what);
-
 private:
     struct Step {
         std::string what;
