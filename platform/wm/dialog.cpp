@@ -77,6 +77,52 @@ void click_button(HWND button)
         WinSendMsg(button, BM_CLICK, MPFROMLONG(FALSE), nullptr);
 }
 
+// The letter after "~" in a control's text, upper-cased, or 0.
+char mnemonic_of(const std::string& text)
+{
+    std::size_t at = text.find('~');
+    if (at == std::string::npos || at + 1 >= text.size())
+        return 0;
+    char c = text[at + 1];
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Acts on the control whose mnemonic is c: a push button is pressed, a check
+// box or radio button is chosen, any other control takes the focus (a static
+// text gives it to the control after it). False when no control has it.
+bool choose_by_mnemonic(HWND dialog, char c)
+{
+    if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+    if (c == 0 || c == ' ')
+        return false;
+    std::vector<HWND> kids = children_of(dialog);
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        WindowRecord* k = find_window(kids[i]);
+        if (!k || mnemonic_of(k->text) != c || !is_really_enabled(kids[i]))
+            continue;
+        if (class_is(kids[i], WC_BUTTON)) {
+            if (!is_push_button(kids[i]))
+                move_focus(kids[i]);
+            click_button(kids[i]);
+            return true;
+        }
+        if (class_is(kids[i], WC_STATIC)) {
+            for (std::size_t j = i + 1; j < kids.size(); ++j)
+                if (can_take_focus(kids[j])) {
+                    move_focus(kids[j]);
+                    return true;
+                }
+            return false;
+        }
+        if (can_take_focus(kids[i])) {
+            move_focus(kids[i]);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 HWND first_tab_stop(HWND dialog)
@@ -326,7 +372,14 @@ MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_CHAR: {
         USHORT fs = SHORT1FROMMP(mp1);
         USHORT vk = SHORT2FROMMP(mp2);
-        if ((fs & KC_KEYUP) || !(fs & KC_VIRTUALKEY))
+        if (fs & KC_KEYUP)
+            return MRFROMLONG(FALSE);
+        // A character no control took (or one typed with Alt) chooses the control
+        // whose text marks it as its mnemonic.
+        bool character = (fs & KC_CHAR) && !(fs & KC_CTRL) && (!(fs & KC_VIRTUALKEY) || vk == VK_SPACE);
+        if (character)
+            return MRFROMLONG(choose_by_mnemonic(hwnd, static_cast<char>(SHORT1FROMMP(mp2))) ? TRUE : FALSE);
+        if (!(fs & KC_VIRTUALKEY))
             return MRFROMLONG(FALSE);
         HWND focus = manager().focus;
         if (focus && dialog_of(focus) != hwnd)

@@ -288,3 +288,24 @@ TEST_F(DialogTest, SpinButtonsKeepTheirRangeWrapAndFollowTheirMaster)
     EXPECT_EQ(year, 26); // the master itself did not move
     EXPECT_FALSE(valid);
 }
+
+TEST_F(DialogTest, AMnemonicLetterPressesItsButtonInAMessageBox)
+{
+    harness::MessageBoxLog boxes(harness::MessageBoxLog::Mode::LeaveWaiting);
+    struct Case {
+        char key;
+        USHORT modifiers;
+        ULONG answer;
+    } cases[] = {{'n', 0, MBID_NO}, {'Y', 0, MBID_YES}, {'y', KC_ALT, MBID_YES}};
+    for (const Case& c : cases) {
+        size_t before = boxes.count();
+        harness::Script user;
+        user.step("box up", [&] { return boxes.count() == before + 1; },
+                  [&] {
+                      post_char('q', c.modifiers); // no button has it: nothing happens
+                      post_char(c.key, c.modifiers);
+                  });
+        EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Save?", "Quorvell", 5, MB_YESNOCANCEL), c.answer)
+            << c.key;
+    }
+}
