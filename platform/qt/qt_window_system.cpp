@@ -142,6 +142,15 @@ void QtBackend::popup_menu(HWND menu, HWND, POINTL desktop_position, ULONG)
     m_mirror.popup(menu, desktop_position);
 }
 
+void QtBackend::start_menu_mode(HWND menu_bar)
+{
+    auto* bar = qobject_cast<QMenuBar*>(m_mirror.widget(menu_bar));
+    if (!bar || bar->actions().isEmpty())
+        return;
+    bar->setFocus(Qt::MenuBarFocusReason);
+    bar->setActiveAction(bar->actions().front());
+}
+
 void QtBackend::file_dialog(HWND owner, FILEDLG& dialog)
 {
     run_file_dialog(owner, dialog);

@@ -41,6 +41,7 @@ public:
     void end_paint(HWND hwnd, wm::Painter* painter) override;
 
     void popup_menu(HWND menu, HWND owner, POINTL desktop_position, ULONG flags) override;
+    void start_menu_mode(HWND menu_bar) override;
     void file_dialog(HWND owner, FILEDLG& dialog) override;
 
 private:

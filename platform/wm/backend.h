@@ -74,6 +74,9 @@ public:
     // Shows a pop-up menu window at a desktop position; choosing an item posts
     // WM_COMMAND to the menu's owner.
     virtual void popup_menu(HWND menu, HWND owner, POINTL desktop_position, ULONG flags) = 0;
+    // Puts a frame's menu bar into menu mode: its first menu opens for the
+    // keyboard.
+    virtual void start_menu_mode(HWND menu_bar) = 0;
 
     // Runs the standard file dialog modally (on our own loop); fills lReturn and
     // szFullFile.

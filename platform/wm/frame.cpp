@@ -54,6 +54,13 @@ MRESULT frame_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
             return MRFROMLONG(TRUE);
         }
+        // F10, which no window took, gives the keyboard to the menu bar.
+        if ((fs & KC_VIRTUALKEY) && !(fs & (KC_KEYUP | KC_SHIFT | KC_CTRL | KC_ALT)) && SHORT2FROMMP(mp2) == VK_F10) {
+            if (HWND menu = WinWindowFromID(hwnd, FID_MENU)) {
+                WinSendMsg(menu, MM_STARTMENUMODE, MPFROMSHORT(TRUE), MPFROMSHORT(FALSE));
+                return MRFROMLONG(TRUE);
+            }
+        }
         return nullptr;
     }
     case WM_ERASEBACKGROUND:

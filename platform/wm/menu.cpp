@@ -181,6 +181,10 @@ MRESULT menu_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         buffer[n] = 0;
         return MRFROMSHORT(n);
     }
+    case MM_STARTMENUMODE:
+        if (Backend* b = backend())
+            b->start_menu_mode(hwnd);
+        return MRFROMLONG(TRUE);
     case MM_SETITEMTEXT: {
         HWND holder = 0;
         MenuItemState* item = find_item(hwnd, SHORT1FROMMP(mp1), true, &holder);

@@ -37,6 +37,7 @@ public:
     Painter* begin_paint(HWND) override { return nullptr; }
     void end_paint(HWND, Painter*) override {}
     void popup_menu(HWND, HWND, POINTL, ULONG) override {}
+    void start_menu_mode(HWND) override {}
     void file_dialog(HWND, FILEDLG& dialog) override { dialog.lReturn = DID_CANCEL_VALUE; }
 
 private:

@@ -10,6 +10,7 @@
 #include "platform/qt/qt_backend.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 
@@ -484,5 +485,34 @@ TEST_F(QtProgramTest, DeleteFromThePopUpMenuRemovesTheEntryItOpenedOn)
             EXPECT_EQ(balances(), std::vector<std::string>{"-$600.00"});
             EXPECT_EQ(notsaved, 1u);
         });
+    });
+}
+
+TEST_F(QtProgramTest, F10GivesTheKeyboardToTheMenuBar)
+{
+    run([this](Driver& d) {
+        d.act([] { press(VK_F10); });
+        ASSERT_TRUE(d.wait([] { return QApplication::activePopupWidget() != nullptr; }, "the File menu open"));
+        d.act([] {
+            QWidget* popup = QApplication::activePopupWidget();
+            // On to the Update menu.
+            QTest::keyClick(popup, Qt::Key_Right);
+        });
+        ASSERT_TRUE(d.wait(
+            [] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu && menu->title() == "&Update";
+            },
+            "the Update menu open"));
+        d.act([] {
+            // Opened from the keyboard, the menu has its first item, Add Record, active.
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(popup->activeAction(), nullptr);
+            EXPECT_TRUE(popup->activeAction()->text().startsWith("&Add Record..."));
+            QTest::keyClick(popup, Qt::Key_Return);
+        });
+        ASSERT_TRUE(dialog_up(d, add_title));
+        d.act([] { press(VK_ESC); });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
     });
 }
