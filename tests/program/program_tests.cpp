@@ -516,3 +516,24 @@ TEST_F(QtProgramTest, F10GivesTheKeyboardToTheMenuBar)
         ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
     });
 }
+
+TEST_F(QtProgramTest, AnIdleWindowDoesNotRepaintByItself)
+{
+    run([this](Driver& d) {
+        ASSERT_TRUE(add_entries(d, frame, {{"1", 1, 1, 26, "Rent", 600, 0, false, false}}));
+        d.settle();
+        std::unique_ptr<harness::MessageSpy> spy;
+        d.act([&, this] {
+            spy = std::make_unique<harness::MessageSpy>();
+            spy->watch(client);
+            spy->watch(hwndCnr);
+        });
+        // Many turns of an idle loop: nothing asks for a repaint, so none comes.
+        for (int i = 0; i < 200; ++i)
+            d.settle();
+        d.act([&] {
+            EXPECT_TRUE(spy->recorded().empty()) << spy->recorded().size() << " messages while idle";
+            spy.reset();
+        });
+    });
+}
