@@ -44,7 +44,7 @@ ULONG present(Instance& in)
 {
     if (!in.viewer)
         in.viewer = make_viewer();
-    in.viewer->show(*in.session);
+    in.viewer->show(*in.session, in.active ? in.active : in.app);
     return HMERR_NO_ERROR;
 }
 

@@ -11,7 +11,7 @@ unsigned closed = 0;
 
 class NullViewer : public Viewer {
 public:
-    void show(Session& session) override
+    void show(Session& session, HWND) override
     {
         const Panel* p = session.current();
         shown_log.push_back(testing::Shown{p ? p->id : USHORT(0), p ? p->title : std::string(), session.pane(),

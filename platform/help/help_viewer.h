@@ -18,8 +18,10 @@ class Viewer {
 public:
     virtual ~Viewer() = default;
     // Opens the help window, or brings it forward, showing the session's state.
-    // The session outlives the viewer. Must not run a loop of its own.
-    virtual void show(Session& session) = 0;
+    // The first time it opens, it is placed beside `beside` (the application
+    // window help is for; 0 when there is none). The session outlives the
+    // viewer. Must not run a loop of its own.
+    virtual void show(Session& session, HWND beside) = 0;
     // Closes the help window (it may be opened again with show).
     virtual void close() = 0;
 };

@@ -3,16 +3,19 @@
 // and never runs a loop of its own; the program's loop delivers its events.
 #include "qt_viewer.h"
 
+#include "help_placement.h"
 #include "help_viewer.h"
 #include "panel_html.h"
 
 #include "platform/qt/cp437.h"
+#include "platform/qt/qt_backend.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
@@ -36,7 +39,7 @@ public:
     QtViewer();
     ~QtViewer() override;
 
-    void show(Session& session) override;
+    void show(Session& session, HWND beside) override;
     void close() override;
 
 private:
@@ -44,6 +47,7 @@ private:
     void fill_lists();
     void render();
     void go(USHORT panel);
+    void place(HWND beside);
 
     std::unique_ptr<QWidget> m_window;
     QTabWidget* m_tabs = nullptr;
@@ -52,6 +56,7 @@ private:
     QTextBrowser* m_text = nullptr;
     QPushButton* m_back = nullptr;
     Session* m_session = nullptr;
+    bool m_placed = false;
 };
 
 QtViewer::QtViewer()
@@ -175,8 +180,27 @@ void QtViewer::go(USHORT panel)
         render();
 }
 
-void QtViewer::show(Session& session)
+// Once, when the window first opens: afterwards it stays where the user put it.
+void QtViewer::place(HWND beside)
 {
+    if (m_placed)
+        return;
+    m_placed = true;
+    QWidget* main = beside ? qt::widget_for(beside) : nullptr;
+    if (!main)
+        return;
+    main = main->window();
+    QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = place_beside(main->frameGeometry(), m_window->size(), screen->availableGeometry());
+    m_window->resize(frame.size());
+    m_window->move(frame.topLeft());
+}
+
+void QtViewer::show(Session& session, HWND beside)
+{
+    place(beside);
     if (m_session != &session) {
         m_session = &session;
         m_window->setWindowTitle(qt::from_cp437(session.window_title()));

@@ -12,6 +12,7 @@ list(APPEND PM_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/using_help.cpp
 )
 list(APPEND PM_QT_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/help_placement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panel_html.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qt_viewer.cpp
 )

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -104,6 +105,34 @@ TEST_F(HelpWindowTest, GeneralHelpOpensTheHelpWindowWithPanel2100)
     EXPECT_FALSE(w->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(WinIsWindowEnabled(frame));
+}
+
+TEST_F(HelpWindowTest, OpensBesideTheMainWindowAndStaysWhereTheUserPutsIt)
+{
+    // A small main window near the top left corner, where a window opened at
+    // the corner would cover it; there is room beside it.
+    const LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    WinSetWindowPos(frame, HWND_TOP, 0, cy - 201 - 40, 300, 201, SWP_SIZE | SWP_MOVE);
+    QWidget* main = pm::qt::widget_for(frame);
+    ASSERT_NE(main, nullptr);
+    const QRect main_rect = main->window()->frameGeometry();
+    command(60);
+    QWidget* w = help_window();
+    ASSERT_NE(w, nullptr);
+    const QRect screen = w->screen()->availableGeometry();
+    const QRect help_rect = w->frameGeometry();
+    EXPECT_FALSE(help_rect.intersects(main_rect)) << "help covers the main window";
+    EXPECT_TRUE(screen.contains(help_rect));
+    EXPECT_GE(help_rect.width(), 360);
+    EXPECT_GE(help_rect.height(), 240);
+
+    // Moved by the user, it opens there again the next time.
+    w->move(help_rect.topLeft() + QPoint(20, 30));
+    const QPoint moved = w->pos();
+    w->hide();
+    command(58);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->pos(), moved);
 }
 
 TEST_F(HelpWindowTest, ContentsAndIndexListTheLibrary)
