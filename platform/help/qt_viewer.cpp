@@ -131,6 +131,14 @@ void QtViewer::build()
     });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_window.get());
     QObject::connect(escape, &QShortcut::activated, m_window.get(), [this] { m_window->hide(); });
+    // F1 in the help window is help on the help window.
+    auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), m_window.get());
+    QObject::connect(help_key, &QShortcut::activated, m_window.get(), [this] {
+        if (!m_session)
+            return;
+        m_session->show_using_help();
+        render();
+    });
     auto* back_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), m_window.get());
     QObject::connect(back_key, &QShortcut::activated, m_window.get(), [this] { m_back->click(); });
 }

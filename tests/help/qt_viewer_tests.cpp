@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -133,6 +134,23 @@ TEST_F(HelpWindowTest, OpensBesideTheMainWindowAndStaysWhereTheUserPutsIt)
     command(58);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->pos(), moved);
+}
+
+TEST_F(HelpWindowTest, KeysInTheHelpWindow)
+{
+    command(60);
+    QWidget* w = help_window();
+    ASSERT_NE(w, nullptr);
+    QWidget* text = part<QTextBrowser>("helpText");
+    ASSERT_NE(text, nullptr);
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_F1);
+    EXPECT_TRUE(shown_text().startsWith(QStringLiteral("Using Help"))) << "F1 is help on the help window";
+    QTest::keyClick(text, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(shown_text().startsWith(QStringLiteral("The register window"))) << "Alt+Left goes back";
+    QTest::keyClick(text, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible()) << "Escape closes the help window";
+    EXPECT_TRUE(WinIsWindow(PMApp::hab, frame));
 }
 
 TEST_F(HelpWindowTest, ContentsAndIndexListTheLibrary)
