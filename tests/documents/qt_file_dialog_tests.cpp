@@ -1,0 +1,160 @@
+// The real file dialog on the Qt half (offscreen): Open lists register files
+// whatever the case of their extension, a name typed and Enter opens it, Escape
+// cancels, and Save as asks before it replaces a file, on the program's own loop.
+#include "document_fixture.h"
+
+#include "platform/testing/pm_testing.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace documents;
+using harness::Driver;
+
+namespace {
+
+class QtFileDialogTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        use_qt(true);
+        // The real dialog, not the answers a test queues.
+        pm::testing::set_file_dialog_handler({});
+    }
+};
+
+QFileDialog* file_dialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+bool dialog_up(Driver& d)
+{
+    return d.wait([] { return file_dialog() != nullptr; }, "the file dialog");
+}
+
+// The names the dialog lists in the directory it shows, sorted.
+std::vector<std::string> listed()
+{
+    std::vector<std::string> names;
+    QFileDialog* dialog = file_dialog();
+    auto* view = dialog ? dialog->findChild<QListView*>(QStringLiteral("listView")) : nullptr;
+    if (!view || !view->model())
+        return names;
+    QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+        names.push_back(model->index(row, 0, view->rootIndex()).data().toString().toStdString());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Types a name into the dialog's name field as the user does, then Enter.
+void type_name_and_enter(const std::string& name)
+{
+    auto* edit = file_dialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromStdString(name));
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
+TEST_F(QtFileDialogTest, OpenListsRegisterFilesOfEitherCaseAndOpensTheOneTyped)
+{
+    put("upper.QVL", register_bytes(A));
+    put("lower.qvl", register_bytes(B));
+    put("notes.txt", "not a register");
+    run([&, this](Driver& d) {
+        d.act([this] { command(102); });
+        ASSERT_TRUE(dialog_up(d));
+        EXPECT_TRUE(d.wait([] { return listed() == std::vector<std::string>{"lower.qvl", "upper.QVL"}; },
+                           "lower.qvl and upper.QVL listed, notes.txt not"))
+            << "listed: " << ::testing::PrintToString(d.get<std::vector<std::string>>(listed));
+        EXPECT_FALSE(d.get<bool>([this] { return WinIsWindowEnabled(frame) != 0; }))
+            << "the main window takes no input behind the dialog";
+        d.act([] { type_name_and_enter("upper.QVL"); });
+        EXPECT_TRUE(d.wait([] { return file_dialog() == nullptr; }, "the dialog closed"));
+        d.settle();
+        EXPECT_EQ(state(d), named(path("upper.QVL"), 0, entries_of(A)));
+        EXPECT_TRUE(d.get<bool>([this] { return WinIsWindowEnabled(frame) != 0; }));
+        EXPECT_TRUE(exit_program(d));
+    });
+}
+
+TEST_F(QtFileDialogTest, EscapeCancelsOpenAndChangesNothing)
+{
+    put("a.qvl", register_bytes(A));
+    run([&, this](Driver& d) {
+        d.act([this] { command(102); });
+        ASSERT_TRUE(dialog_up(d));
+        d.act([] { QTest::keyClick(file_dialog(), Qt::Key_Escape); });
+        EXPECT_TRUE(d.wait([] { return file_dialog() == nullptr; }, "the dialog closed"));
+        d.settle();
+        EXPECT_EQ(state(d), unnamed(0, {}, ""));
+        EXPECT_TRUE(new_boxes(d).empty());
+        EXPECT_TRUE(exit_program(d));
+    });
+}
+
+TEST_F(QtFileDialogTest, SaveAsAsksBeforeReplacingAFile)
+{
+    put("old.qvl", register_bytes(B));
+    run([&, this](Driver& d) {
+        typed_entries(d);
+        const size_t before = d.get<size_t>([this] { return boxes->count(); });
+        // No: back in the dialog, the old file untouched.
+        d.act([this] {
+            boxes->answer_next(MBID_NO);
+            command(104);
+        });
+        ASSERT_TRUE(dialog_up(d));
+        d.act([] { type_name_and_enter("old.qvl"); });
+        EXPECT_TRUE(d.wait([&, this] { return boxes->count() == before + 1 && file_dialog() != nullptr; },
+                           "the question, then the dialog again"));
+        {
+            const pm::testing::MessageBoxInfo box = d.get<pm::testing::MessageBoxInfo>([this] { return boxes->last(); });
+            EXPECT_EQ(box.text, "old.qvl already exists.\nDo you want to replace it?");
+            EXPECT_EQ(box.style & (MB_YESNO | MB_DEFBUTTON2), ULONG(MB_YESNO | MB_DEFBUTTON2));
+        }
+        EXPECT_EQ(contents("old.qvl"), register_bytes(B));
+        // Yes: replaced by the register.
+        d.act([this] {
+            boxes->answer_next(MBID_YES);
+            type_name_and_enter("old.qvl");
+        });
+        EXPECT_TRUE(d.wait([] { return file_dialog() == nullptr; }, "the dialog closed"));
+        d.settle();
+        EXPECT_EQ(d.get<size_t>([this] { return boxes->count(); }), before + 2);
+        EXPECT_EQ(state(d), named(path("old.qvl"), 0, entries_of(TYPED)));
+        EXPECT_EQ(contents("old.qvl"), register_bytes(TYPED));
+        EXPECT_TRUE(exit_program(d));
+    });
+}
+
+TEST_F(QtFileDialogTest, SaveAsToANewNameAsksNothing)
+{
+    run([&, this](Driver& d) {
+        typed_entries(d);
+        new_boxes(d);
+        d.act([this] { command(104); });
+        ASSERT_TRUE(dialog_up(d));
+        d.act([] { type_name_and_enter("fresh.qvl"); });
+        EXPECT_TRUE(d.wait([] { return file_dialog() == nullptr; }, "the dialog closed"));
+        d.settle();
+        EXPECT_TRUE(new_boxes(d).empty());
+        EXPECT_EQ(contents("fresh.qvl"), register_bytes(TYPED));
+        EXPECT_TRUE(exit_program(d));
+    });
+}
