@@ -40,12 +40,20 @@ LONG point_x(MPARAM mp1)
     return static_cast<SHORT>(SHORT1FROMMP(mp1));
 }
 
-LONG point_y(MPARAM mp1)
+LONG window_y(MPARAM mp1)
 {
     return static_cast<SHORT>(SHORT2FROMMP(mp1));
 }
 
-// Below the titles and inside the window: the rows, or empty space below them.
+// A pointer's height in the viewport's frame: the horizontal scroll bars, when
+// shown, lie below the viewport.
+LONG point_y(const RecordStore& store, MPARAM mp1)
+{
+    return window_y(mp1) - store.bottom_margin();
+}
+
+// Below the titles, above the scroll bars and inside the window: the rows, or
+// empty space below them.
 bool in_viewport(const RecordStore& store, LONG x, LONG y)
 {
     return x >= 0 && x < store.window_width() && y >= 0 && y < store.viewport_height();
@@ -169,12 +177,12 @@ MRESULT container_input(HWND hwnd, RecordStore* store, ULONG msg, MPARAM mp1, MP
     switch (msg) {
     case WM_BUTTON1DOWN: {
         WinSetFocus(HWND_DESKTOP, hwnd);
-        if (PRECORDCORE r = record_at_point(*store, point_x(mp1), point_y(mp1)))
+        if (PRECORDCORE r = record_at_point(*store, point_x(mp1), point_y(*store, mp1)))
             store->set_emphasis(r, true, CRA_SELECTED | CRA_CURSORED);
         return MRFROMLONG(TRUE);
     }
     case WM_BUTTON1DBLCLK: {
-        const LONG x = point_x(mp1), y = point_y(mp1);
+        const LONG x = point_x(mp1), y = point_y(*store, mp1);
         if (in_viewport(*store, x, y))
             notify_enter(hwnd, store->record_at(y), false);
         return MRFROMLONG(TRUE);
@@ -184,7 +192,8 @@ MRESULT container_input(HWND hwnd, RecordStore* store, ULONG msg, MPARAM mp1, MP
         return MRFROMLONG(TRUE);
     case WM_CONTEXTMENU: {
         const bool from_pointer = SHORT1FROMMP(mp2) != 0;
-        PRECORDCORE r = from_pointer ? record_at_point(*store, point_x(mp1), point_y(mp1)) : key_record(*store);
+        PRECORDCORE r =
+            from_pointer ? record_at_point(*store, point_x(mp1), point_y(*store, mp1)) : key_record(*store);
         notify_context_menu(hwnd, r);
         return MRFROMLONG(TRUE);
     }

@@ -5,8 +5,10 @@
 //
 // Coordinates. Every rectangle is given in the frame of the viewport of one split
 // window (left or right): origin at the viewport's lower-left corner, y upwards.
-// The viewport is the part of the window below the column titles; it starts at
-// the window's lower-left corner, so window and viewport frames coincide. The row
+// The viewport is the part of the window below the column titles and above the
+// horizontal scroll bars, when the view shows them (bottom_margin); a point of
+// the window is bottom_margin higher in the window's frame than in the
+// viewport's. The row
 // at item position p has its top edge at
 //     viewport_height - (p * row_height - scroll_offset)
 // so a record above the visible part has a top beyond viewport_height and one
@@ -109,6 +111,9 @@ public:
     long title_height() const { return titles_shown() ? title_height_ : 0; }
     void set_title_height(long pixels);
     void set_window_size(long cx, long cy);
+    // The height of the horizontal scroll bars under the rows (0 without them).
+    long bottom_margin() const { return bottom_margin_; }
+    void set_bottom_margin(long pixels);
     long window_width() const { return cx_; }
     long window_height() const { return cy_; }
     long viewport_height() const;
@@ -166,6 +171,7 @@ private:
     long title_height_ = kDefaultTitleHeight;
     long cx_ = 0;
     long cy_ = 0;
+    long bottom_margin_ = 0;
     long scroll_ = 0;
 
     std::vector<RecordStoreObserver*> observers_;

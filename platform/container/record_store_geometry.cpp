@@ -61,9 +61,19 @@ void RecordStore::set_window_size(long cx, long cy)
     clamp_scroll();
 }
 
+void RecordStore::set_bottom_margin(long pixels)
+{
+    pixels = std::max(0L, pixels);
+    if (pixels == bottom_margin_)
+        return;
+    bottom_margin_ = pixels;
+    notify([](RecordStoreObserver& o) { o.geometry_changed(); });
+    clamp_scroll();
+}
+
 long RecordStore::viewport_height() const
 {
-    return std::max(0L, cy_ - title_height());
+    return std::max(0L, cy_ - title_height() - bottom_margin_);
 }
 
 long RecordStore::left_width() const

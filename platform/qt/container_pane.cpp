@@ -5,6 +5,7 @@
 #include "container_model.h"
 #include "container_view.h"
 #include "cp437.h"
+#include "own_mouse_input.h"
 
 #include "platform/container/record_store.h"
 
@@ -183,6 +184,11 @@ PaneView::PaneView(ContainerView& view, QWidget* parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The horizontal scroll bar is Qt's own: it takes the mouse itself and
+    // never the focus, and moves this pane's columns and titles alone.
+    horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    set_own_mouse_input(horizontalScrollBar());
     setMinimumWidth(1);
 }
 
@@ -191,7 +197,20 @@ void PaneView::set_row_offset(int pixels)
     // The ranges must know the rows that were just added or removed.
     updateGeometries();
     verticalScrollBar()->setValue(pixels);
-    horizontalScrollBar()->setValue(0);
+}
+
+void PaneView::set_horizontal_bar(bool on)
+{
+    const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (horizontalScrollBarPolicy() != policy)
+        setHorizontalScrollBarPolicy(policy);
+    if (!on)
+        horizontalScrollBar()->setValue(0);
+}
+
+int PaneView::columns_width() const
+{
+    return horizontalHeader()->length();
 }
 
 void PaneView::paintEvent(QPaintEvent* event)

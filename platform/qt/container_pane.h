@@ -57,6 +57,11 @@ public:
     TitleHeader* titles() const { return m_titles; }
     // Row 0 of the model starts this many pixels above the top of the rows.
     void set_row_offset(int pixels);
+    // Shows or hides the horizontal scroll bar under the rows; hidden, the
+    // columns start at the left edge again.
+    void set_horizontal_bar(bool on);
+    // The width of the columns this pane shows, together.
+    int columns_width() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -287,6 +287,11 @@ void ContainerView::sync()
         apply_layout();
     apply_rows();
     apply_widths((dirty & DirtyWidths) != 0);
+    if (apply_horizontal_bars()) {
+        // The rows above the bars are fewer or more now.
+        apply_rows();
+        apply_widths(false);
+    }
     apply_scroll_bar();
     m_dirty = 0;
     m_syncing = false;
@@ -328,7 +333,7 @@ void ContainerView::apply_layout()
     const int title_height = static_cast<int>(m_store->title_height());
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll_bar);
     const int w = width(), h = height();
-    m_scroll_bar->setGeometry(w - bar, title_height, bar, std::max(0, h - title_height));
+    place_scroll_bar();
     m_splitter->setGeometry(0, 0, std::max(0, w - bar), h);
 
     // Which pane shows which column: the left one up to pFieldInfoLast.
@@ -403,6 +408,35 @@ void ContainerView::apply_widths(bool from_titles)
         for (PaneView* pane : {m_left, m_right})
             pane->setColumnWidth(static_cast<int>(c), wanted[c]);
     }
+}
+
+void ContainerView::place_scroll_bar()
+{
+    // Beside the rows: below the titles, above the horizontal scroll bars.
+    const int top = static_cast<int>(m_store->title_height());
+    const int bottom = static_cast<int>(m_store->bottom_margin());
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll_bar);
+    m_scroll_bar->setGeometry(width() - bar, top, bar, std::max(0, height() - top - bottom));
+}
+
+// A pane whose columns are wider than itself gets a horizontal scroll bar, and
+// then so does the other, so that the rows of both stand level. The record
+// store learns the bars' height: its viewport is the part above them.
+bool ContainerView::apply_horizontal_bars()
+{
+    bool needed = false;
+    for (PaneView* pane : {m_left, m_right})
+        if (pane->isVisibleTo(this) && pane->columns_width() > pane->width())
+            needed = true;
+    for (PaneView* pane : {m_left, m_right})
+        pane->set_horizontal_bar(needed);
+    const long margin =
+        needed ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_left->horizontalScrollBar()) : 0;
+    if (margin == m_store->bottom_margin())
+        return false;
+    m_store->set_bottom_margin(margin);
+    place_scroll_bar();
+    return true;
 }
 
 void ContainerView::apply_scroll_bar()

@@ -107,6 +107,8 @@ private:
     void apply_rows();
     void apply_widths(bool from_titles);
     void apply_scroll_bar();
+    bool apply_horizontal_bars();
+    void place_scroll_bar();
     void repaint_panes();
     int title_lines() const;
 

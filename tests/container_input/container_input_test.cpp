@@ -193,6 +193,37 @@ TEST_F(ContainerInput, AClickOnEmptySpaceOrOnTheTitlesLeavesTheSelection)
     }
 }
 
+TEST_F(ContainerInput, WithHorizontalScrollBarsTheRowsStartAboveThem)
+{
+    add(30);
+    const long before = store->viewport_height();
+    store->set_bottom_margin(15);
+    EXPECT_EQ(store->viewport_height(), before - 15);
+    // Scrolled to the end, the last row's bottom edge lies on the viewport's.
+    ASSERT_TRUE(store->scroll_vertically(1000000));
+    EXPECT_EQ(rect_of(records.back()).yBottom, 0);
+    struct Case {
+        LONG window_y; // in the container window, from its bottom edge
+        PRECORDCORE expected;
+    };
+    const Case cases[] = {
+        {15, records.back()}, // the lowest pixel row above the bars
+        {static_cast<LONG>(15 + store->row_height()), records[28]},
+        {14, records[28]}, // on the bars: the selection stays
+        {0, records[28]},
+    };
+    for (const Case& c : cases) {
+        mouse(WM_BUTTON1DOWN, 100, c.window_y);
+        EXPECT_EQ(store->selected(), c.expected) << c.window_y;
+    }
+    mouse(WM_BUTTON1DBLCLK, 100, 3);
+    EXPECT_TRUE(notifications.empty()) << "a double click on the bars is not one on the rows";
+    mouse(WM_BUTTON1DBLCLK, 100, 16);
+    ASSERT_EQ(notifications.size(), 1u);
+    EXPECT_EQ(notifications[0].code, CN_ENTER);
+    EXPECT_EQ(notifications[0].record, records.back());
+}
+
 TEST_F(ContainerInput, ADoubleClickGivesEnterWithTheRowOrWithNoneOnEmptySpace)
 {
     add(5);

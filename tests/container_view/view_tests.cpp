@@ -348,6 +348,79 @@ TEST_F(ContainerViewTest, DraggingTheSplitBarMovesXVertSplitbarAndTheProgramMove
     EXPECT_EQ(v->left_pane()->width(), 150);
 }
 
+TEST_F(ContainerViewTest, ColumnsWiderThanTheirPaneScrollSidewaysAboveTheRowsViewport)
+{
+    // Names wider than the left pane's 220 pixels.
+    add(30, "An entry whose name is far wider than the left pane of the view");
+    settle();
+    ContainerView* v = view();
+    PaneView* left = v->left_pane();
+    PaneView* right = v->right_pane();
+    ASSERT_GT(left->horizontalHeader()->length(), left->width());
+    // Both panes get a bar, so their rows stand level; the store's viewport ends
+    // above them.
+    EXPECT_TRUE(left->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(right->horizontalScrollBar()->isVisible());
+    const long margin = store().bottom_margin();
+    EXPECT_GT(margin, 0);
+    EXPECT_EQ(margin, left->height() - left->horizontalHeader()->height() - left->viewport()->height());
+    EXPECT_EQ(store().viewport_height(), left->viewport()->height());
+    EXPECT_EQ(store().viewport_height(), right->viewport()->height());
+    EXPECT_LE(v->scroll_bar()->geometry().bottom(), v->height() - 1 - margin);
+
+    // At the end of the register the last row stands whole above the bars, where
+    // the store says, and a click on it selects it.
+    WinSendMsg(cnr, CM_SCROLLWINDOW, MPFROMSHORT(CMA_VERTICAL), MPFROMLONG(1000000));
+    settle();
+    PRECORDCORE last = &records.back()->rc;
+    const QRect row = row_on_screen(last);
+    ASSERT_FALSE(row.isNull());
+    const QRect queried = queried_rect(cnr, last, false).translated(0, -static_cast<int>(margin));
+    EXPECT_EQ(row.top(), queried.top());
+    EXPECT_EQ(row.bottom(), left->viewport()->mapTo(v, QPoint(0, left->viewport()->height() - 1)).y());
+
+    // Scrolled sideways, the titles go with the cells and the other pane stays.
+    QScrollBar* bar = left->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, bar->height() / 2));
+    bar->setValue(bar->maximum());
+    settle();
+    EXPECT_EQ(left->horizontalHeader()->offset(), bar->maximum());
+    EXPECT_EQ(right->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(store().selected(), nullptr) << "a click on the scroll bar is not a click on a row";
+    EXPECT_TRUE(notifications.empty());
+    QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, in_viewport(QPoint(10, row.bottom() - 1)));
+    ASSERT_TRUE(pump_until([&] { return store().selected() == last; }));
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the sideways position stays through the refresh";
+    // Below the rows, on the bar, nothing is chosen.
+    const QPoint on_bar = bar->mapTo(v, QPoint(5, bar->height() / 2));
+    WinSendMsg(cnr, CM_SETRECORDEMPHASIS, MPFROMP(last), MPFROM2SHORT(FALSE, CRA_SELECTED));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->mapFrom(v, on_bar));
+    settle();
+    EXPECT_EQ(store().selected(), nullptr);
+
+    // With room for the columns the bars go and the columns start at the left.
+    CNRINFO info{};
+    info.cb = sizeof info;
+    info.xVertSplitbar = 500;
+    WinSendMsg(cnr, CM_SETCNRINFO, MPFROMP(&info), MPFROMLONG(CMA_XVERTSPLITBAR));
+    WinSetWindowPos(frame, HWND_TOP, 0, 0, 1000, 300, SWP_SIZE);
+    SWP swp{};
+    WinQueryWindowPos(cnr, &swp);
+    WinSetWindowPos(cnr, HWND_TOP, 0, 0, 900, swp.cy, SWP_SIZE);
+    settle();
+    if (left->horizontalHeader()->length() <= left->width() &&
+        right->horizontalHeader()->length() <= right->width()) {
+        EXPECT_FALSE(left->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(store().bottom_margin(), 0);
+        EXPECT_EQ(left->horizontalHeader()->offset(), 0);
+        EXPECT_EQ(store().viewport_height(), left->viewport()->height());
+    } else {
+        ADD_FAILURE() << "the columns still do not fit: " << left->horizontalHeader()->length() << " in "
+                      << left->width();
+    }
+}
+
 TEST_F(ContainerViewTest, TheOwnerDrawsItsColumnWithTheCellAndRecordItIsGiven)
 {
     add(4);
