@@ -19,6 +19,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace pm::qt {
 
 namespace {
@@ -80,6 +82,11 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* receiver = static_cast<QWidget*>(watched);
     switch (event->type()) {
+    case QEvent::WindowDeactivate:
+    case QEvent::FocusOut:
+        // Alt+Tab and the like: the release, if it comes, is no lone Alt.
+        m_lone_alt = false;
+        return false;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -105,10 +112,14 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+        m_lone_alt = false;
         return mouse_button(receiver, static_cast<QMouseEvent*>(event));
+    case QEvent::KeyRelease:
+        key_release(static_cast<QKeyEvent*>(event));
+        return true;
     default:
-        // Key releases, context-menu requests and input-method text: the window
-        // manager has had what it needs from the presses.
+        // Context-menu requests and input-method text: the window manager has
+        // had what it needs from the presses.
         event->accept();
         return true;
     }
@@ -127,6 +138,9 @@ bool InputFilter::shortcut_override(QWidget* receiver, QKeyEvent* event)
 bool InputFilter::key_press(QWidget*, QKeyEvent* event)
 {
     event->accept();
+    if (!event->isAutoRepeat())
+        m_lone_alt = event->key() == Qt::Key_Alt &&
+                     (event->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) == Qt::NoModifier;
     std::optional<KeyMessage> key =
         translate_key(event->key(), event->modifiers(), event->text(), event->isAutoRepeat());
     HWND target = key_target();
@@ -136,6 +150,22 @@ bool InputFilter::key_press(QWidget*, QKeyEvent* event)
     // keys typed ahead follow focus changes that earlier keys cause.
     wm::post_keyboard_input(key->mp1(), key->mp2());
     return true;
+}
+
+// Of the releases only a lone Alt's is the window manager's business: it gives
+// the keyboard to the menu bar, as F10 does.
+void InputFilter::key_release(QKeyEvent* event)
+{
+    event->accept();
+    if (event->isAutoRepeat() || event->key() != Qt::Key_Alt || !std::exchange(m_lone_alt, false))
+        return;
+    HWND target = key_target();
+    if (!target || !wm::is_really_enabled(target))
+        return;
+    KeyMessage key;
+    key.flags = KC_VIRTUALKEY | KC_KEYUP | KC_LONEKEY;
+    key.virtual_key = VK_ALT;
+    wm::post_keyboard_input(key.mp1(), key.mp2());
 }
 
 bool InputFilter::mouse_button(QWidget* receiver, QMouseEvent* event)

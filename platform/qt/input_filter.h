@@ -23,8 +23,11 @@ private:
     bool key_press(QWidget* receiver, QKeyEvent* event);
     bool shortcut_override(QWidget* receiver, QKeyEvent* event);
     bool mouse_button(QWidget* receiver, QMouseEvent* event);
+    void key_release(QKeyEvent* event);
 
     const WindowMirror& m_mirror;
+    // Alt is down and nothing else was pressed since: its release is a lone key.
+    bool m_lone_alt = false;
 };
 
 } // namespace pm::qt

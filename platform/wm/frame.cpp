@@ -54,8 +54,12 @@ MRESULT frame_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
             return MRFROMLONG(TRUE);
         }
-        // F10, which no window took, gives the keyboard to the menu bar.
-        if ((fs & KC_VIRTUALKEY) && !(fs & (KC_KEYUP | KC_SHIFT | KC_CTRL | KC_ALT)) && SHORT2FROMMP(mp2) == VK_F10) {
+        // F10, or Alt pressed and released alone, which no window took, gives
+        // the keyboard to the menu bar.
+        const USHORT vk = SHORT2FROMMP(mp2);
+        const bool f10 = !(fs & (KC_KEYUP | KC_SHIFT | KC_CTRL | KC_ALT)) && vk == VK_F10;
+        const bool lone_alt = (fs & KC_KEYUP) && (fs & KC_LONEKEY) && vk == VK_ALT;
+        if ((fs & KC_VIRTUALKEY) && (f10 || lone_alt)) {
             if (HWND menu = WinWindowFromID(hwnd, FID_MENU)) {
                 WinSendMsg(menu, MM_STARTMENUMODE, MPFROMSHORT(TRUE), MPFROMSHORT(FALSE));
                 return MRFROMLONG(TRUE);

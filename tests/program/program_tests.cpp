@@ -517,6 +517,41 @@ TEST_F(QtProgramTest, F10GivesTheKeyboardToTheMenuBar)
     });
 }
 
+TEST_F(QtProgramTest, AltPressedAndReleasedAloneGivesTheKeyboardToTheMenuBar)
+{
+    run([this](Driver& d) {
+        auto main_widget = [] { return pm::qt::widget_for(WinQueryActiveWindow(HWND_DESKTOP)); };
+        // Alt with another key in between is no lone Alt: Alt+Home opens nothing.
+        d.act([&] {
+            QWidget* w = main_widget();
+            QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyClick(w, Qt::Key_Home, Qt::AltModifier);
+            QTest::keyRelease(w, Qt::Key_Alt, Qt::NoModifier);
+        });
+        d.settle();
+        EXPECT_EQ(d.get<QWidget*>([] { return QApplication::activePopupWidget(); }), nullptr);
+
+        d.act([&] {
+            QWidget* w = main_widget();
+            QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(w, Qt::Key_Alt, Qt::NoModifier);
+        });
+        ASSERT_TRUE(d.wait(
+            [] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu && menu->title() == "&File";
+            },
+            "the File menu open"));
+        d.act([] { QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape); });
+        ASSERT_TRUE(d.wait([] { return QApplication::activePopupWidget() == nullptr; }, "the menu closed"));
+        // The register still takes its keys: Ins opens the add dialog.
+        d.act([] { press(VK_INSERT); });
+        ASSERT_TRUE(dialog_up(d, add_title));
+        d.act([] { press(VK_ESC); });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
+    });
+}
+
 TEST_F(QtProgramTest, AnIdleWindowDoesNotRepaintByItself)
 {
     run([this](Driver& d) {

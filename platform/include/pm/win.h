@@ -58,6 +58,7 @@
 #define KC_ALT 0x0020
 #define KC_KEYUP 0x0040
 #define KC_PREVDOWN 0x0080
+#define KC_LONEKEY 0x0100 // on a key-up: no other key went down while this one was
 
 #define VK_BUTTON1 0x01
 #define VK_BUTTON2 0x02
