@@ -36,12 +36,22 @@ fi
 # ---- No display: a virtual one ---------------------------------------------------------
 xvnc_pid=""
 auth_file=$(mktemp "${TMPDIR:-/tmp}/quorvell-xauth.XXXXXX")
+# A session without a desktop has no runtime directory; Qt wants a private one.
+runtime_dir=""
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+    runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/quorvell-runtime.XXXXXX")
+    chmod 700 "$runtime_dir"
+    export XDG_RUNTIME_DIR=$runtime_dir
+fi
 stop_display() {
     if [[ -n "$xvnc_pid" ]] && kill -0 "$xvnc_pid" 2>/dev/null; then
         kill "$xvnc_pid" 2>/dev/null || true
         wait "$xvnc_pid" 2>/dev/null || true
     fi
     rm -f "$auth_file"
+    if [[ -n "$runtime_dir" ]]; then
+        rm -rf "$runtime_dir"
+    fi
 }
 trap stop_display EXIT
 trap 'exit 130' INT TERM
