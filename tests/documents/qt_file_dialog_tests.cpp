@@ -1,8 +1,10 @@
 // The real file dialog on the Qt half (offscreen): Open lists register files
 // whatever the case of their extension, a name typed and Enter opens it, Escape
-// cancels, and Save as asks before it replaces a file, on the program's own loop.
+// cancels, Save as asks before it replaces a file, and a quit ends the dialog,
+// all on the program's own loop.
 #include "document_fixture.h"
 
+#include "files/document.h"
 #include "platform/testing/pm_testing.h"
 
 #include <QApplication>
@@ -157,4 +159,18 @@ TEST_F(QtFileDialogTest, SaveAsToANewNameAsksNothing)
         EXPECT_EQ(contents("fresh.qvl"), register_bytes(TYPED));
         EXPECT_TRUE(exit_program(d));
     });
+}
+
+TEST_F(QtFileDialogTest, AQuitWhileTheDialogIsUpEndsItAndThenTheProgram)
+{
+    put("a.qvl", register_bytes(A));
+    run([&, this](Driver& d) {
+        d.act([this] { command(102); });
+        ASSERT_TRUE(dialog_up(d));
+        d.act([] { WinPostMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr); });
+        EXPECT_TRUE(d.wait([&d] { return d.quit_seen(); }, "the outer loop to take the quit"));
+    });
+    EXPECT_EQ(file_dialog(), nullptr);
+    EXPECT_EQ(std::string(FileName), "") << "nothing was opened";
+    EXPECT_EQ(contents("a.qvl"), register_bytes(A));
 }
