@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <ostream>
 #include <sys/wait.h>
 
 using namespace pm::help;
@@ -109,6 +111,21 @@ struct BadSource {
     const char* source;
     const char* error;
 };
+
+// Test names carry the case: its source and message, kept to plain characters.
+void PrintTo(const BadSource& c, std::ostream* out)
+{
+    auto plain = [](const char* text) {
+        std::string s;
+        for (const char* p = text; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p)) || *p == '.' || *p == ':' || *p == ' ')
+                s += *p;
+            else if (*p == '\n')
+                s += ' ';
+        return s;
+    };
+    *out << plain(c.source) << "gives " << plain(c.error);
+}
 
 class HelpCompilerRefuses : public ::testing::TestWithParam<BadSource> {};
 

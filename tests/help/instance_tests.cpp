@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sys/stat.h>
 
 using namespace pm::help;
@@ -91,6 +92,12 @@ struct Refusal {
     void (*setup)(const LibraryDir& dir, HELPINIT& h);
     ULONG code;
 };
+
+// Test names carry the case's own name.
+void PrintTo(const Refusal& r, std::ostream* out)
+{
+    *out << r.what;
+}
 
 class HelpInstanceRefused : public HelpInstanceTest, public ::testing::WithParamInterface<Refusal> {};
 
