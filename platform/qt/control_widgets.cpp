@@ -52,8 +52,14 @@ public:
         case PM_IndicatorWidth:
         case PM_IndicatorHeight:
         case PM_ExclusiveIndicatorWidth:
-        case PM_ExclusiveIndicatorHeight:
-            return std::min(QProxyStyle::pixelMetric(metric, option, widget), 11);
+        case PM_ExclusiveIndicatorHeight: {
+            // Small enough for the button's own height, which the dialog's units
+            // set: a taller box would lose its top and bottom edges.
+            int size = std::min(QProxyStyle::pixelMetric(metric, option, widget), 11);
+            if (widget && widget->height() > 0)
+                size = std::min(size, std::max(7, widget->height()));
+            return size;
+        }
         case PM_CheckBoxLabelSpacing:
         case PM_RadioButtonLabelSpacing:
             return std::min(QProxyStyle::pixelMetric(metric, option, widget), 3);

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 namespace qt_tests {
@@ -176,6 +178,18 @@ TEST_F(Dialogs, EntryDialogLooksAsItsTemplateSays)
     EXPECT_TRUE(group->geometry().contains(payment->geometry()));
     EXPECT_TRUE(group->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(payment->text(), QStringLiteral("Payment"));
+    // The boxes and circles fit the buttons' height, which the template sets.
+    for (ULONG id : {301u, 302u, 313u}) {
+        QWidget* button = widget_for(WinWindowFromID(dialog, id));
+        ASSERT_NE(button, nullptr) << id;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const bool check = qobject_cast<QCheckBox*>(button) != nullptr;
+        const QRect indicator = button->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, button);
+        EXPECT_TRUE(button->rect().contains(indicator))
+            << id << ": indicator " << indicator.height() << " px high in a button of " << button->height();
+    }
 
     auto* add = qobject_cast<QPushButton*>(widget_for(WinWindowFromID(dialog, DID_OK)));
     ASSERT_TRUE(add);
