@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <cstdlib>
+
 namespace pm::qt {
 
 namespace {
@@ -246,7 +248,21 @@ void PaneView::paint_cursor()
 
 void PaneView::wheelEvent(QWheelEvent* event)
 {
-    m_view.wheel(event);
+    // A sideways swipe or tilt, or Shift with the wheel, moves this pane's
+    // columns when they do not fit; everything else scrolls the rows.
+    QPoint delta = event->angleDelta();
+    if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0)
+        delta = QPoint(delta.y(), 0);
+    if (std::abs(delta.x()) <= std::abs(delta.y())) {
+        m_view.wheel(event);
+        return;
+    }
+    event->accept();
+    if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOn)
+        return;
+    const int per_notch = 4 * fontMetrics().averageCharWidth();
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(bar->value() - delta.x() * per_notch / QWheelEvent::DefaultDeltasPerStep);
 }
 
 } // namespace pm::qt

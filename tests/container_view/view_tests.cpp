@@ -399,6 +399,24 @@ TEST_F(ContainerViewTest, ColumnsWiderThanTheirPaneScrollSidewaysAboveTheRowsVie
     settle();
     EXPECT_EQ(store().selected(), nullptr);
 
+    // The wheel sideways, or Shift with the wheel, moves the columns of the
+    // pane under the pointer, and leaves the rows where they are.
+    bar->setValue(0);
+    const long rows_at = store().scroll_offset();
+    QWidget* port = left->viewport();
+    const QPointF at(20, 20);
+    QWheelEvent sideways(at, port->mapToGlobal(at), QPoint(), QPoint(-120, 0), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+    QApplication::sendEvent(port, &sideways);
+    const int notch = bar->value();
+    EXPECT_GT(notch, 0);
+    QWheelEvent shifted(at, port->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier,
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(port, &shifted);
+    EXPECT_EQ(bar->value(), std::min(2 * notch, bar->maximum()));
+    EXPECT_EQ(store().scroll_offset(), rows_at);
+    EXPECT_EQ(right->horizontalScrollBar()->value(), 0);
+
     // With room for the columns the bars go and the columns start at the left.
     CNRINFO info{};
     info.cb = sizeof info;
