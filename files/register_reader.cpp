@@ -94,6 +94,16 @@ void Open2() {
         FallBackToDefaultName();
         return;
     }
+    // Only a file is a register: reading a pipe or a terminal would wait for
+    // input that never comes, and the program would hang.
+    ULONG type = HANDTYPE_DEVICE, attr = 0;
+    DosQueryHType(hf, &type, &attr);
+    if (type != HANDTYPE_FILE) {
+        DosClose(hf);
+        PMApp::DisplayMessage("Error in opening file");
+        FallBackToDefaultName();
+        return;
+    }
     ULONG position = 0;
     DosSetFilePtr(hf, 0, FILE_BEGIN, &position);
 

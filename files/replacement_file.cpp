@@ -43,6 +43,13 @@ APIRET ReplacementFile::Open(PCSZ name) {
 
     ULONG type = HANDTYPE_DEVICE, attr = 0;
     DosQueryHType(held_, &type, &attr);
+    // Bytes written into a pipe are not saved anywhere, and a large register
+    // would block once the pipe is full: refuse it as a file we cannot open.
+    if (type == HANDTYPE_PIPE) {
+        DosClose(held_);
+        open_ = false;
+        return ERROR_ACCESS_DENIED;
+    }
     // A device or pipe is written where it is; renaming over it would replace it.
     if (type == HANDTYPE_FILE) {
         int deleted = 0;

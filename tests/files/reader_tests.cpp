@@ -215,7 +215,7 @@ TEST_F(Reader, DefaultNameReadsNothingEvenWhenThatFileExists) {
 
 struct OpenFailureCase {
     const char* name;
-    enum { Missing, ReadOnly, Directory, Injected } kind;
+    enum { Missing, ReadOnly, Directory, Pipe, Injected } kind;
     friend std::ostream& operator<<(std::ostream& os, const OpenFailureCase& c) { return os << c.name; }
 };
 
@@ -235,6 +235,9 @@ TEST_P(ReaderOpenFailure, SaysErrorInOpeningAndKeepsTheEntries) {
     case OpenFailureCase::Directory:
         ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
         break;
+    case OpenFailureCase::Pipe: // reading it would wait forever
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
     case OpenFailureCase::Injected:
         write_bytes(path, bytes);
         pm::testing::fail_dos_call(DosCall::Open, 1, ERROR_ACCESS_DENIED);
@@ -253,6 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReaderOpenFailure,
                          ::testing::Values(OpenFailureCase{"Missing", OpenFailureCase::Missing},
                                            OpenFailureCase{"ReadOnly", OpenFailureCase::ReadOnly},
                                            OpenFailureCase{"Directory", OpenFailureCase::Directory},
+                                           OpenFailureCase{"Pipe", OpenFailureCase::Pipe},
                                            OpenFailureCase{"Injected", OpenFailureCase::Injected}),
                          [](const auto& info) { return std::string(info.param.name); });
 

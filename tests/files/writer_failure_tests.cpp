@@ -150,6 +150,20 @@ TEST_F(WriterFailure, FullDiskForRealLeavesTheOldFile) {
     EXPECT_FALSE(exists(path + ".~tmp"));
 }
 
+// What is written into a pipe is kept nowhere, and a large register would block
+// the program once the pipe is full.
+TEST_F(WriterFailure, PipeIsRefusedAsAFileThatCannotBeOpened) {
+    std::string pipe = dir.file("pipe.qvl");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    add_many(1000);
+    save_named(pipe);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error in opening file"});
+    EXPECT_EQ(notsaved, 1u);
+    struct stat st {};
+    ASSERT_EQ(stat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST_F(WriterFailure, FullDeviceIsWrittenInPlaceAndFails) {
     save_named("/dev/full");
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error in write operation"});
