@@ -23,7 +23,7 @@ void FrameWidget::closeEvent(QCloseEvent* event)
     // closes it by itself.
     event->ignore();
     if (wm::find_window(m_hwnd) && wm::is_really_enabled(m_hwnd))
-        WinPostMsg(m_hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, TRUE));
+        wm::post_pointer_input(m_hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, TRUE));
 }
 
 void FrameWidget::moveEvent(QMoveEvent* event)

@@ -202,9 +202,9 @@ bool InputFilter::mouse_button(QWidget* receiver, QMouseEvent* event)
     POINTL at = pm_point(in_control + offset, r->cy);
     MPARAM mp1 = MPFROM2SHORT(static_cast<SHORT>(at.x), static_cast<SHORT>(at.y));
     MPARAM mp2 = MPFROM2SHORT(0, modifier_flags(event->modifiers()));
-    WinPostMsg(hwnd, msg, mp1, mp2);
+    wm::post_pointer_input(hwnd, msg, mp1, mp2);
     if (msg == WM_BUTTON2DOWN)
-        WinPostMsg(hwnd, WM_CONTEXTMENU, mp1, MPFROM2SHORT(TRUE, 0));
+        wm::post_pointer_input(hwnd, WM_CONTEXTMENU, mp1, MPFROM2SHORT(TRUE, 0));
     return true;
 }
 

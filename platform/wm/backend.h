@@ -87,6 +87,10 @@ public:
 // window at the moment the loop takes it (the active window when nothing has
 // the focus), as with a real keyboard: keys typed ahead follow the focus.
 void post_keyboard_input(MPARAM mp1, MPARAM mp2);
+// Pointer input (buttons, the context menu, a click on the close box): queued
+// like a posted message, and dropped when the loop takes it if its window has
+// been disabled since (a modal dialog opened by an earlier click).
+void post_pointer_input(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 Backend* backend();
 void set_backend(Backend* backend); // the window manager does not own it

@@ -259,6 +259,13 @@ ULONG process_dialog(HWND dialog, const std::function<void(HWND)>& on_shown, boo
     WindowRecord* r = find_window(dialog);
     if (!r)
         return DID_ERROR;
+    // Dismissed while it was being made (in WM_INITDLG): the dialog is never
+    // shown and its result comes back at once.
+    if (!r->processed && r->dismissed) {
+        r->processed = true;
+        return r->dialog_result;
+    }
+    r->processed = true;
     r->dismissed = false;
     HWND focus_before = r->focus_before;
     HWND active_before = r->active_before;
@@ -298,7 +305,10 @@ ULONG process_dialog(HWND dialog, const std::function<void(HWND)>& on_shown, boo
         WinShowWindow(dialog, FALSE);
     if (active_before && find_window(active_before) && active_before != dialog)
         WinSetActiveWindow(HWND_DESKTOP, active_before);
-    if (focus_before && find_window(focus_before) && !is_descendant(dialog, focus_before))
+    // Not to a control that was hidden or disabled meanwhile: the keys typed
+    // there would go nowhere.
+    if (focus_before && find_window(focus_before) && !is_descendant(dialog, focus_before) &&
+        can_take_focus(focus_before))
         WinSetFocus(HWND_DESKTOP, focus_before);
     return result;
 }

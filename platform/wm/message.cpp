@@ -22,6 +22,7 @@ bool next_null_backend = false;
 bool fail_initialize = false;
 bool fail_queue = false;
 constexpr ULONG keyboard_input = 1; // QMSG.reserved of keyboard input
+constexpr ULONG pointer_input = 2;  // QMSG.reserved of pointer input
 pm::testing::MessageHook message_hook;
 pm::testing::IdleHook idle_hook;
 // What the next procedure call is: set by WinDispatchMsg for the message it hands on.
@@ -242,6 +243,20 @@ void pm::wm::post_keyboard_input(MPARAM mp1, MPARAM mp2)
     the_manager.backend->wake();
 }
 
+void pm::wm::post_pointer_input(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (!is_initialized || !the_manager.hmq || !find_window(hwnd))
+        return;
+    QMSG q{};
+    q.hwnd = hwnd;
+    q.msg = msg;
+    q.mp1 = mp1;
+    q.mp2 = mp2;
+    q.reserved = pointer_input;
+    the_manager.queue.push_back(q);
+    the_manager.backend->wake();
+}
+
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     WindowRecord* record = find_window(hwnd);
@@ -289,6 +304,8 @@ bool take_message(QMSG& out, HWND filter, ULONG first, ULONG last, bool remove)
     Manager& m = the_manager;
     // A message for a window destroyed since it was posted is dropped.
     std::erase_if(m.queue, [](const QMSG& q) { return q.hwnd && !find_window(q.hwnd); });
+    // So is a click for a window that a modal dialog has disabled since.
+    std::erase_if(m.queue, [](const QMSG& q) { return q.reserved == pointer_input && !is_really_enabled(q.hwnd); });
     // Keyboard input goes to the focus window of the moment it is taken.
     if (!m.queue.empty() && m.queue.front().reserved == keyboard_input) {
         HWND target = find_window(m.focus) ? m.focus : (find_window(m.active) ? m.active : 0);
@@ -367,12 +384,18 @@ MRESULT WinDispatchMsg(HAB, PQMSG pqmsg)
 {
     if (!pqmsg || !pqmsg->hwnd)
         return nullptr;
+    const bool paint = pqmsg->msg == WM_PAINT;
+    if (paint)
+        if (WindowRecord* r = find_window(pqmsg->hwnd))
+            r->validated = false;
     dispatching = pqmsg;
     MRESULT result = WinSendMsg(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
     dispatching = nullptr;
-    if (pqmsg->msg == WM_PAINT) {
-        // A procedure that did not validate its window would get WM_PAINT forever.
-        if (WindowRecord* r = find_window(pqmsg->hwnd))
+    if (paint) {
+        // A procedure that did not validate its window would get WM_PAINT
+        // forever; one that did may have invalidated it again since, and that
+        // invalidation stands.
+        if (WindowRecord* r = find_window(pqmsg->hwnd); r && !r->validated)
             r->invalid = false;
     }
     return result;

@@ -116,6 +116,7 @@ BOOL WinValidateRect(HWND hwnd, const RECTL*, BOOL fIncludeChildren)
     if (!r)
         return FALSE;
     r->invalid = false;
+    r->validated = true;
     if (fIncludeChildren)
         for (HWND child : r->children)
             WinValidateRect(child, nullptr, TRUE);
@@ -140,6 +141,7 @@ HPS WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint)
     if (prclPaint)
         *prclPaint = r->invalid ? r->invalid_rect : RECTL{0, 0, r->cx, r->cy};
     r->invalid = false;
+    r->validated = true;
     Backend* b = backend();
     Painter* painter = b ? b->begin_paint(hwnd) : nullptr;
     HPS hps = make_presentation_space(hwnd, painter);

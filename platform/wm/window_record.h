@@ -44,10 +44,12 @@ struct WindowRecord {
     bool destroyed = false;
     bool torn_down = false; // WM_DESTROY sent and children gone: free when idle
     int in_procedure = 0;
+    bool validated = false; // WinBeginPaint or WinValidateRect ran during its WM_PAINT
 
     // Dialogs: set by WinDismissDlg.
     bool is_dialog = false;
     bool dismissed = false;
+    bool processed = false; // its modal loop has run (or been skipped) once
     ULONG dialog_result = 0;
     HWND focus_before = 0; // where the focus and activation go back to
     HWND active_before = 0;

@@ -133,7 +133,9 @@ void destroy_tree(HWND hwnd)
     if (Backend* b = backend())
         b->window_destroying(hwnd);
     unlink_from_parent(*r);
-    r->control.reset();
+    // The control's state goes with the record: a control procedure still on
+    // the stack (its owner destroyed the dialog from a notification) goes on
+    // using it until it returns.
     r->torn_down = true;
     if (r->in_procedure == 0)
         free_window_record(hwnd);

@@ -309,3 +309,128 @@ TEST_F(DialogTest, AMnemonicLetterPressesItsButtonInAMessageBox)
             << c.key;
     }
 }
+
+TEST_F(DialogTest, DismissedWhileBeingMadeTheDialogIsNeverShown)
+{
+    bool shown = false;
+    dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT* result) {
+        if (msg == WM_INITDLG) {
+            WinDismissDlg(hwnd, 77);
+            *result = MRFROMLONG(FALSE);
+            return true;
+        }
+        if (msg == WM_SHOW && LONGFROMMP(mp1))
+            shown = true;
+        return false;
+    };
+    // Without the fix the dialog waits for the user: Escape ends it then.
+    harness::Script user;
+    user.then("the dialog waits for the user", [] { post_vkey(VK_ESC); });
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 3, nullptr), 77u);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(user.done());
+}
+
+TEST_F(DialogTest, ADialogDismissedOnceRunsAgainWhenProcessedAgain)
+{
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 48, nullptr);
+    ASSERT_TRUE(dlg);
+    for (int round = 0; round < 2; ++round) {
+        harness::Script user;
+        user.then("close it", [] { post_vkey(VK_ESC); });
+        EXPECT_EQ(WinProcessDlg(dlg), static_cast<ULONG>(DID_CANCEL));
+        EXPECT_TRUE(user.done()) << "round " << round;
+    }
+    WinDestroyWindow(dlg);
+}
+
+// The owner destroys the dialog on EN_CHANGE while the entry field's procedure is
+// still working on the key; the field must not use its freed state (the
+// sanitizer build catches that).
+TEST_F(DialogTest, DestroyingTheDialogFromAFieldsNotificationIsSafe)
+{
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 300, nullptr);
+    ASSERT_TRUE(dlg);
+    HWND field = WinWindowFromID(dlg, 304);
+    WinSendMsg(field, EM_SETTEXTLIMIT, MPFROMSHORT(1), nullptr);
+    int changes = 0;
+    dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT*) {
+        if (msg == WM_CONTROL && SHORT1FROMMP(mp1) == 304 && SHORT2FROMMP(mp1) == EN_CHANGE) {
+            ++changes;
+            WinDestroyWindow(hwnd);
+            return true;
+        }
+        return false;
+    };
+    WinSetFocus(HWND_DESKTOP, field);
+    WinSendMsg(field, WM_CHAR, MPFROMLONG(KC_CHAR | (1u << 16)), MPFROM2SHORT('1', 0));
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(WinIsWindow(hab, dlg));
+    EXPECT_FALSE(WinIsWindow(hab, field));
+}
+
+TEST_F(DialogTest, FocusDoesNotGoBackToAControlDisabledWhileABoxWasUp)
+{
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 300, nullptr);
+    ASSERT_TRUE(dlg);
+    WinShowWindow(dlg, TRUE);
+    WinSetActiveWindow(HWND_DESKTOP, dlg);
+    HWND field = WinWindowFromID(dlg, 304);
+    WinSetFocus(HWND_DESKTOP, field);
+    harness::Script user;
+    user.then("disable the field, answer the box", [&] {
+        WinEnableWindow(field, FALSE);
+        post_vkey(VK_NEWLINE);
+    });
+    WinMessageBox(HWND_DESKTOP, dlg, "text", "caption", 5, MB_OK);
+    EXPECT_TRUE(user.done());
+    EXPECT_NE(focus(), field);
+    EXPECT_TRUE(focus() == dlg || WinQueryWindow(focus(), QW_PARENT) == dlg) << "the keyboard stays with the dialog";
+    WinDestroyWindow(dlg);
+}
+
+// A fast second click, already queued when the first opened a dialog, must not
+// reach the window that the dialog disabled.
+TEST_F(DialogTest, QueuedClicksForAWindowDisabledSinceAreDropped)
+{
+    ULONG fcf = FCF_TITLEBAR;
+    HWND client = 0;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &fcf, test_class, "main", 0, 0, 1, &client);
+    ASSERT_TRUE(frame && client);
+    WinSetWindowPos(frame, 0, 0, 0, 300, 200, SWP_SIZE | SWP_MOVE | SWP_ACTIVATE | SWP_SHOW);
+    drain();
+    int downs = 0, downs_while_disabled = 0, dialogs = 0;
+    handler = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT*) {
+        if (hwnd != client || msg != WM_BUTTON1DOWN)
+            return false;
+        ++downs;
+        if (!WinIsWindowEnabled(frame))
+            ++downs_while_disabled;
+        if (downs == 1) {
+            ++dialogs;
+            WinDlgBox(HWND_DESKTOP, frame, test_dialog_proc, 0, 3, nullptr);
+        }
+        return true;
+    };
+    harness::Script user;
+    user.step("dialog is up", [&] { return !WinIsWindowEnabled(frame); }, [] { post_vkey(VK_ESC); });
+    pm::wm::post_pointer_input(client, WM_BUTTON1DOWN, MPFROM2SHORT(5, 5), nullptr);
+    pm::wm::post_pointer_input(client, WM_BUTTON1DOWN, MPFROM2SHORT(5, 5), nullptr);
+    drain();
+    handler = nullptr;
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(downs_while_disabled, 0);
+    EXPECT_EQ(dialogs, 1);
+    // Clicks made once the frame is enabled again arrive as usual.
+    pm::wm::post_pointer_input(client, WM_BUTTON1DOWN, MPFROM2SHORT(5, 5), nullptr);
+    handler = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT*) {
+        if (hwnd == client && msg == WM_BUTTON1DOWN)
+            ++downs;
+        return false;
+    };
+    const int before = downs;
+    drain();
+    handler = nullptr;
+    EXPECT_EQ(downs, before + 1);
+    WinDestroyWindow(frame);
+}

@@ -86,3 +86,24 @@ TEST_F(HeadlessTest, MessagesForADestroyedWindowAreDropped)
     QMSG q;
     EXPECT_FALSE(WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE));
 }
+
+TEST_F(HeadlessTest, AWindowInvalidatedAgainDuringItsPaintIsPaintedAgain)
+{
+    HWND w = create_window(HWND_DESKTOP);
+    drain();
+    int paints = 0;
+    handler = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT*) {
+        if (msg != WM_PAINT || hwnd != w)
+            return false;
+        ++paints;
+        HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+        WinEndPaint(hps);
+        if (paints == 1)
+            WinInvalidateRect(hwnd, nullptr, FALSE);
+        return true;
+    };
+    WinInvalidateRect(w, nullptr, FALSE);
+    drain();
+    handler = nullptr;
+    EXPECT_EQ(paints, 2);
+}
