@@ -174,7 +174,7 @@ bool decode_body(Reader& r, Library& lib, std::string& error)
         if (!r.u16(c.level) || !r.u16(c.panel))
             return bad("the contents are damaged");
         USHORT previous = lib.contents.empty() ? 0 : lib.contents.back().level;
-        if (c.level == 0 || c.level > previous + 1)
+        if (c.level == 0 || c.level > previous + 1 || c.level > max_contents_level)
             return bad("the contents tree is damaged");
         lib.contents.push_back(c);
     }

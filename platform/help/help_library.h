@@ -38,7 +38,10 @@ struct Panel {
     bool operator==(const Panel&) const = default;
 };
 
-// One line of the contents tree; level 1 is the top.
+// One line of the contents tree; level 1 is the top. The tree is never deeper
+// than max_contents_level: the help window lays it out recursively.
+constexpr unsigned max_contents_level = 255;
+
 struct ContentsEntry {
     USHORT level = 1;
     USHORT panel = 0;

@@ -23,12 +23,14 @@ QRect fit_in(QPoint top_left, QSize size, const QRect& screen)
 QRect place_beside(const QRect& main, QSize wanted, const QRect& screen)
 {
     wanted = wanted.boundedTo(screen.size());
-    // The free band on each side of main, in the order they are preferred.
+    // The free band on each side of main, in the order they are preferred; only
+    // the part on the screen counts (main itself may lie off it, placed there
+    // from the settings of a larger screen).
     const std::array<QRect, 4> bands{
-        QRect(QPoint(main.right() + 1 + gap, screen.top()), screen.bottomRight()),
-        QRect(screen.topLeft(), QPoint(main.left() - 1 - gap, screen.bottom())),
-        QRect(QPoint(screen.left(), main.bottom() + 1 + gap), screen.bottomRight()),
-        QRect(screen.topLeft(), QPoint(screen.right(), main.top() - 1 - gap)),
+        QRect(QPoint(main.right() + 1 + gap, screen.top()), screen.bottomRight()).intersected(screen),
+        QRect(screen.topLeft(), QPoint(main.left() - 1 - gap, screen.bottom())).intersected(screen),
+        QRect(QPoint(screen.left(), main.bottom() + 1 + gap), screen.bottomRight()).intersected(screen),
+        QRect(screen.topLeft(), QPoint(screen.right(), main.top() - 1 - gap)).intersected(screen),
     };
     auto placed_in = [&](const QRect& band, QSize size, int side) {
         switch (side) {

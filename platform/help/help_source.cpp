@@ -262,7 +262,7 @@ bool Compiler::directive(std::string_view line, std::string& error)
     Panel& panel = m_out.panels.back();
     if (name == ".contents") {
         unsigned long level = 0;
-        if (!parse_number(arg, 255, level) || level == 0) {
+        if (!parse_number(arg, max_contents_level, level) || level == 0) {
             error = where(m_at) + ".contents needs a level from 1";
             return false;
         }

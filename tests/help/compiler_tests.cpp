@@ -220,6 +220,17 @@ TEST(HelpLibraryFile, ContentIsCheckedBehindAGoodChecksum)
         {"contents name a missing panel", [](Library& l) { l.contents[0].panel = 4444; }},
         {"index names a missing panel", [](Library& l) { l.index[0].panel = 4444; }},
         {"contents jump a level", [](Library& l) { l.contents[1].level = 3; }},
+        // Every step one level deeper, but deeper than the help window can lay out.
+        {"contents too deep",
+         [](Library& l) {
+             l.contents.clear();
+             for (unsigned level = 1; level <= pm::help::max_contents_level + 1; ++level) {
+                 pm::help::Panel p = l.panels[0];
+                 p.id = static_cast<USHORT>(10000 + level);
+                 l.panels.push_back(p);
+                 l.contents.push_back({static_cast<USHORT>(level), p.id});
+             }
+         }},
         {"panel id twice", [](Library& l) { l.panels[1].id = l.panels[0].id; }},
         {"panel id 0", [](Library& l) { l.panels[1].id = 0; }},
     };
