@@ -156,4 +156,30 @@ void QtBackend::file_dialog(HWND owner, FILEDLG& dialog)
     run_file_dialog(owner, dialog);
 }
 
+void QtBackend::hold_other_windows(bool hold)
+{
+    if (hold) {
+        if (m_hold_depth++ > 0)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !w->isEnabled() || m_mirror.registry().hwnd_of(w))
+                continue;
+            // Disabling a window takes the focus out of it; it goes back after.
+            m_held.push_back({w, w->focusWidget()});
+            w->setEnabled(false);
+        }
+        return;
+    }
+    if (m_hold_depth == 0 || --m_hold_depth > 0)
+        return;
+    for (const Held& h : m_held) {
+        if (!h.window)
+            continue;
+        h.window->setEnabled(true);
+        if (h.focus)
+            h.focus->setFocus(Qt::OtherFocusReason);
+    }
+    m_held.clear();
+}
+
 } // namespace pm::qt

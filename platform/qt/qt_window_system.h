@@ -7,7 +7,11 @@
 
 #include "platform/wm/backend.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <optional>
+#include <vector>
 
 namespace pm::qt {
 
@@ -43,8 +47,15 @@ public:
     void popup_menu(HWND menu, HWND owner, POINTL desktop_position, ULONG flags) override;
     void start_menu_mode(HWND menu_bar) override;
     void file_dialog(HWND owner, FILEDLG& dialog) override;
+    void hold_other_windows(bool hold) override;
 
 private:
+    struct Held {
+        QPointer<QWidget> window;
+        QPointer<QWidget> focus;
+    };
+    std::vector<Held> m_held;
+    int m_hold_depth = 0;
     WindowMirror m_mirror;
     InputFilter m_filter;
     std::optional<LONG> m_menu_bar_height;

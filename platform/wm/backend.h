@@ -81,6 +81,10 @@ public:
     // Runs the standard file dialog modally (on our own loop); fills lReturn and
     // szFullFile.
     virtual void file_dialog(HWND owner, FILEDLG& dialog) = 0;
+
+    // While a system-modal dialog is up, the windows that are not the window
+    // manager's (the help window) take no input either; calls nest.
+    virtual void hold_other_windows(bool hold) { (void)hold; }
 };
 
 // Keyboard input: queued like a posted WM_CHAR, but its window is the focus

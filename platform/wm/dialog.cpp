@@ -279,7 +279,11 @@ ULONG process_dialog(HWND dialog, const std::function<void(HWND)>& on_shown, boo
             disabled.push_back(frame);
         }
     };
-    if (modal_to_all || (r->style & FS_SYSMODAL)) {
+    const bool system_modal = (r->style & FS_SYSMODAL) != 0;
+    if (system_modal)
+        if (Backend* b = backend())
+            b->hold_other_windows(true);
+    if (modal_to_all || system_modal) {
         if (WindowRecord* desk = find_window(HWND_DESKTOP)) {
             std::vector<HWND> tops = desk->children;
             for (HWND top : tops)
@@ -299,6 +303,9 @@ ULONG process_dialog(HWND dialog, const std::function<void(HWND)>& on_shown, boo
     for (HWND h : disabled)
         if (find_window(h))
             WinEnableWindow(h, TRUE);
+    if (system_modal)
+        if (Backend* b = backend())
+            b->hold_other_windows(false);
     r = find_window(dialog);
     ULONG result = r ? r->dialog_result : DID_ERROR;
     if (r && !r->destroyed)

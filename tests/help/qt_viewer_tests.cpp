@@ -7,6 +7,7 @@
 #include "dialogs/help.h"
 #include "mainwindow/main_window.h"
 #include "platform/qt/qt_backend.h"
+#include "tests/harness/script.h"
 
 #include <pm/pm.h>
 
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -208,6 +210,38 @@ TEST_F(HelpWindowTest, UsingHelpAndClosingWithTheInstance)
     DestroyHelpInstance();
     QWidget* w = help_window();
     EXPECT_TRUE(w == nullptr || !w->isVisible());
+}
+
+// The product dialog is system-modal: while it is up the help window takes no
+// input either, and afterwards it works as before, its focus where it was.
+TEST_F(HelpWindowTest, TakesNoInputWhileASystemModalDialogIsUp)
+{
+    command(60);
+    QWidget* w = help_window();
+    ASSERT_NE(w, nullptr);
+    auto* tabs = part<QTabWidget>("helpTabs");
+    ASSERT_NE(tabs, nullptr);
+    const int tab = tabs->currentIndex();
+    QWidget* focus_before = w->focusWidget();
+    bool held = false;
+    harness::Script user;
+    user.then("try the help window, then close the dialog", [&] {
+        held = !w->isEnabled();
+        // A click on another tab of the help window does nothing now.
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect((tab + 1) % tabs->count()).center());
+        WinPostMsg(WinQueryActiveWindow(HWND_DESKTOP), WM_COMMAND, MPFROMSHORT(DID_OK),
+                   MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+    });
+    WinDlgBox(HWND_DESKTOP, frame, WinDefDlgProc, NULLHANDLE, 3, nullptr);
+    EXPECT_TRUE(user.done()) << user.pending();
+    EXPECT_TRUE(held);
+    EXPECT_EQ(tabs->currentIndex(), tab);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(w->focusWidget(), focus_before);
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect((tab + 1) % tabs->count()).center());
+    EXPECT_NE(tabs->currentIndex(), tab) << "the help window works again";
 }
 
 } // namespace
