@@ -230,31 +230,31 @@ BOOL WinDestroyMsgQueue(HMQ hmq)
 // ---------------------------------------------------------------------------
 // Sent and posted messages
 // ---------------------------------------------------------------------------
-void pm::wm::post_keyboard_input(MPARAM mp1, MPARAM mp2)
+namespace {
+// Input waits in the queue marked with its kind, which take_message looks at.
+void queue_input(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG kind)
 {
-    if (!is_initialized || !the_manager.hmq)
-        return;
-    QMSG q{};
-    q.msg = WM_CHAR;
-    q.mp1 = mp1;
-    q.mp2 = mp2;
-    q.reserved = keyboard_input;
-    the_manager.queue.push_back(q);
-    the_manager.backend->wake();
-}
-
-void pm::wm::post_pointer_input(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    if (!is_initialized || !the_manager.hmq || !find_window(hwnd))
-        return;
     QMSG q{};
     q.hwnd = hwnd;
     q.msg = msg;
     q.mp1 = mp1;
     q.mp2 = mp2;
-    q.reserved = pointer_input;
+    q.reserved = kind;
     the_manager.queue.push_back(q);
     the_manager.backend->wake();
+}
+} // namespace
+
+void pm::wm::post_keyboard_input(MPARAM mp1, MPARAM mp2)
+{
+    if (is_initialized && the_manager.hmq)
+        queue_input(0, WM_CHAR, mp1, mp2, keyboard_input);
+}
+
+void pm::wm::post_pointer_input(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (is_initialized && the_manager.hmq && find_window(hwnd))
+        queue_input(hwnd, msg, mp1, mp2, pointer_input);
 }
 
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
