@@ -14,6 +14,7 @@
 #include <pm/win.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -63,6 +64,11 @@ bool is_mouse_button(QEvent::Type type)
            type == QEvent::MouseButtonDblClick;
 }
 
+bool is_key_event(QEvent::Type type)
+{
+    return type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease;
+}
+
 HWND key_target()
 {
     HWND focus = WinQueryFocus(HWND_DESKTOP);
@@ -99,6 +105,15 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+    if (is_key_event(event->type()))
+        if (auto* bar = qobject_cast<QMenuBar*>(receiver); bar && !bar->activeAction() &&
+                                                            !QApplication::activePopupWidget()) {
+            // Menu mode is over, but Qt left its focus on the bar, which would
+            // open a menu on a plain letter: the key is the window's, and Qt's
+            // focus goes back to the window manager's focus window.
+            m_mirror.sync_focus();
+            receiver = bar->window();
+        }
     if (inside_menu(receiver) || !m_mirror.registry().hwnd_of(receiver))
         return false;
     if (is_mouse_button(event->type()) && has_own_mouse_input(receiver))

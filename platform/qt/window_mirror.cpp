@@ -356,7 +356,7 @@ void WindowMirror::restack_children(HWND parent)
                 w->lower();
 }
 
-void WindowMirror::sync_focus()
+void WindowMirror::sync_focus() const
 {
     HWND focus = WinQueryFocus(HWND_DESKTOP);
     QWidget* w = widget(focus);

@@ -28,6 +28,9 @@ public:
     void focus_changed(HWND old_focus, HWND new_focus);
     void active_changed(HWND new_active);
     void popup(HWND menu, POINTL desktop_position);
+    // Gives Qt's keyboard focus to the widget of the window manager's focus
+    // window, where Qt's own handling (a menu bar) took it elsewhere.
+    void sync_focus() const;
 
     QWidget* widget(HWND hwnd) const { return m_registry.widget(hwnd); }
     const WidgetRegistry& registry() const { return m_registry; }
@@ -56,7 +59,6 @@ private:
     void apply_field(HWND hwnd);
     void restack_children(HWND parent);
     void place_children(HWND parent);
-    void sync_focus();
 
     WidgetRegistry m_registry;
     std::unordered_map<HWND, WindowKind> m_kinds;

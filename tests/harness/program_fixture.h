@@ -28,8 +28,8 @@ protected:
     void TearDown() override;
 
     // Runs the program on the real Qt half (offscreen) instead of the headless
-    // backend; every key press is then a real Qt key event sent to the program's
-    // active window. Set before run.
+    // backend; every key press is then a real Qt key event sent where Qt sends
+    // a keyboard's keys (the open menu, else Qt's focus widget). Set before run.
     void use_qt(bool on) { qt_ = on; }
 
 public:

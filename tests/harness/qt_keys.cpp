@@ -3,6 +3,7 @@
 
 #include "platform/qt/qt_backend.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -37,11 +38,25 @@ Qt::Key qt_key_for(USHORT vk)
         return Qt::Key_unknown;
     }
 }
+
+// Where Qt sends a real keyboard's keys: the open pop-up menu, else the focus
+// widget, else the active window. Tests type there, so a focus that Qt left in
+// the wrong place shows as keys that go nowhere, as it would for a user.
+QWidget* keyboard_receiver()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return pm::qt::widget_for(WinQueryActiveWindow(HWND_DESKTOP));
+}
 } // namespace
 
 void send_qt_key(USHORT fs, USHORT ch, USHORT vk)
 {
-    QWidget* target = pm::qt::widget_for(WinQueryActiveWindow(HWND_DESKTOP));
+    QWidget* target = keyboard_receiver();
     if (!target) {
         ADD_FAILURE() << "no window to type into";
         return;

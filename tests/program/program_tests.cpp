@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <cstdio>
@@ -549,6 +550,54 @@ TEST_F(QtProgramTest, AltPressedAndReleasedAloneGivesTheKeyboardToTheMenuBar)
         ASSERT_TRUE(dialog_up(d, add_title));
         d.act([] { press(VK_ESC); });
         ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
+    });
+}
+
+// Once menu mode is over, by F10 and Escape twice or by a menu opened with the
+// mouse and closed with Escape, keys are the register's again: a plain letter
+// that is a menu's mnemonic opens no menu, Escape reaches the window.
+TEST_F(QtProgramTest, LeavingMenuModeGivesTheKeyboardBackToTheRegister)
+{
+    run([this](Driver& d) {
+        auto no_popup = [] { return QApplication::activePopupWidget() == nullptr; };
+        auto bar = [this] { return qobject_cast<QMenuBar*>(pm::qt::widget_for(WinWindowFromID(frame, FID_MENU))); };
+        auto menu_mode_over = [&] { return no_popup() && bar() && !bar()->activeAction(); };
+        auto plain_u_opens_nothing_and_ins_works = [&] {
+            d.act([] { type("u"); });
+            d.settle();
+            EXPECT_TRUE(d.get<bool>(no_popup)) << "a plain u opened a menu";
+            d.act([] { press(VK_ESC); });
+            d.act([] {
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    QTest::keyClick(popup, Qt::Key_Escape);
+            });
+            d.act([] { press(VK_INSERT); });
+            ASSERT_TRUE(dialog_up(d, add_title));
+            d.act([] { press(VK_ESC); });
+            ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
+        };
+
+        d.act([] { press(VK_F10); });
+        ASSERT_TRUE(d.wait([] { return QApplication::activePopupWidget() != nullptr; }, "a menu open"));
+        d.act([] { press(VK_ESC); });
+        ASSERT_TRUE(d.wait(no_popup, "the menu closed"));
+        d.act([] { press(VK_ESC); });
+        ASSERT_TRUE(d.wait(menu_mode_over, "out of the menu bar"));
+        plain_u_opens_nothing_and_ins_works();
+
+        d.act([&] {
+            QMenuBar* b = bar();
+            QTest::mouseClick(b, Qt::LeftButton, {}, b->actionGeometry(b->actions()[1]).center());
+        });
+        ASSERT_TRUE(d.wait([] { return QApplication::activePopupWidget() != nullptr; }, "the Update menu open"));
+        d.act([] { press(VK_ESC); });
+        ASSERT_TRUE(d.wait(no_popup, "the menu closed"));
+        d.act([] {
+            if (QMenuBar* b = qobject_cast<QMenuBar*>(QApplication::focusWidget()); b && b->activeAction())
+                QTest::keyClick(b, Qt::Key_Escape);
+        });
+        ASSERT_TRUE(d.wait(menu_mode_over, "out of the menu bar"));
+        plain_u_opens_nothing_and_ins_works();
     });
 }
 
