@@ -13,6 +13,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QMenuBar>
@@ -154,6 +155,16 @@ void QtBackend::start_menu_mode(HWND menu_bar)
 void QtBackend::file_dialog(HWND owner, FILEDLG& dialog)
 {
     run_file_dialog(owner, dialog);
+}
+
+std::string QtBackend::clipboard_text()
+{
+    return to_cp437(QGuiApplication::clipboard()->text());
+}
+
+void QtBackend::set_clipboard_text(const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(from_cp437(text));
 }
 
 void QtBackend::hold_other_windows(bool hold)

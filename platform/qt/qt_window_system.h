@@ -48,6 +48,8 @@ public:
     void start_menu_mode(HWND menu_bar) override;
     void file_dialog(HWND owner, FILEDLG& dialog) override;
     void hold_other_windows(bool hold) override;
+    std::string clipboard_text() override;
+    void set_clipboard_text(const std::string& text) override;
 
 private:
     struct Held {

@@ -85,6 +85,11 @@ public:
     // While a system-modal dialog is up, the windows that are not the window
     // manager's (the help window) take no input either; calls nest.
     virtual void hold_other_windows(bool hold) { (void)hold; }
+
+    // The system clipboard's text, as code page 437 bytes (characters it cannot
+    // hold are dropped), and setting it.
+    virtual std::string clipboard_text() = 0;
+    virtual void set_clipboard_text(const std::string& text) = 0;
 };
 
 // Keyboard input: queued like a posted WM_CHAR, but its window is the focus

@@ -39,8 +39,12 @@ public:
     void popup_menu(HWND, HWND, POINTL, ULONG) override {}
     void start_menu_mode(HWND) override {}
     void file_dialog(HWND, FILEDLG& dialog) override { dialog.lReturn = DID_CANCEL_VALUE; }
+    // A clipboard of this run only.
+    std::string clipboard_text() override { return m_clipboard; }
+    void set_clipboard_text(const std::string& text) override { m_clipboard = text; }
 
 private:
+    std::string m_clipboard;
     static constexpr LONG DID_CANCEL_VALUE = 2;
 };
 } // namespace

@@ -1,4 +1,5 @@
 // Line editing shared by entry fields and spin buttons.
+#include "backend.h"
 #include "control_states.h"
 
 #include <pm/win.h>
@@ -6,6 +7,54 @@
 #include <algorithm>
 
 namespace pm::wm {
+
+namespace {
+
+enum class ClipboardKey { None, Copy, Cut, Paste };
+
+// Ctrl+Ins / Ctrl+C copy, Shift+Del / Ctrl+X cut, Shift+Ins / Ctrl+V paste.
+ClipboardKey clipboard_key(USHORT fs, USHORT ch, USHORT vk)
+{
+    const USHORT mods = fs & (KC_SHIFT | KC_CTRL | KC_ALT);
+    if (fs & KC_VIRTUALKEY) {
+        if (vk == VK_INSERT && mods == KC_CTRL)
+            return ClipboardKey::Copy;
+        if (vk == VK_INSERT && mods == KC_SHIFT)
+            return ClipboardKey::Paste;
+        if (vk == VK_DELETE && mods == KC_SHIFT)
+            return ClipboardKey::Cut;
+    }
+    if ((fs & KC_CHAR) && (mods & ~KC_SHIFT) == KC_CTRL) {
+        switch (ch) {
+        case 'c': case 'C': return ClipboardKey::Copy;
+        case 'x': case 'X': return ClipboardKey::Cut;
+        case 'v': case 'V': return ClipboardKey::Paste;
+        default: break;
+        }
+    }
+    return ClipboardKey::None;
+}
+
+// What of the clipboard's text a one-line field can take: its first line, no
+// control codes, only digits where only digits go. dropped tells whether
+// anything was left out.
+std::string pastable(const std::string& clip, bool digits_only, bool& dropped)
+{
+    const std::size_t line_end = std::min(clip.find('\n'), clip.find('\r'));
+    // A line break that only ends the text is no second line.
+    dropped = line_end != std::string::npos && clip.find_first_not_of("\r\n", line_end) != std::string::npos;
+    std::string out;
+    for (char ch : clip.substr(0, line_end)) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f || (digits_only && !(c >= '0' && c <= '9')))
+            dropped = true;
+        else
+            out += ch;
+    }
+    return out;
+}
+
+} // namespace
 
 EditResult edit_text(std::string& text, EditCursor& e, USHORT fs, USHORT ch, USHORT vk, std::size_t limit,
                      bool digits_only)
@@ -31,6 +80,47 @@ EditResult edit_text(std::string& text, EditCursor& e, USHORT fs, USHORT ch, USH
         result.changed = true;
         return true;
     };
+    switch (clipboard_key(fs, ch, vk)) {
+    case ClipboardKey::None:
+        break;
+    case ClipboardKey::Copy:
+    case ClipboardKey::Cut: {
+        result.handled = true;
+        const bool cut = clipboard_key(fs, ch, vk) == ClipboardKey::Cut;
+        if (from == to) {
+            // Shift+Del with nothing selected deletes as Del does.
+            if (cut && (fs & KC_VIRTUALKEY) && e.cursor < text.size()) {
+                text.erase(e.cursor, 1);
+                result.changed = true;
+            }
+            return result;
+        }
+        if (Backend* b = backend())
+            b->set_clipboard_text(text.substr(from, to - from));
+        if (cut)
+            erase_selection();
+        return result;
+    }
+    case ClipboardKey::Paste: {
+        result.handled = true;
+        Backend* b = backend();
+        bool dropped = false;
+        std::string piece = pastable(b ? b->clipboard_text() : std::string(), digits_only, dropped);
+        const std::size_t room = limit - std::min(limit, text.size() - (to - from));
+        if (piece.size() > room) {
+            piece.resize(room);
+            dropped = true;
+        }
+        result.rejected = dropped;
+        if (piece.empty())
+            return result;
+        erase_selection();
+        text.insert(e.cursor, piece);
+        e.cursor = e.anchor = e.cursor + piece.size();
+        result.changed = true;
+        return result;
+    }
+    }
     if (fs & KC_VIRTUALKEY) {
         switch (vk) {
         case VK_LEFT:

@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -598,6 +600,55 @@ TEST_F(QtProgramTest, LeavingMenuModeGivesTheKeyboardBackToTheRegister)
         });
         ASSERT_TRUE(d.wait(menu_mode_over, "out of the menu bar"));
         plain_u_opens_nothing_and_ins_works();
+    });
+}
+
+// The system clipboard in the entry dialog: a paste is cut to the field's limit
+// (and moves on from a full check number), a numeric field takes only the
+// digits, and a selection copied with Ctrl+C is on the clipboard.
+TEST_F(QtProgramTest, TheEntryDialogPastesAndCopiesThroughTheClipboard)
+{
+    run([this](Driver& d) {
+        d.act([] { press(VK_INSERT); });
+        ASSERT_TRUE(dialog_up(d, add_title));
+        d.act([] {
+            QGuiApplication::clipboard()->setText(QStringLiteral("1234567"));
+            ctrl('v');
+        });
+        d.settle();
+        EXPECT_EQ(d.get<std::string>([this] { return text_of(item(304)); }), "12345");
+        EXPECT_EQ(d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }), d.get<HWND>([this] { return item(305); }))
+            << "a full check number moves on, as typing does";
+        d.act([this] {
+            WinSetFocus(HWND_DESKTOP, item(309));
+            QGuiApplication::clipboard()->setText(QStringLiteral("$1,250"));
+            press(VK_END);
+            press(VK_BACKSPACE);
+            press(VK_INSERT, KC_SHIFT);
+        });
+        d.settle();
+        EXPECT_EQ(d.get<std::string>([this] { return text_of(item(309)); }), "1250");
+        d.act([this] {
+            WinSetFocus(HWND_DESKTOP, item(308));
+            type("Cafe rent");
+            press(VK_HOME);
+            for (int i = 0; i < 4; ++i)
+                press(VK_RIGHT, KC_SHIFT);
+            ctrl('c');
+        });
+        d.settle();
+        EXPECT_EQ(d.get<QString>([] { return QGuiApplication::clipboard()->text(); }), QStringLiteral("Cafe"));
+        // What comes from the clipboard is turned into the program's code page:
+        // the euro sign has no place there and is left out.
+        d.act([] {
+            QGuiApplication::clipboard()->setText(QStringLiteral(" \u00e9t\u00e9 \u20ac5"));
+            press(VK_END);
+            ctrl('v');
+        });
+        d.settle();
+        EXPECT_EQ(d.get<std::string>([this] { return text_of(item(308)); }), "Cafe rent \x82t\x82 5");
+        d.act([] { press(VK_ESC); });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
     });
 }
 
