@@ -105,8 +105,35 @@ void DisplayLineEdit::paintEvent(QPaintEvent* event)
 
 SpinArrows::SpinArrows(QWidget* parent)
     : QWidget(parent)
+    , m_repeat(new QTimer(this))
 {
     setFocusPolicy(Qt::NoFocus);
+    connect(m_repeat, &QTimer::timeout, this, [this] {
+        if (!isVisible() || !isEnabled() || !m_tick) {
+            stop_repeat();
+            return;
+        }
+        m_repeat->setInterval(50);
+        m_tick();
+    });
+}
+
+void SpinArrows::start_repeat(std::function<void()> tick)
+{
+    m_tick = std::move(tick);
+    m_repeat->start(400);
+}
+
+void SpinArrows::stop_repeat()
+{
+    m_repeat->stop();
+    m_tick = nullptr;
+}
+
+void SpinArrows::hideEvent(QHideEvent* event)
+{
+    stop_repeat();
+    QWidget::hideEvent(event);
 }
 
 void SpinArrows::paintEvent(QPaintEvent*)

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QTimer>
 #include <QStyle>
 #include <QWidget>
+
+#include <functional>
 
 namespace pm::qt {
 
@@ -51,8 +54,17 @@ public:
     // Whether a point of the widget lies on the up arrow (the upper half).
     bool is_up(QPoint point) const { return point.y() < height() / 2; }
 
+    // While the button is held: tick again after a moment, then quickly.
+    void start_repeat(std::function<void()> tick);
+    void stop_repeat();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QTimer* m_repeat;
+    std::function<void()> m_tick;
 };
 
 // A spin button: its field, and on a master the arrows at its right end.

@@ -193,9 +193,16 @@ bool InputFilter::mouse_button(QWidget* receiver, QMouseEvent* event)
         return true;
 
     // The arrows of a master spin button spin its group's focused field.
+    // Held down, they go on spinning.
     if (auto* arrows = dynamic_cast<SpinArrows*>(receiver); arrows && event->button() == Qt::LeftButton) {
-        if (event->type() != QEvent::MouseButtonRelease)
-            wm::spin_arrow_clicked(hwnd, arrows->is_up(event->position().toPoint()));
+        if (event->type() == QEvent::MouseButtonRelease) {
+            arrows->stop_repeat();
+            return true;
+        }
+        const MPARAM up = MPFROMLONG(arrows->is_up(event->position().toPoint()) ? TRUE : FALSE);
+        auto spin = [hwnd, up] { wm::post_pointer_input(hwnd, wm::WM_SPINARROW, up, nullptr); };
+        spin();
+        arrows->start_repeat(spin);
         return true;
     }
 

@@ -5,9 +5,12 @@
 #include "file_dialog.h"
 
 #include "client_widget.h"
+#include "control_widgets.h"
 #include "cp437.h"
 #include "fonts.h"
 #include "geometry.h"
+
+#include "platform/wm/manager.h"
 
 #include <pm/win.h>
 
@@ -16,6 +19,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -165,6 +169,24 @@ std::string QtBackend::clipboard_text()
 void QtBackend::set_clipboard_text(const std::string& text)
 {
     QGuiApplication::clipboard()->setText(from_cp437(text));
+}
+
+std::optional<std::size_t> QtBackend::text_position_at(HWND hwnd, POINTL point)
+{
+    QWidget* control = m_mirror.widget(hwnd);
+    wm::WindowRecord* r = wm::find_window(hwnd);
+    QLineEdit* field = qobject_cast<QLineEdit*>(control);
+    if (auto* spin = dynamic_cast<SpinButtonWidget*>(control))
+        field = spin->field();
+    if (!field || !r)
+        return std::nullopt;
+    // The point in the widget's frame: the widget may reach a little beyond
+    // the window's rectangle.
+    const QPoint offset = m_mirror.widget_rect(hwnd).topLeft() - m_mirror.window_rect(hwnd).topLeft();
+    const QPoint in_control = qt_point(point, r->cy) - offset;
+    const int at = field->cursorPositionAt(field->mapFrom(control, in_control));
+    // One character per byte: code page 437 has a single Unicode character for each.
+    return at < 0 ? 0 : static_cast<std::size_t>(at);
 }
 
 void QtBackend::hold_other_windows(bool hold)

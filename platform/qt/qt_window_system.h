@@ -50,6 +50,7 @@ public:
     void hold_other_windows(bool hold) override;
     std::string clipboard_text() override;
     void set_clipboard_text(const std::string& text) override;
+    std::optional<std::size_t> text_position_at(HWND hwnd, POINTL point) override;
 
 private:
     struct Held {

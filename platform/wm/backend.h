@@ -7,6 +7,8 @@
 #include <pm/filedlg.h>
 #include <pm/types.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace pm::wm {
@@ -90,6 +92,16 @@ public:
     // hold are dropped), and setting it.
     virtual std::string clipboard_text() = 0;
     virtual void set_clipboard_text(const std::string& text) = 0;
+
+    // Which character of an entry field's or spin button's text a point of the
+    // window (its own coordinates) lies before; nothing when the backend draws
+    // no text.
+    virtual std::optional<std::size_t> text_position_at(HWND hwnd, POINTL point)
+    {
+        (void)hwnd;
+        (void)point;
+        return std::nullopt;
+    }
 };
 
 // Keyboard input: queued like a posted WM_CHAR, but its window is the focus

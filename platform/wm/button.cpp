@@ -143,7 +143,8 @@ MRESULT button_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         }
         return MRFROMLONG(TRUE);
     }
-    case WM_BUTTON1DOWN: {
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK: { // the second press of a double click is a press too
         WindowRecord* r = find_window(hwnd);
         if (!(r->style & BS_NOPOINTERFOCUS))
             WinSetFocus(HWND_DESKTOP, hwnd);

@@ -45,9 +45,19 @@ ButtonState* button_state(HWND hwnd);
 EntryFieldState* entry_field_state(HWND hwnd);
 SpinButtonState* spin_button_state(HWND hwnd);
 
-// Called by the backend when the user clicks a master spin button's arrows: the
-// focused field of its group spins (or the master itself).
+// Spins the focused field of a master spin button's group (or the master
+// itself), as a click on the master's arrows does.
 void spin_arrow_clicked(HWND master, bool up);
+// A button-1 press in an entry field or spin button: the focus comes (without
+// selecting the whole text, as coming by the keyboard does) and the caret goes
+// where the pointer is; with Shift the selection stretches to there.
+void click_in_field(HWND hwnd, EditCursor& edit, MPARAM mp1, MPARAM mp2);
+// True while click_in_field gives the focus.
+bool focus_comes_from_click();
+
+// A click on a master's arrows, as the backend posts it (pointer input, so it
+// takes its turn behind keys typed before it): mp1 TRUE for the up arrow.
+constexpr ULONG WM_SPINARROW = 0x0ff0;
 
 // Applies one key press to an editable text. Returns false when the key is not an
 // editing key (the caller passes it on). Sets changed when the text changed and

@@ -75,10 +75,11 @@ MRESULT entry_field_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     case WM_SETFOCUS:
         if (SHORT1FROMMP(mp2)) {
-            // Coming into a field selects its whole text, so typing replaces it.
+            // Coming into a field selects its whole text, so typing replaces it;
+            // a click puts the caret where it lands instead.
             EntryFieldState* s = entry_field_state(hwnd);
             WindowRecord* r = find_window(hwnd);
-            if (s && r) {
+            if (s && r && !focus_comes_from_click()) {
                 s->edit.anchor = 0;
                 s->edit.cursor = r->text.size();
                 notify_changed(hwnd, ChangeState);
@@ -89,7 +90,8 @@ MRESULT entry_field_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         }
         return nullptr;
     case WM_BUTTON1DOWN:
-        WinSetFocus(HWND_DESKTOP, hwnd);
+        if (EntryFieldState* s = entry_field_state(hwnd))
+            click_in_field(hwnd, s->edit, mp1, mp2);
         return MRFROMLONG(TRUE);
     case WM_CHAR: {
         EntryFieldState* s = entry_field_state(hwnd);

@@ -188,7 +188,7 @@ MRESULT spin_button_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (SHORT1FROMMP(mp2)) {
             SpinButtonState* s = spin_button_state(hwnd);
             WindowRecord* r = find_window(hwnd);
-            if (s && r) {
+            if (s && r && !focus_comes_from_click()) {
                 s->edit.anchor = 0;
                 s->edit.cursor = r->text.size();
                 notify_changed(hwnd, ChangeState);
@@ -199,7 +199,11 @@ MRESULT spin_button_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         }
         return nullptr;
     case WM_BUTTON1DOWN:
-        WinSetFocus(HWND_DESKTOP, hwnd);
+        if (SpinButtonState* s = spin_button_state(hwnd))
+            click_in_field(hwnd, s->edit, mp1, mp2);
+        return MRFROMLONG(TRUE);
+    case WM_SPINARROW:
+        spin_arrow_clicked(hwnd, LONGFROMMP(mp1) != 0);
         return MRFROMLONG(TRUE);
     case WM_CHAR: {
         SpinButtonState* s = spin_button_state(hwnd);

@@ -1,6 +1,7 @@
 // Line editing shared by entry fields and spin buttons.
 #include "backend.h"
 #include "control_states.h"
+#include "manager.h"
 
 #include <pm/win.h>
 
@@ -54,7 +55,35 @@ std::string pastable(const std::string& clip, bool digits_only, bool& dropped)
     return out;
 }
 
+bool clicking = false;
+
 } // namespace
+
+bool focus_comes_from_click()
+{
+    return clicking;
+}
+
+void click_in_field(HWND hwnd, EditCursor& edit, MPARAM mp1, MPARAM mp2)
+{
+    if (manager().focus != hwnd) {
+        clicking = true;
+        WinSetFocus(HWND_DESKTOP, hwnd);
+        clicking = false;
+    }
+    WindowRecord* r = find_window(hwnd);
+    if (!r || r->destroyed || manager().focus != hwnd)
+        return;
+    std::size_t at = r->text.size();
+    const POINTL point{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};
+    if (Backend* b = backend())
+        if (std::optional<std::size_t> p = b->text_position_at(hwnd, point))
+            at = std::min(*p, r->text.size());
+    edit.cursor = at;
+    if (!(SHORT2FROMMP(mp2) & KC_SHIFT))
+        edit.anchor = at;
+    notify_changed(hwnd, ChangeState);
+}
 
 EditResult edit_text(std::string& text, EditCursor& e, USHORT fs, USHORT ch, USHORT vk, std::size_t limit,
                      bool digits_only)

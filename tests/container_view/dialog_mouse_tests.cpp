@@ -1,0 +1,193 @@
+// The entry dialog with the mouse, on the real program: the spin arrows (in turn
+// with typed keys, and held down), quick clicks on buttons, and a click in a
+// field putting the caret where it lands.
+#include "tests/container_view/program_view_fixture.h"
+
+#include "platform/qt/control_widgets.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/wm/control_states.h"
+#include "tests/harness/script.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTest>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace view_tests {
+namespace {
+
+using harness::Driver;
+
+HWND dlg_item(ULONG id)
+{
+    return WinWindowFromID(harness::active_window(), id);
+}
+
+QWidget* item_widget(ULONG id)
+{
+    return pm::qt::widget_for(dlg_item(id));
+}
+
+pm::qt::DisplayLineEdit* field_widget(ULONG id)
+{
+    QWidget* w = item_widget(id);
+    if (auto* spin = dynamic_cast<pm::qt::SpinButtonWidget*>(w))
+        return spin->field();
+    return dynamic_cast<pm::qt::DisplayLineEdit*>(w);
+}
+
+pm::qt::SpinArrows* arrows_of(ULONG id)
+{
+    auto* spin = dynamic_cast<pm::qt::SpinButtonWidget*>(item_widget(id));
+    return spin ? spin->arrows() : nullptr;
+}
+
+std::string text_of(ULONG id)
+{
+    return harness::window_title(dlg_item(id));
+}
+
+using Selection = std::pair<int, int>; // from, to
+
+Selection selection_of(ULONG id)
+{
+    if (pm::wm::SpinButtonState* s = pm::wm::spin_button_state(dlg_item(id)))
+        return {int(std::min(s->edit.anchor, s->edit.cursor)), int(std::max(s->edit.anchor, s->edit.cursor))};
+    MRESULT r = WinSendMsg(dlg_item(id), EM_QUERYSEL, nullptr, nullptr);
+    return {SHORT1FROMMR(r), SHORT2FROMMR(r)};
+}
+
+class DialogMouse : public ProgramView {
+protected:
+    static bool open_add(Driver& d)
+    {
+        d.act([] { key(Qt::Key_Insert); });
+        return d.wait(
+            [] { return harness::active_title_is("Add Record...") && item_widget(308) && item_widget(308)->isVisible(); },
+            "the add dialog");
+    }
+    void close_dialog(Driver& d)
+    {
+        d.act([] { key(Qt::Key_Escape); });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
+    }
+};
+
+} // namespace
+
+// A digit typed into the month and then at once a click on the arrows: the
+// click takes its turn after the digit, so the typed month is what spins.
+TEST_F(DialogMouse, SpinArrowsTakeTheirTurnBehindKeysTypedBeforeThem)
+{
+    run([&](Driver& d) {
+        ASSERT_TRUE(open_add(d));
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(305)); }); // selects the month's text
+        d.settle();
+        d.act([] {
+            key(Qt::Key_3);
+            QTest::mouseClick(arrows_of(307), Qt::LeftButton, {}, QPoint(2, 1));
+        });
+        d.settle();
+        EXPECT_EQ(d.get<std::string>([] { return text_of(305); }), "4");
+        close_dialog(d);
+    });
+}
+
+// Held down, an arrow goes on spinning until it is let go.
+TEST_F(DialogMouse, AnArrowHeldDownGoesOnSpinning)
+{
+    run([&](Driver& d) {
+        ASSERT_TRUE(open_add(d));
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(310)); });
+        d.act([] { QTest::mousePress(arrows_of(310), Qt::LeftButton, {}, QPoint(2, 1)); });
+        ASSERT_TRUE(d.wait([] { return std::atoi(text_of(310).c_str()) >= 5; }, "the cents spun up while held"));
+        d.act([] { QTest::mouseRelease(arrows_of(310), Qt::LeftButton, {}, QPoint(2, 1)); });
+        d.settle();
+        const std::string let_go = d.get<std::string>([] { return text_of(310); });
+        for (int i = 0; i < 50; ++i)
+            d.settle();
+        EXPECT_EQ(d.get<std::string>([] { return text_of(310); }), let_go) << "it stops when let go";
+        close_dialog(d);
+    });
+}
+
+// Two quick clicks on Add are two presses of it, as on the Cleared box.
+TEST_F(DialogMouse, ADoubleClickOnAButtonIsTwoClicks)
+{
+    run([&](Driver& d) {
+        ASSERT_TRUE(open_add(d));
+        auto double_click = [](ULONG id) {
+            QWidget* w = item_widget(id);
+            QWidget* top = w->window();
+            // Through the window, as the pointer gives it: press, release, double click, release.
+            QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, w->rect().center()));
+        };
+        d.act([&] { double_click(313); });
+        d.settle();
+        EXPECT_EQ(d.get<long>([] { return long(WinSendMsg(dlg_item(313), BM_QUERYCHECK, nullptr, nullptr)); }), 0)
+            << "the Cleared box toggled twice";
+        d.act([&] { double_click(1); });
+        ASSERT_TRUE(d.wait([] { return entries().size() == 2; }, "two entries added"));
+        close_dialog(d);
+    });
+}
+
+// A click in a field puts the caret where it lands: in the field that has the
+// focus, and in one that gets the focus by the click (which selects nothing,
+// unlike coming by Tab); Shift with the click selects up to there.
+TEST_F(DialogMouse, AClickInAFieldPutsTheCaretWhereItLands)
+{
+    run([&](Driver& d) {
+        ASSERT_TRUE(open_add(d));
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(308)); });
+        d.act([] {
+            WinSetWindowText(dlg_item(308), "Hello world");
+            WinSendMsg(dlg_item(308), EM_SETSEL, MPFROM2SHORT(11, 11), nullptr);
+        });
+        d.settle();
+        // Clicks at the first pixel where the field itself would put its caret
+        // after the prefix.
+        auto click_before = [](ULONG id, const char* prefix, Qt::KeyboardModifiers mods = {}) {
+            pm::qt::DisplayLineEdit* f = field_widget(id);
+            const int y = f->height() / 2;
+            int x = 0;
+            while (x < f->width() && f->cursorPositionAt(QPoint(x, y)) != int(std::strlen(prefix)))
+                ++x;
+            ASSERT_LT(x, f->width()) << "no place for the caret after " << prefix;
+            QWidget* control = item_widget(id);
+            QTest::mouseClick(control, Qt::LeftButton, mods, f->mapTo(control, QPoint(x, y)));
+        };
+        d.act([&] { click_before(308, "He"); });
+        d.settle();
+        EXPECT_EQ(d.get<Selection>([] { return selection_of(308); }), Selection(2, 2));
+        d.act([] { key(Qt::Key_X); });
+        d.settle();
+        EXPECT_EQ(d.get<std::string>([] { return text_of(308); }), "Hexllo world");
+
+        // Into the check number, then back by a click: the caret lands, nothing selected.
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(304)); });
+        d.act([&] { click_before(308, "Hexllo"); });
+        d.settle();
+        EXPECT_EQ(d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }), d.get<HWND>([] { return dlg_item(308); }));
+        EXPECT_EQ(d.get<Selection>([] { return selection_of(308); }), Selection(6, 6));
+        d.act([&] { click_before(308, "He", Qt::ShiftModifier); });
+        d.settle();
+        EXPECT_EQ(d.get<Selection>([] { return selection_of(308); }), Selection(2, 6));
+
+        // The same in a spin button's field.
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(309)); });
+        d.act([] { WinSendMsg(dlg_item(309), SPBM_SETCURRENTVALUE, MPFROMLONG(1234), nullptr); });
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(304)); });
+        d.settle();
+        d.act([&] { click_before(309, "12"); });
+        d.settle();
+        EXPECT_EQ(d.get<Selection>([] { return selection_of(309); }), Selection(2, 2));
+        close_dialog(d);
+    });
+}
+
+} // namespace view_tests
