@@ -99,6 +99,7 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
     case QEvent::ContextMenu:
     case QEvent::InputMethod:
         break;
@@ -116,7 +117,12 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event)
         }
     if (inside_menu(receiver) || !m_mirror.registry().hwnd_of(receiver))
         return false;
-    if (is_mouse_button(event->type()) && has_own_mouse_input(receiver))
+    if ((is_mouse_button(event->type()) || event->type() == QEvent::MouseMove) && has_own_mouse_input(receiver))
+        return false;
+    // The pointer moving with button 1 down is a drag, the window's business;
+    // other moves (hovering) are left to Qt.
+    if (event->type() == QEvent::MouseMove &&
+        (!(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton) || dynamic_cast<SpinArrows*>(receiver)))
         return false;
 
     switch (event->type()) {
@@ -129,6 +135,8 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonDblClick:
         m_lone_alt = false;
         return mouse_button(receiver, static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove:
+        return mouse_move(receiver, static_cast<QMouseEvent*>(event));
     case QEvent::KeyRelease:
         key_release(static_cast<QKeyEvent*>(event));
         return true;
@@ -216,18 +224,37 @@ bool InputFilter::mouse_button(QWidget* receiver, QMouseEvent* event)
     if (!msg)
         return true;
 
-    // The point in the window's own PM coordinates: the widget may extend a
-    // little beyond the window's rectangle.
-    QPoint in_control = receiver == control ? event->position().toPoint()
-                                            : receiver->mapTo(control, event->position().toPoint());
-    QPoint offset = m_mirror.widget_rect(hwnd).topLeft() - m_mirror.window_rect(hwnd).topLeft();
-    POINTL at = pm_point(in_control + offset, r->cy);
-    MPARAM mp1 = MPFROM2SHORT(static_cast<SHORT>(at.x), static_cast<SHORT>(at.y));
+    MPARAM mp1 = window_point(receiver, event, hwnd);
     MPARAM mp2 = MPFROM2SHORT(0, modifier_flags(event->modifiers()));
     wm::post_pointer_input(hwnd, msg, mp1, mp2);
     if (msg == WM_BUTTON2DOWN)
         wm::post_pointer_input(hwnd, WM_CONTEXTMENU, mp1, MPFROM2SHORT(TRUE, 0));
     return true;
+}
+
+bool InputFilter::mouse_move(QWidget* receiver, QMouseEvent* event)
+{
+    event->accept();
+    HWND hwnd = m_mirror.registry().hwnd_of(receiver);
+    if (!wm::find_window(hwnd) || !m_mirror.widget(hwnd) || !wm::is_really_enabled(hwnd))
+        return true;
+    wm::post_pointer_input(hwnd, WM_MOUSEMOVE, window_point(receiver, event, hwnd),
+                           MPFROM2SHORT(0, modifier_flags(event->modifiers())));
+    return true;
+}
+
+// The pointer's position in the window's own PM coordinates, as mp1 of the
+// pointer messages: the widget may extend a little beyond the window's
+// rectangle.
+MPARAM InputFilter::window_point(QWidget* receiver, QMouseEvent* event, HWND hwnd) const
+{
+    QWidget* control = m_mirror.widget(hwnd);
+    wm::WindowRecord* r = wm::find_window(hwnd);
+    QPoint in_control = receiver == control ? event->position().toPoint()
+                                            : receiver->mapTo(control, event->position().toPoint());
+    QPoint offset = m_mirror.widget_rect(hwnd).topLeft() - m_mirror.window_rect(hwnd).topLeft();
+    POINTL at = pm_point(in_control + offset, r->cy);
+    return MPFROM2SHORT(static_cast<SHORT>(at.x), static_cast<SHORT>(at.y));
 }
 
 } // namespace pm::qt

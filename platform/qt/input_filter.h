@@ -3,6 +3,8 @@
 // by themselves. Menus are left to Qt while they are open.
 #pragma once
 
+#include <pm/types.h>
+
 #include <QObject>
 
 class QKeyEvent;
@@ -23,6 +25,8 @@ private:
     bool key_press(QWidget* receiver, QKeyEvent* event);
     bool shortcut_override(QWidget* receiver, QKeyEvent* event);
     bool mouse_button(QWidget* receiver, QMouseEvent* event);
+    bool mouse_move(QWidget* receiver, QMouseEvent* event);
+    MPARAM window_point(QWidget* receiver, QMouseEvent* event, HWND hwnd) const;
     void key_release(QKeyEvent* event);
 
     const WindowMirror& m_mirror;

@@ -23,6 +23,7 @@ struct ButtonState : ControlState {
 struct EditCursor {
     std::size_t cursor = 0;
     std::size_t anchor = 0;
+    bool dragging = false; // button 1 went down in the field and is still down
 };
 
 struct EntryFieldState : ControlState {
@@ -52,6 +53,10 @@ void spin_arrow_clicked(HWND master, bool up);
 // selecting the whole text, as coming by the keyboard does) and the caret goes
 // where the pointer is; with Shift the selection stretches to there.
 void click_in_field(HWND hwnd, EditCursor& edit, MPARAM mp1, MPARAM mp2);
+// The pointer moved with button 1 down after a click in the field: the
+// selection runs from where the click was to the pointer. Button 1 up ends it.
+void drag_in_field(HWND hwnd, EditCursor& edit, MPARAM mp1);
+void release_in_field(EditCursor& edit);
 // True while click_in_field gives the focus.
 bool focus_comes_from_click();
 

@@ -202,6 +202,14 @@ MRESULT spin_button_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (SpinButtonState* s = spin_button_state(hwnd))
             click_in_field(hwnd, s->edit, mp1, mp2);
         return MRFROMLONG(TRUE);
+    case WM_MOUSEMOVE:
+        if (SpinButtonState* s = spin_button_state(hwnd))
+            drag_in_field(hwnd, s->edit, mp1);
+        return MRFROMLONG(TRUE);
+    case WM_BUTTON1UP:
+        if (SpinButtonState* s = spin_button_state(hwnd))
+            release_in_field(s->edit);
+        return MRFROMLONG(TRUE);
     case WM_SPINARROW:
         spin_arrow_clicked(hwnd, LONGFROMMP(mp1) != 0);
         return MRFROMLONG(TRUE);

@@ -57,6 +57,17 @@ std::string pastable(const std::string& clip, bool digits_only, bool& dropped)
 
 bool clicking = false;
 
+// The character a point of the field lies before (the end of the text when the
+// backend cannot tell).
+std::size_t position_at(HWND hwnd, const WindowRecord& r, MPARAM mp1)
+{
+    const POINTL point{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};
+    if (Backend* b = backend())
+        if (std::optional<std::size_t> p = b->text_position_at(hwnd, point))
+            return std::min(*p, r.text.size());
+    return r.text.size();
+}
+
 } // namespace
 
 bool focus_comes_from_click()
@@ -74,15 +85,29 @@ void click_in_field(HWND hwnd, EditCursor& edit, MPARAM mp1, MPARAM mp2)
     WindowRecord* r = find_window(hwnd);
     if (!r || r->destroyed || manager().focus != hwnd)
         return;
-    std::size_t at = r->text.size();
-    const POINTL point{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};
-    if (Backend* b = backend())
-        if (std::optional<std::size_t> p = b->text_position_at(hwnd, point))
-            at = std::min(*p, r->text.size());
+    const std::size_t at = position_at(hwnd, *r, mp1);
     edit.cursor = at;
     if (!(SHORT2FROMMP(mp2) & KC_SHIFT))
         edit.anchor = at;
+    edit.dragging = true;
     notify_changed(hwnd, ChangeState);
+}
+
+void drag_in_field(HWND hwnd, EditCursor& edit, MPARAM mp1)
+{
+    WindowRecord* r = find_window(hwnd);
+    if (!edit.dragging || !r || r->destroyed || manager().focus != hwnd)
+        return;
+    const std::size_t at = position_at(hwnd, *r, mp1);
+    if (at == edit.cursor)
+        return;
+    edit.cursor = at;
+    notify_changed(hwnd, ChangeState);
+}
+
+void release_in_field(EditCursor& edit)
+{
+    edit.dragging = false;
 }
 
 EditResult edit_text(std::string& text, EditCursor& e, USHORT fs, USHORT ch, USHORT vk, std::size_t limit,

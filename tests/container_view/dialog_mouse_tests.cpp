@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWindow>
 
@@ -186,6 +187,58 @@ TEST_F(DialogMouse, AClickInAFieldPutsTheCaretWhereItLands)
         d.act([&] { click_before(309, "12"); });
         d.settle();
         EXPECT_EQ(d.get<Selection>([] { return selection_of(309); }), Selection(2, 2));
+        close_dialog(d);
+    });
+}
+
+// Dragging over a field's text with button 1 down selects what it passes over;
+// typing then replaces just that.
+TEST_F(DialogMouse, DraggingOverAFieldSelectsWhatItPassesOver)
+{
+    run([&](Driver& d) {
+        ASSERT_TRUE(open_add(d));
+        d.act([] {
+            WinSetFocus(HWND_DESKTOP, dlg_item(308));
+            WinSetWindowText(dlg_item(308), "Hello world");
+        });
+        d.settle();
+        d.act([] {
+            pm::qt::DisplayLineEdit* f = field_widget(308);
+            QWidget* control = item_widget(308);
+            const int y = f->height() / 2;
+            auto x_before = [&](int position) {
+                int x = 0;
+                while (x < f->width() && f->cursorPositionAt(QPoint(x, y)) != position)
+                    ++x;
+                return f->mapTo(control, QPoint(x, y));
+            };
+            const QPoint from = x_before(0), to = x_before(5);
+            QTest::mousePress(control, Qt::LeftButton, {}, from);
+            for (int i = 1; i <= 4; ++i) {
+                const QPoint p = from + (to - from) * i / 4;
+                QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(control->mapToGlobal(p)), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(control, &move);
+            }
+            QTest::mouseRelease(control, Qt::LeftButton, {}, to);
+        });
+        d.settle();
+        EXPECT_EQ(d.get<Selection>([] { return selection_of(308); }), Selection(0, 5));
+        EXPECT_EQ(d.get<QString>([] { return field_widget(308)->selectedText(); }), QStringLiteral("Hello"))
+            << "the field shows what is selected";
+        // Moving without the button after the release selects nothing more.
+        d.act([] {
+            QWidget* control = item_widget(308);
+            const QPoint p(control->width() - 2, control->height() / 2);
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(control->mapToGlobal(p)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(control, &move);
+        });
+        d.settle();
+        EXPECT_EQ(d.get<Selection>([] { return selection_of(308); }), Selection(0, 5));
+        d.act([] { key(Qt::Key_J); });
+        d.settle();
+        EXPECT_EQ(d.get<std::string>([] { return text_of(308); }), "j world");
         close_dialog(d);
     });
 }
