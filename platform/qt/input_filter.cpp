@@ -197,6 +197,9 @@ bool InputFilter::mouse_button(QWidget* receiver, QMouseEvent* event)
     HWND hwnd = m_mirror.registry().hwnd_of(receiver);
     QWidget* control = m_mirror.widget(hwnd);
     wm::WindowRecord* r = wm::find_window(hwnd);
+    if (auto* arrows = dynamic_cast<SpinArrows*>(receiver);
+        arrows && event->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonRelease)
+        arrows->stop_repeat();
     if (!r || !control || !wm::is_really_enabled(hwnd))
         return true;
 
@@ -208,9 +211,8 @@ bool InputFilter::mouse_button(QWidget* receiver, QMouseEvent* event)
             return true;
         }
         const MPARAM up = MPFROMLONG(arrows->is_up(event->position().toPoint()) ? TRUE : FALSE);
-        auto spin = [hwnd, up] { wm::post_pointer_input(hwnd, wm::WM_SPINARROW, up, nullptr); };
-        spin();
-        arrows->start_repeat(spin);
+        wm::post_pointer_input(hwnd, wm::WM_SPINARROW, up, nullptr);
+        arrows->start_repeat([hwnd, up] { wm::post_pointer_input(hwnd, wm::WM_SPINARROW, up, MPFROMLONG(TRUE)); });
         return true;
     }
 

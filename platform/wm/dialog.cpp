@@ -263,7 +263,12 @@ ULONG process_dialog(HWND dialog, const std::function<void(HWND)>& on_shown, boo
     // shown and its result comes back at once.
     if (!r->processed && r->dismissed) {
         r->processed = true;
-        return r->dialog_result;
+        const ULONG early = r->dialog_result;
+        const HWND back = r->focus_before;
+        if (back && is_descendant(dialog, manager().focus) && find_window(back) && !is_descendant(dialog, back) &&
+            can_take_focus(back))
+            WinSetFocus(HWND_DESKTOP, back);
+        return early;
     }
     r->processed = true;
     r->dismissed = false;

@@ -211,6 +211,13 @@ MRESULT spin_button_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             release_in_field(s->edit);
         return MRFROMLONG(TRUE);
     case WM_SPINARROW:
+        // A repeat (mp2 TRUE) goes on only while the focus is still in the group.
+        if (LONGFROMMP(mp2)) {
+            SpinButtonState* s = spin_button_state(hwnd);
+            HWND focus = manager().focus;
+            if (!s || (focus != hwnd && std::find(s->servants.begin(), s->servants.end(), focus) == s->servants.end()))
+                return MRFROMLONG(TRUE);
+        }
         spin_arrow_clicked(hwnd, LONGFROMMP(mp1) != 0);
         return MRFROMLONG(TRUE);
     case WM_CHAR: {

@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTest>
+#include <QPointer>
 #include <QWindow>
 
 #include <algorithm>
@@ -62,6 +63,16 @@ Selection selection_of(ULONG id)
     return {SHORT1FROMMR(r), SHORT2FROMMR(r)};
 }
 
+// What a held arrow does shows only as time passes: long enough for its first
+// repeat (after 400 ms) and several more, the program's loop running meanwhile.
+void let_the_repeat_timer_run(Driver& d)
+{
+    for (int i = 0; i < 12; ++i) {
+        d.act([] { QTest::qWait(50); });
+        d.settle();
+    }
+}
+
 class DialogMouse : public ProgramView {
 protected:
     static bool open_add(Driver& d)
@@ -109,8 +120,7 @@ TEST_F(DialogMouse, AnArrowHeldDownGoesOnSpinning)
         d.act([] { QTest::mouseRelease(arrows_of(310), Qt::LeftButton, {}, QPoint(2, 1)); });
         d.settle();
         const std::string let_go = d.get<std::string>([] { return text_of(310); });
-        for (int i = 0; i < 50; ++i)
-            d.settle();
+        let_the_repeat_timer_run(d);
         EXPECT_EQ(d.get<std::string>([] { return text_of(310); }), let_go) << "it stops when let go";
         close_dialog(d);
     });
@@ -239,6 +249,128 @@ TEST_F(DialogMouse, DraggingOverAFieldSelectsWhatItPassesOver)
         d.act([] { key(Qt::Key_J); });
         d.settle();
         EXPECT_EQ(d.get<std::string>([] { return text_of(308); }), "j world");
+        close_dialog(d);
+    });
+}
+
+// Held on the year's arrows with the month focused, then Shift+Tab to
+// the check number field: the repeat must not pull the focus back.
+TEST_F(DialogMouse, ARepeatDoesNotPullTheFocusBackAfterShiftTab)
+{
+    run([&](Driver& d) {
+        ASSERT_TRUE(open_add(d));
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(305)); });
+        d.settle();
+        d.act([] { QTest::mousePress(arrows_of(307), Qt::LeftButton, {}, QPoint(2, 1)); });
+        d.settle();
+        d.act([] { key(Qt::Key_Tab, Qt::ShiftModifier); });
+        ASSERT_TRUE(d.wait([] { return WinQueryFocus(HWND_DESKTOP) == dlg_item(304); }, "Shift+Tab to the check number"));
+        const std::string year = d.get<std::string>([] { return text_of(307); });
+        let_the_repeat_timer_run(d);
+        EXPECT_EQ(d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }), d.get<HWND>([] { return dlg_item(304); }))
+            << "the repeat took the focus back";
+        EXPECT_EQ(d.get<std::string>([] { return text_of(307); }), year) << "the year spun after the focus left";
+        d.act([] { QTest::mouseRelease(arrows_of(307), Qt::LeftButton, {}, QPoint(2, 1)); });
+        d.settle();
+        close_dialog(d);
+    });
+}
+
+// Released over another widget of the dialog, the repeat stops.
+TEST_F(DialogMouse, ReleasedElsewhereTheRepeatStops)
+{
+    run([&](Driver& d) {
+        ASSERT_TRUE(open_add(d));
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(310)); });
+        d.act([] {
+            QWidget* a = arrows_of(310);
+            QWidget* top = a->window();
+            QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, a->mapTo(top, QPoint(2, 1)));
+        });
+        ASSERT_TRUE(d.wait([] { return std::atoi(text_of(310).c_str()) >= 3; }, "spinning"));
+        d.act([] {
+            QWidget* w = item_widget(308);
+            QWidget* top = w->window();
+            QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, w->rect().center()));
+        });
+        d.settle();
+        const std::string let_go = d.get<std::string>([] { return text_of(310); });
+        let_the_repeat_timer_run(d);
+        EXPECT_EQ(d.get<std::string>([] { return text_of(310); }), let_go);
+        close_dialog(d);
+    });
+}
+
+// The dialog disabled while an arrow is held (as a message box would), the
+// button let go meanwhile, the dialog enabled again: the repeat does not come back.
+TEST_F(DialogMouse, DisabledWhileHeldTheRepeatEnds)
+{
+    run([&](Driver& d) {
+        ASSERT_TRUE(open_add(d));
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(310)); });
+        d.act([] { QTest::mousePress(arrows_of(310), Qt::LeftButton, {}, QPoint(2, 1)); });
+        ASSERT_TRUE(d.wait([] { return std::atoi(text_of(310).c_str()) >= 2; }, "spinning"));
+        d.act([] { WinEnableWindow(harness::active_window(), FALSE); });
+        d.settle();
+        d.act([] { QTest::mouseRelease(arrows_of(310), Qt::LeftButton, {}, QPoint(2, 1)); });
+        d.settle();
+        d.act([] { WinEnableWindow(harness::active_window(), TRUE); });
+        d.settle();
+        const std::string let_go = d.get<std::string>([] { return text_of(310); });
+        let_the_repeat_timer_run(d);
+        EXPECT_EQ(d.get<std::string>([] { return text_of(310); }), let_go);
+        close_dialog(d);
+    });
+}
+
+// A drag released over another widget ends; moves after it select nothing.
+TEST_F(DialogMouse, ADragReleasedElsewhereEnds)
+{
+    run([&](Driver& d) {
+        ASSERT_TRUE(open_add(d));
+        d.act([] {
+            WinSetFocus(HWND_DESKTOP, dlg_item(308));
+            WinSetWindowText(dlg_item(308), "Hello world");
+        });
+        d.settle();
+        d.act([] {
+            QWidget* control = item_widget(308);
+            QWidget* top = control->window();
+            const QPoint from(4, control->height() / 2);
+            QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, control->mapTo(top, from));
+            QTest::mouseMove(top->windowHandle(), control->mapTo(top, from + QPoint(20, 0)));
+            QWidget* other = item_widget(1);
+            QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, other->mapTo(top, other->rect().center()));
+        });
+        d.settle();
+        const Selection after = d.get<Selection>([] { return selection_of(308); });
+        d.act([] {
+            QWidget* control = item_widget(308);
+            QWidget* top = control->window();
+            QTest::mouseMove(top->windowHandle(), control->mapTo(top, QPoint(control->width() - 2, control->height() / 2)));
+        });
+        d.settle();
+        EXPECT_EQ(d.get<Selection>([] { return selection_of(308); }), after);
+        close_dialog(d);
+    });
+}
+
+// The dialog closed by Escape while an arrow is held, and the button let go
+// after: nothing spins on, and the next dialog works.
+TEST_F(DialogMouse, ClosedWhileHeldNothingSpinsOn)
+{
+    run([&](Driver& d) {
+        ASSERT_TRUE(open_add(d));
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(310)); });
+        QPointer<QWidget> arrows;
+        d.act([&] { arrows = arrows_of(310); QTest::mousePress(arrows, Qt::LeftButton, {}, QPoint(2, 1)); });
+        ASSERT_TRUE(d.wait([] { return std::atoi(text_of(310).c_str()) >= 2; }, "spinning"));
+        d.act([] { key(Qt::Key_Escape); });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
+        let_the_repeat_timer_run(d);
+        d.act([&] { if (arrows) QTest::mouseRelease(arrows, Qt::LeftButton, {}, QPoint(2, 1)); });
+        d.settle();
+        EXPECT_TRUE(open_add(d));
         close_dialog(d);
     });
 }

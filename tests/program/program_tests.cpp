@@ -672,3 +672,41 @@ TEST_F(QtProgramTest, AnIdleWindowDoesNotRepaintByItself)
         });
     });
 }
+
+// In menu mode after F10 and one Escape (the bar lit, no menu open), the arrows
+// and a menu's letter still work the menus: they are not taken for the window.
+TEST_F(QtProgramTest, MenuKeysStillWorkWhileTheBarIsLit)
+{
+    run([this](Driver& d) {
+        auto bar = [this] { return qobject_cast<QMenuBar*>(pm::qt::widget_for(WinWindowFromID(frame, FID_MENU))); };
+        d.act([] { press(VK_F10); });
+        ASSERT_TRUE(d.wait([] { return QApplication::activePopupWidget() != nullptr; }, "a menu open"));
+        d.act([] { press(VK_ESC); });
+        ASSERT_TRUE(d.wait([] { return QApplication::activePopupWidget() == nullptr; }, "the menu closed"));
+        d.act([] { press(VK_RIGHT); });
+        d.settle();
+        EXPECT_EQ(d.get<QAction*>([&] { return bar()->activeAction(); }), d.get<QAction*>([&] { return bar()->actions().value(1); }))
+            << "Right moved to the second menu";
+        d.act([] { press(VK_DOWN); });
+        EXPECT_TRUE(d.wait([] { return QApplication::activePopupWidget() != nullptr; }, "Down opened it"));
+        d.act([] { press(VK_ESC); });
+        d.settle();
+        d.act([] { type("f"); });
+        EXPECT_TRUE(d.wait([] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->title() == "&File";
+        }, "f opened the File menu"));
+        d.act([] { press(VK_ESC); });
+        d.settle();
+        d.act([] { press(VK_ESC); });
+        d.settle();
+        d.act([] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                QTest::keyClick(popup, Qt::Key_Escape);
+        });
+        d.act([] { press(VK_INSERT); });
+        ASSERT_TRUE(dialog_up(d, add_title));
+        d.act([] { press(VK_ESC); });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
+    });
+}

@@ -434,3 +434,99 @@ TEST_F(DialogTest, QueuedClicksForAWindowDisabledSinceAreDropped)
     EXPECT_EQ(downs, before + 1);
     WinDestroyWindow(frame);
 }
+
+// A dialog dismissed in WM_INITDLG leaves the keyboard where it was.
+TEST_F(DialogTest, DismissedWhileBeingMadeTheDialogLeavesTheFocusWhereItWas)
+{
+    ULONG fcf = FCF_TITLEBAR;
+    HWND client = 0;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &fcf, test_class, "main", 0, 0, 1, &client);
+    ASSERT_TRUE(frame && client);
+    WinSetActiveWindow(HWND_DESKTOP, frame);
+    WinSetFocus(HWND_DESKTOP, client);
+    ASSERT_EQ(focus(), client);
+    dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT* result) {
+        if (msg == WM_INITDLG) {
+            WinDismissDlg(hwnd, 77);
+            *result = MRFROMLONG(FALSE);
+            return true;
+        }
+        return false;
+    };
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, frame, test_dialog_proc, 0, 300, nullptr), 77u);
+    EXPECT_EQ(focus(), client) << "focus is " << focus();
+    WinDestroyWindow(frame);
+}
+
+// A repeat of a held spin arrow after the user has tabbed out of its group
+// neither spins nor pulls the focus back.
+TEST_F(DialogTest, ASpinArrowRepeatAfterTabbingOutOfTheGroupDoesNothing)
+{
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 300, nullptr);
+    ASSERT_TRUE(dlg);
+    WinShowWindow(dlg, TRUE);
+    WinSetActiveWindow(HWND_DESKTOP, dlg);
+    WinSendMsg(item(305), SPBM_SETMASTER, MPFROMHWND(item(307)), nullptr);
+    WinSendMsg(item(307), SPBM_SETLIMITS, MPFROMLONG(99), MPFROMLONG(0));
+    WinSendMsg(item(307), SPBM_SETCURRENTVALUE, MPFROMLONG(26), nullptr);
+    WinSetFocus(HWND_DESKTOP, item(304));
+    EXPECT_EQ(focus(), item(304));
+    WinSendMsg(item(307), pm::wm::WM_SPINARROW, MPFROMLONG(TRUE), MPFROMLONG(TRUE)); // a repeat tick
+    EXPECT_EQ(focus(), item(304)) << "a held arrow's tick took the focus from the check number field";
+    LONG year = 0;
+    WinSendMsg(item(307), SPBM_QUERYVALUE, MPFROMP(&year), MPFROM2SHORT(0, SPBQ_DONOTUPDATE));
+    EXPECT_EQ(year, 26);
+    WinDestroyWindow(dlg);
+}
+
+// The owner destroys the dialog from the notifications of a click in a field
+// and of a spin arrow; nothing touches freed memory (the sanitizer build
+// checks).
+TEST_F(DialogTest, DestroyedFromTheNotificationsOfAClickOrASpin)
+{
+    for (USHORT code : {USHORT(EN_SETFOCUS), USHORT(EN_KILLFOCUS)}) {
+        HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 300, nullptr);
+        ASSERT_TRUE(dlg);
+        WinShowWindow(dlg, TRUE);
+        WinSetActiveWindow(HWND_DESKTOP, dlg);
+        HWND a = item(304), b = item(308);
+        WinSetFocus(HWND_DESKTOP, a);
+        dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT*) {
+            if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == code) {
+                dialog_handler = nullptr;
+                WinDestroyWindow(hwnd);
+                return true;
+            }
+            return false;
+        };
+        pm::wm::post_pointer_input(b, WM_BUTTON1DOWN, MPFROM2SHORT(2, 2), nullptr);
+        pm::wm::post_pointer_input(b, WM_MOUSEMOVE, MPFROM2SHORT(5, 2), nullptr);
+        pm::wm::post_pointer_input(b, WM_BUTTON1UP, MPFROM2SHORT(5, 2), nullptr);
+        drain();
+        EXPECT_FALSE(WinIsWindow(hab, dlg));
+    }
+    for (USHORT code : {USHORT(SPBN_SETFOCUS), USHORT(SPBN_UPARROW), USHORT(SPBN_CHANGE), USHORT(EN_KILLFOCUS)}) {
+        HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 300, nullptr);
+        ASSERT_TRUE(dlg);
+        WinShowWindow(dlg, TRUE);
+        WinSetActiveWindow(HWND_DESKTOP, dlg);
+        WinSendMsg(item(305), SPBM_SETMASTER, MPFROMHWND(item(307)), nullptr);
+        WinSendMsg(item(305), SPBM_SETLIMITS, MPFROMLONG(12), MPFROMLONG(1));
+        WinSendMsg(item(307), SPBM_SETLIMITS, MPFROMLONG(99), MPFROMLONG(0));
+        WinSetFocus(HWND_DESKTOP, code == EN_KILLFOCUS || code == SPBN_SETFOCUS ? item(304) : item(305));
+        HWND master = item(307);
+        dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT*) {
+            if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == code) {
+                dialog_handler = nullptr;
+                WinDestroyWindow(hwnd);
+                return true;
+            }
+            return false;
+        };
+        pm::wm::post_pointer_input(master, pm::wm::WM_SPINARROW, MPFROMLONG(TRUE), nullptr);
+        pm::wm::post_pointer_input(master, pm::wm::WM_SPINARROW, MPFROMLONG(TRUE), nullptr);
+        drain();
+        EXPECT_FALSE(WinIsWindow(hab, dlg)) << code;
+        dialog_handler = nullptr;
+    }
+}
