@@ -121,8 +121,7 @@ MRESULT entry_field_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         }
         // A field that auto-tabs passes the focus on once it is full.
         r = find_window(hwnd);
-        if (r && e.changed && (r->style & ES_AUTOTAB) && r->text.size() >= s->limit &&
-            (SHORT1FROMMP(mp1) & KC_CHAR)) {
+        if (r && e.inserted && (r->style & ES_AUTOTAB) && r->text.size() >= s->limit) {
             if (HWND next = next_tab_stop(r->parent, hwnd, true))
                 WinSetFocus(HWND_DESKTOP, next);
         }

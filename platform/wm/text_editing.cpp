@@ -171,7 +171,7 @@ EditResult edit_text(std::string& text, EditCursor& e, USHORT fs, USHORT ch, USH
         erase_selection();
         text.insert(e.cursor, piece);
         e.cursor = e.anchor = e.cursor + piece.size();
-        result.changed = true;
+        result.changed = result.inserted = true;
         return result;
     }
     }
@@ -225,7 +225,7 @@ EditResult edit_text(std::string& text, EditCursor& e, USHORT fs, USHORT ch, USH
     erase_selection();
     text.insert(e.cursor, 1, static_cast<char>(c));
     e.cursor = e.anchor = e.cursor + 1;
-    result.changed = true;
+    result.changed = result.inserted = true;
     return result;
 }
 

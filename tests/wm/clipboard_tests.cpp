@@ -94,4 +94,26 @@ TEST_F(HeadlessTest, CtrlWithOtherLettersTypesNothing)
     EXPECT_EQ(text, "Rent");
 }
 
+// A paste that fills an auto-tab field moves on, as typing its last character
+// does, whichever key pasted.
+TEST_F(HeadlessTest, APasteThatFillsAnAutoTabFieldMovesOn)
+{
+    for (const Key& paste : {ctrl_v, shift_ins}) {
+        HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, 0, 300, nullptr);
+        ASSERT_TRUE(dlg);
+        HWND check = WinWindowFromID(dlg, 304), month = WinWindowFromID(dlg, 305);
+        WinSendMsg(check, EM_SETTEXTLIMIT, MPFROMSHORT(5), nullptr);
+        WinShowWindow(dlg, TRUE);
+        WinSetActiveWindow(HWND_DESKTOP, dlg);
+        WinSetFocus(HWND_DESKTOP, check);
+        pm::wm::backend()->set_clipboard_text("1234567");
+        WinSendMsg(check, WM_CHAR, MPFROM2SHORT(paste.fs, 1), MPFROM2SHORT(paste.ch, paste.vk));
+        char text[16] = {};
+        WinQueryWindowText(check, sizeof text, text);
+        EXPECT_STREQ(text, "12345");
+        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), month) << "pasted with vk " << paste.vk;
+        WinDestroyWindow(dlg);
+    }
+}
+
 } // namespace
