@@ -63,6 +63,13 @@ Selection selection_of(ULONG id)
     return {SHORT1FROMMR(r), SHORT2FROMMR(r)};
 }
 
+// The pointer moved over a widget with the given buttons held.
+void move_pointer(QWidget* w, QPoint p, Qt::MouseButtons held)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
 // What a held arrow does shows only as time passes: long enough for its first
 // repeat (after 400 ms) and several more, the program's loop running meanwhile.
 void let_the_repeat_timer_run(Driver& d)
@@ -81,6 +88,15 @@ protected:
         return d.wait(
             [] { return harness::active_title_is("Add Record...") && item_widget(308) && item_widget(308)->isVisible(); },
             "the add dialog");
+    }
+    // The focus in a field, which holds the text.
+    static void focus_with_text(Driver& d, ULONG id, const char* text)
+    {
+        d.act([id, text] {
+            WinSetFocus(HWND_DESKTOP, dlg_item(id));
+            WinSetWindowText(dlg_item(id), text);
+        });
+        d.settle();
     }
     void close_dialog(Driver& d)
     {
@@ -207,11 +223,7 @@ TEST_F(DialogMouse, DraggingOverAFieldSelectsWhatItPassesOver)
 {
     run([&](Driver& d) {
         ASSERT_TRUE(open_add(d));
-        d.act([] {
-            WinSetFocus(HWND_DESKTOP, dlg_item(308));
-            WinSetWindowText(dlg_item(308), "Hello world");
-        });
-        d.settle();
+        focus_with_text(d, 308, "Hello world");
         d.act([] {
             pm::qt::DisplayLineEdit* f = field_widget(308);
             QWidget* control = item_widget(308);
@@ -226,9 +238,7 @@ TEST_F(DialogMouse, DraggingOverAFieldSelectsWhatItPassesOver)
             QTest::mousePress(control, Qt::LeftButton, {}, from);
             for (int i = 1; i <= 4; ++i) {
                 const QPoint p = from + (to - from) * i / 4;
-                QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(control->mapToGlobal(p)), Qt::NoButton,
-                                 Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(control, &move);
+                move_pointer(control, p, Qt::LeftButton);
             }
             QTest::mouseRelease(control, Qt::LeftButton, {}, to);
         });
@@ -240,9 +250,7 @@ TEST_F(DialogMouse, DraggingOverAFieldSelectsWhatItPassesOver)
         d.act([] {
             QWidget* control = item_widget(308);
             const QPoint p(control->width() - 2, control->height() / 2);
-            QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(control->mapToGlobal(p)), Qt::NoButton,
-                             Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(control, &move);
+            move_pointer(control, p, Qt::NoButton);
         });
         d.settle();
         EXPECT_EQ(d.get<Selection>([] { return selection_of(308); }), Selection(0, 5));
@@ -328,11 +336,7 @@ TEST_F(DialogMouse, ADragReleasedElsewhereEnds)
 {
     run([&](Driver& d) {
         ASSERT_TRUE(open_add(d));
-        d.act([] {
-            WinSetFocus(HWND_DESKTOP, dlg_item(308));
-            WinSetWindowText(dlg_item(308), "Hello world");
-        });
-        d.settle();
+        focus_with_text(d, 308, "Hello world");
         d.act([] {
             QWidget* control = item_widget(308);
             QWidget* top = control->window();
