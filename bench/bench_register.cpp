@@ -3,6 +3,7 @@
 // search that finds nothing. Each reports bytes_per_entry, the resident memory
 // the register of N entries took (RSS before and after building it, over N).
 #include "platform/testing/pm_testing.h"
+#include "register/view_access.h"
 #include "bench/resident_memory.h"
 #include "register/register.h"
 
@@ -74,11 +75,9 @@ void build(long n)
 
 void select_middle(long n)
 {
-    auto* p = static_cast<PCNRITEM>(
-        PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORD, MPVOID, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
+    auto* p = FirstEntry();
     for (long i = 0; i < n / 2 && p; ++i)
-        p = static_cast<PCNRITEM>(
-            PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORD, MPFROMP(p), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER))));
+        p = NextEntry(p);
     WinSendMsg(hwndCnr, CM_SETRECORDEMPHASIS, MPFROMP(p), MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
 }
 
@@ -108,8 +107,7 @@ void BM_RefreshOneMoved(benchmark::State& state)
         RefreshContainer();
 
         state.PauseTiming();
-        auto* moved = static_cast<PCNRITEM>(
-            PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORD, MPVOID, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
+        auto* moved = FirstEntry();
         if (!moved || moved->yr != 0)
             state.SkipWithError("the moved entry is not first");
         ReleaseEntryTexts(moved);

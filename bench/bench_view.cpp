@@ -8,6 +8,7 @@
 // queued input that goes to the focus window) until the panes have painted the
 // next page.
 #include "app/pmapp.h"
+#include "register/view_access.h"
 #include "mainwindow/main_window.h"
 #include "platform/container/record_store.h"
 #include "platform/qt/container_view.h"
@@ -151,11 +152,9 @@ void build(long n)
             add_entry(i, n);
         built_n = n;
     }
-    auto* p = static_cast<PCNRITEM>(
-        PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORD, MPVOID, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
+    auto* p = FirstEntry();
     for (long i = 0; i < n / 2 && p; ++i)
-        p = static_cast<PCNRITEM>(
-            PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORD, MPFROMP(p), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER))));
+        p = NextEntry(p);
     WinSendMsg(hwndCnr, CM_SETRECORDEMPHASIS, MPFROMP(p), MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
     WinInvalidateRegion(client, NULLHANDLE, FALSE);
     settle();

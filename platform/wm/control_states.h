@@ -49,15 +49,13 @@ SpinButtonState* spin_button_state(HWND hwnd);
 // Spins the focused field of a master spin button's group (or the master
 // itself), as a click on the master's arrows does.
 void spin_arrow_clicked(HWND master, bool up);
-// A button-1 press in an entry field or spin button: the focus comes (without
-// selecting the whole text, as coming by the keyboard does) and the caret goes
-// where the pointer is; with Shift the selection stretches to there.
-void click_in_field(HWND hwnd, EditCursor& edit, MPARAM mp1, MPARAM mp2);
-// The pointer moved with button 1 down after a click in the field: the
-// selection runs from where the click was to the pointer. Button 1 up ends it.
-void drag_in_field(HWND hwnd, EditCursor& edit, MPARAM mp1);
-void release_in_field(EditCursor& edit);
-// True while click_in_field gives the focus.
+// Button 1 and the pointer in an entry field or spin button (WM_BUTTON1DOWN,
+// WM_MOUSEMOVE, WM_BUTTON1UP). A press gives the focus (without selecting the
+// whole text, as coming by the keyboard does) and puts the caret where the
+// pointer is; with Shift the selection stretches to there. Moves with the
+// button still down stretch the selection from the press to the pointer.
+void field_pointer_input(HWND hwnd, EditCursor& edit, ULONG msg, MPARAM mp1, MPARAM mp2);
+// True while a press in a field gives it the focus.
 bool focus_comes_from_click();
 
 // A click on a master's arrows, as the backend posts it (pointer input, so it

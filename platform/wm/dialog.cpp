@@ -254,6 +254,14 @@ void run_modal_loop(HWND dialog)
     }
 }
 
+// Where the keyboard was before the dialog, unless that window is gone, hidden
+// or disabled meanwhile: the keys typed there would go nowhere.
+void give_focus_back(HWND dialog, HWND to)
+{
+    if (to && !is_descendant(dialog, to) && can_take_focus(to))
+        WinSetFocus(HWND_DESKTOP, to);
+}
+
 ULONG process_dialog(HWND dialog, const std::function<void(HWND)>& on_shown, bool modal_to_all)
 {
     WindowRecord* r = find_window(dialog);
@@ -264,10 +272,8 @@ ULONG process_dialog(HWND dialog, const std::function<void(HWND)>& on_shown, boo
     if (!r->processed && r->dismissed) {
         r->processed = true;
         const ULONG early = r->dialog_result;
-        const HWND back = r->focus_before;
-        if (back && is_descendant(dialog, manager().focus) && find_window(back) && !is_descendant(dialog, back) &&
-            can_take_focus(back))
-            WinSetFocus(HWND_DESKTOP, back);
+        if (is_descendant(dialog, manager().focus))
+            give_focus_back(dialog, r->focus_before);
         return early;
     }
     r->processed = true;
@@ -317,11 +323,7 @@ ULONG process_dialog(HWND dialog, const std::function<void(HWND)>& on_shown, boo
         WinShowWindow(dialog, FALSE);
     if (active_before && find_window(active_before) && active_before != dialog)
         WinSetActiveWindow(HWND_DESKTOP, active_before);
-    // Not to a control that was hidden or disabled meanwhile: the keys typed
-    // there would go nowhere.
-    if (focus_before && find_window(focus_before) && !is_descendant(dialog, focus_before) &&
-        can_take_focus(focus_before))
-        WinSetFocus(HWND_DESKTOP, focus_before);
+    give_focus_back(dialog, focus_before);
     return result;
 }
 

@@ -90,16 +90,10 @@ MRESULT entry_field_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         }
         return nullptr;
     case WM_BUTTON1DOWN:
-        if (EntryFieldState* s = entry_field_state(hwnd))
-            click_in_field(hwnd, s->edit, mp1, mp2);
-        return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE:
-        if (EntryFieldState* s = entry_field_state(hwnd))
-            drag_in_field(hwnd, s->edit, mp1);
-        return MRFROMLONG(TRUE);
     case WM_BUTTON1UP:
         if (EntryFieldState* s = entry_field_state(hwnd))
-            release_in_field(s->edit);
+            field_pointer_input(hwnd, s->edit, msg, mp1, mp2);
         return MRFROMLONG(TRUE);
     case WM_CHAR: {
         EntryFieldState* s = entry_field_state(hwnd);

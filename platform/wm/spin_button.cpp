@@ -199,16 +199,10 @@ MRESULT spin_button_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         }
         return nullptr;
     case WM_BUTTON1DOWN:
-        if (SpinButtonState* s = spin_button_state(hwnd))
-            click_in_field(hwnd, s->edit, mp1, mp2);
-        return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE:
-        if (SpinButtonState* s = spin_button_state(hwnd))
-            drag_in_field(hwnd, s->edit, mp1);
-        return MRFROMLONG(TRUE);
     case WM_BUTTON1UP:
         if (SpinButtonState* s = spin_button_state(hwnd))
-            release_in_field(s->edit);
+            field_pointer_input(hwnd, s->edit, msg, mp1, mp2);
         return MRFROMLONG(TRUE);
     case WM_SPINARROW:
         // A repeat (mp2 TRUE) goes on only while the focus is still in the group.

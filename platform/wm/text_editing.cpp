@@ -75,39 +75,30 @@ bool focus_comes_from_click()
     return clicking;
 }
 
-void click_in_field(HWND hwnd, EditCursor& edit, MPARAM mp1, MPARAM mp2)
+void field_pointer_input(HWND hwnd, EditCursor& edit, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    if (manager().focus != hwnd) {
+    if (msg == WM_BUTTON1UP) {
+        edit.dragging = false;
+        return;
+    }
+    if (msg == WM_BUTTON1DOWN && manager().focus != hwnd) {
         clicking = true;
         WinSetFocus(HWND_DESKTOP, hwnd);
         clicking = false;
     }
     WindowRecord* r = find_window(hwnd);
-    if (!r || r->destroyed || manager().focus != hwnd)
+    if (!r || r->destroyed || manager().focus != hwnd || (msg == WM_MOUSEMOVE && !edit.dragging))
         return;
     const std::size_t at = position_at(hwnd, *r, mp1);
-    edit.cursor = at;
-    if (!(SHORT2FROMMP(mp2) & KC_SHIFT))
-        edit.anchor = at;
-    edit.dragging = true;
-    notify_changed(hwnd, ChangeState);
-}
-
-void drag_in_field(HWND hwnd, EditCursor& edit, MPARAM mp1)
-{
-    WindowRecord* r = find_window(hwnd);
-    if (!edit.dragging || !r || r->destroyed || manager().focus != hwnd)
+    if (msg == WM_BUTTON1DOWN) {
+        if (!(SHORT2FROMMP(mp2) & KC_SHIFT))
+            edit.anchor = at;
+        edit.dragging = true;
+    } else if (at == edit.cursor) {
         return;
-    const std::size_t at = position_at(hwnd, *r, mp1);
-    if (at == edit.cursor)
-        return;
+    }
     edit.cursor = at;
     notify_changed(hwnd, ChangeState);
-}
-
-void release_in_field(EditCursor& edit)
-{
-    edit.dragging = false;
 }
 
 EditResult edit_text(std::string& text, EditCursor& e, USHORT fs, USHORT ch, USHORT vk, std::size_t limit,
@@ -134,13 +125,14 @@ EditResult edit_text(std::string& text, EditCursor& e, USHORT fs, USHORT ch, USH
         result.changed = true;
         return true;
     };
-    switch (clipboard_key(fs, ch, vk)) {
+    const ClipboardKey clipboard = clipboard_key(fs, ch, vk);
+    switch (clipboard) {
     case ClipboardKey::None:
         break;
     case ClipboardKey::Copy:
     case ClipboardKey::Cut: {
         result.handled = true;
-        const bool cut = clipboard_key(fs, ch, vk) == ClipboardKey::Cut;
+        const bool cut = clipboard == ClipboardKey::Cut;
         if (from == to) {
             // Shift+Del with nothing selected deletes as Del does.
             if (cut && (fs & KC_VIRTUALKEY) && e.cursor < text.size()) {

@@ -1,5 +1,6 @@
 // The whole program on Qt.
 #include "tests/container_view/program_view_fixture.h"
+#include "register/view_access.h"
 
 #include "files/document.h"
 #include "platform/qt/container_model.h"
@@ -105,20 +106,17 @@ void ProgramView::add_entries(harness::Driver& d, const std::vector<Entry>& list
 std::vector<PCNRITEM> ProgramView::entries()
 {
     std::vector<PCNRITEM> result;
-    auto* e = static_cast<PCNRITEM>(
-        PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
+    auto* e = FirstEntry();
     while (e) {
         result.push_back(e);
-        e = static_cast<PCNRITEM>(
-            PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORD, MPFROMP(e), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER))));
+        e = NextEntry(e);
     }
     return result;
 }
 
 PCNRITEM ProgramView::selected()
 {
-    return static_cast<PCNRITEM>(
-        PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_SELECTED))));
+    return SelectedEntry();
 }
 
 pm::qt::ContainerView* ProgramView::view()

@@ -1,5 +1,6 @@
 // The whole-program fixture.
 #include "tests/harness/program_fixture.h"
+#include "register/view_access.h"
 
 #include "tests/harness/help_library.h"
 #include "tests/harness/qt_keys.h"
@@ -169,12 +170,10 @@ void ProgramTest::command(USHORT id) const
 std::vector<PCNRITEM> ProgramTest::entries()
 {
     std::vector<PCNRITEM> result;
-    auto* e = static_cast<PCNRITEM>(
-        PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
+    auto* e = FirstEntry();
     while (e) {
         result.push_back(e);
-        e = static_cast<PCNRITEM>(
-            PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORD, MPFROMP(e), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER))));
+        e = NextEntry(e);
     }
     return result;
 }

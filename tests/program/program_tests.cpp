@@ -2,6 +2,7 @@
 // (offscreen) with real key events: adding,
 // modifying, toggling, deleting, reconciling, finding, menus and closing.
 #include "tests/harness/program_fixture.h"
+#include "register/view_access.h"
 
 #include "files/document.h"
 #include "platform/testing/pm_testing.h"
@@ -86,8 +87,7 @@ bool add_entries(Driver& d, HWND frame, const std::vector<NewEntry>& list)
 
 PCNRITEM selected()
 {
-    return static_cast<PCNRITEM>(
-        PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_SELECTED))));
+    return SelectedEntry();
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "files/document.h"
+#include "register/view_access.h"
 #include "platform/testing/pm_testing.h"
 #include "register/register.h"
 #include "tests/harness/message_box_log.h"
@@ -78,12 +79,10 @@ protected:
     static std::vector<PCNRITEM> entries()
     {
         std::vector<PCNRITEM> out;
-        auto* p = static_cast<PCNRITEM>(
-            PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORD, MPVOID, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
+        auto* p = FirstEntry();
         while (p) {
             out.push_back(p);
-            p = static_cast<PCNRITEM>(PVOIDFROMMR(
-                WinSendMsg(hwndCnr, CM_QUERYRECORD, MPFROMP(p), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER))));
+            p = NextEntry(p);
         }
         return out;
     }
@@ -108,8 +107,7 @@ protected:
     }
     static PCNRITEM selected()
     {
-        return static_cast<PCNRITEM>(PVOIDFROMMR(
-            WinSendMsg(hwndCnr, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_SELECTED))));
+        return SelectedEntry();
     }
     // Every entry's invariants: texts agree with the fields.
     static void expect_consistent(const CNRITEM* p)
