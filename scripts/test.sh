@@ -12,7 +12,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-jobs=2
+# Every core the machine has; CI's smallest machine has two.
+jobs=$(nproc)
 test_timeout=300
 fuzz_seconds=60
 
@@ -31,6 +32,9 @@ stage() {
 launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    # Paths relative to the checkout, so that a fresh clone elsewhere (as CI makes)
+    # still finds what an earlier run compiled.
+    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 fi
 
 # Qt wants a private runtime directory; a fresh one keeps every run alike.
