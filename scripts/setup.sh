@@ -15,6 +15,8 @@ packages=(
     fontconfig fonts-urw-base35 fonts-liberation2
     # the virtual display for scripts/run.sh when no display is there
     tigervnc-standalone-server xauth
+    # ... with a window manager and its VNC password (vncpasswd)
+    openbox tigervnc-tools
     # the image generator and the scripts' helpers
     python3 procps
     # compiler cache: repeated test runs on one machine rebuild quickly
