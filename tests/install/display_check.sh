@@ -4,8 +4,10 @@
 #     bash scripts/virtual_display.sh bash tests/install/display_check.sh PROGRAM STATE_FILE
 # Checks that a window manager runs there, that the VNC port asks for a password,
 # and that PROGRAM (the installed quorvell) comes up framed by the manager with
-# its help found: its product information shows, and no "Message:" box. Writes the display's number into STATE_FILE
-# so that the caller can check that it is gone afterwards.
+# its help found: after the product information the main window shows with no
+# "Message:" box, F1 opens the help window, and the manager closes that again
+# (Alt+F4). Writes the display's number into STATE_FILE so that the caller can
+# check that it is gone afterwards.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -42,11 +44,22 @@ trap cleanup EXIT
 (cd "$workdir" && exec env QT_QPA_PLATFORM=xcb "$program") >"$workdir/program.log" 2>&1 &
 program_pid=$!
 
-# The managed windows' titles, one a line.
+# The managed windows' ids, and their titles, one a line.
+window_ids() {
+    xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*window id # //p' | tr -d ','
+}
+window_with_title() {
+    local id
+    for id in $(window_ids); do
+        if [[ "$(xprop -id "$id" _NET_WM_NAME 2>/dev/null)" == *"= \"$1\"" ]]; then
+            echo "$id"
+            return
+        fi
+    done
+}
 titles() {
-    local ids
-    ids=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*window id # //p' | tr -d ',')
-    for id in $ids; do
+    local id
+    for id in $(window_ids); do
         xprop -id "$id" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
     done
 }
@@ -67,24 +80,45 @@ wait_for_title() {
 }
 seen=""
 wait_for_title "$product" || fail "no product information came up; windows: ${seen:-none}"
-# Framed by the manager: it reports the title bar and borders it put around the window.
-product_id=""
-for id in $(xprop -root _NET_CLIENT_LIST | sed -n 's/.*window id # //p' | tr -d ','); do
-    if [[ "$(xprop -id "$id" _NET_WM_NAME)" == *"= \"$product\"" ]]; then
-        product_id=$id
-    fi
-done
-[[ -n "$product_id" ]] || fail "the product information is not among the managed windows"
-extents=$(xprop -id "$product_id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
-IFS=', ' read -r _ _ top _ <<<"$extents"
-[[ -n "${top:-}" ]] && ((top > 0)) || fail "the window has no title bar (frame extents: ${extents:-none})"
+# Framed by the manager: it reports the title bar and borders it put around a
+# window, and what the user may do with it. Prints the title bar's height.
+check_framed() {
+    local id extents top
+    id=$(window_with_title "$1")
+    [[ -n "$id" ]] || fail "\"$1\" is not among the managed windows"
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
+    IFS=', ' read -r _ _ top _ <<<"$extents"
+    [[ -n "${top:-}" ]] && ((top > 0)) || fail "\"$1\" has no title bar (frame extents: ${extents:-none})"
+    local actions
+    actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
+    [[ "$actions" == *_NET_WM_ACTION_MOVE* && "$actions" == *_NET_WM_ACTION_CLOSE* ]] ||
+        fail "\"$1\" cannot be moved and closed: $actions"
+    echo "$top"
+}
+top=$(check_framed "$product")
 echo "display_check: the program came up framed (title bar $top px) with its windows: $(tr '\n' ';' <<<"$seen")"
 
 # The product information goes with Enter; then the program loads its help and
 # shows its main window, or says "Could NOT load Help" in a message box first.
+xdotool windowactivate --sync "$(window_with_title "$product")"
 xdotool key Return
 wait_for_title "Quorvell" "Message:" || fail "no main window after the product information; windows: ${seen:-none}"
 if grep -qx "Message:" <<<"$seen"; then
     fail "the program showed a message at start (its help library not found?); windows: $(tr '\n' ';' <<<"$seen")"
 fi
 echo "display_check: the main window came up, with no message: the help library was found"
+
+# Help, in a window of its own that the manager frames and closes.
+xdotool windowactivate --sync "$(window_with_title "Quorvell")"
+xdotool key F1
+wait_for_title "Quorvell Help" || fail "F1 opened no help window; windows: ${seen:-none}"
+check_framed "Quorvell Help" >/dev/null
+xdotool windowactivate --sync "$(window_with_title "Quorvell Help")"
+xdotool key alt+F4
+for _ in $(seq 1 100); do
+    [[ -z "$(window_with_title "Quorvell Help")" ]] && break
+    sleep 0.1
+done
+[[ -z "$(window_with_title "Quorvell Help")" ]] || fail "the window manager's Alt+F4 did not close the help window"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended when its help window was closed"
+echo "display_check: F1 opened the help window, framed; Alt+F4 closed it"
