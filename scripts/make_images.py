@@ -1,15 +1,22 @@
 #!/usr/bin/env python3
-"""Draws Quorvell's logo (resources/logo.bmp, 170 x 137) and its window icon
-(resources/quorvell-icon.bmp, 32 x 32): 16-colour, 4 bits per pixel BMP files
-with a BITMAPINFOHEADER and a 16-entry palette. The icon is also written as
-resources/quorvell-icon.png from the same pixels, for the desktop's icon theme
-(installed as share/icons/hicolor/32x32/apps/quorvell.png). Standard library
-only.
+"""Draws Quorvell's logo (resources/logo.bmp, 170 x 137), its window icon
+(resources/quorvell-icon.bmp, 32 x 32) and the desktop's icon.
+
+The logo and the window icon are 16-colour, 4 bits per pixel BMP files with a
+BITMAPINFOHEADER and a 16-entry palette, drawn pixel by pixel.
+
+The desktop's icon is one vector drawing of the same picture (a cheque crossed
+by a check mark on a blue tile), written as SVG
+(resources/icons/hicolor/scalable/apps/quorvell.svg) and rendered from the same
+shapes, anti-aliased and with alpha, as PNG files at 16, 22, 24, 32, 48, 64, 128
+and 256 pixels (resources/icons/hicolor/NxN/apps/quorvell.png), the layout of
+the icon theme they are installed into. Standard library only.
 
     python3 scripts/make_images.py [--png DIR]
 
---png also writes enlarged PNG copies into DIR, to look at; only the BMPs and
-the icon's PNG are kept in the repository. The output is the same on every run.
+--png also writes enlarged PNG copies of the BMPs into DIR, to look at; only the
+BMPs and the icons are kept in the repository. The output is the same on every
+run.
 """
 
 import argparse
@@ -276,6 +283,192 @@ def png_bytes(c, scale=1):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
 
 
+# ---- The desktop's icon: one vector drawing, written as SVG and rendered as PNG ----------
+#
+# Shapes in a 32 x 32 unit square (the window icon's grid, so that at 32 pixels the
+# edges fall on pixel edges). Each shape is a dict; the same list is written as SVG
+# elements and rasterised below, so the two cannot drift apart.
+
+ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
+
+
+def hex_colour(index):
+    return "#%02x%02x%02x" % PALETTE[index]
+
+
+ICON_SHAPES = [
+    # The tile, deep blue at the top to light blue at the bottom.
+    {"kind": "rect", "x": 1, "y": 1, "w": 30, "h": 30, "rx": 5, "gradient": [DEEP, BLUE, LIGHT]},
+    # The cheque's shadow, the cheque, its green band, the payee lines and the amount box.
+    {"kind": "rect", "x": 3.5, "y": 9.5, "w": 26, "h": 17, "fill": BLACK, "opacity": 0.45},
+    {"kind": "rect", "x": 2.5, "y": 7.5, "w": 26, "h": 17, "fill": CREAM, "stroke": INK, "width": 1},
+    {"kind": "rect", "x": 3, "y": 8, "w": 25, "h": 3, "fill": GREEN},
+    {"kind": "rect", "x": 5, "y": 15, "w": 12, "h": 1, "fill": WGREY},
+    {"kind": "rect", "x": 5, "y": 19, "w": 12, "h": 1, "fill": WGREY},
+    {"kind": "rect", "x": 19.5, "y": 13.5, "w": 7, "h": 4, "fill": WHITE, "stroke": INK, "width": 1},
+    # The check mark of a cleared entry: a dark outline under the bright stroke.
+    {"kind": "line", "points": [(13.5, 17.5), (18.5, 23.5), (28.5, 6.5)], "stroke": DGREEN, "width": 5},
+    {"kind": "line", "points": [(13.5, 17.5), (18.5, 23.5), (28.5, 6.5)], "stroke": BGREEN, "width": 2.6},
+]
+
+
+def fmt(v):
+    return ("%.3f" % v).rstrip("0").rstrip(".")
+
+
+def icon_svg():
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 32 32">',
+           "  <title>Quorvell</title>"]
+    gradients = []
+    body = []
+    for shape in ICON_SHAPES:
+        if shape["kind"] == "rect":
+            attrs = 'x="%s" y="%s" width="%s" height="%s"' % tuple(fmt(shape[k]) for k in ("x", "y", "w", "h"))
+            if shape.get("rx"):
+                attrs += ' rx="%s"' % fmt(shape["rx"])
+            if "gradient" in shape:
+                gid = "tile%d" % len(gradients)
+                colours = shape["gradient"]
+                stops = "".join('<stop offset="%s" stop-color="%s"/>' % (fmt(i / (len(colours) - 1)), hex_colour(c))
+                                for i, c in enumerate(colours))
+                gradients.append('    <linearGradient id="%s" x1="0" y1="0" x2="0" y2="1">%s</linearGradient>'
+                                 % (gid, stops))
+                attrs += ' fill="url(#%s)"' % gid
+            else:
+                attrs += ' fill="%s"' % hex_colour(shape["fill"])
+            if "opacity" in shape:
+                attrs += ' fill-opacity="%s"' % fmt(shape["opacity"])
+            if "stroke" in shape:
+                attrs += ' stroke="%s" stroke-width="%s"' % (hex_colour(shape["stroke"]), fmt(shape["width"]))
+            body.append("  <rect %s/>" % attrs)
+        else:
+            points = " ".join("%s,%s" % (fmt(x), fmt(y)) for x, y in shape["points"])
+            body.append('  <polyline points="%s" fill="none" stroke="%s" stroke-width="%s" '
+                        'stroke-linecap="round" stroke-linejoin="round"/>'
+                        % (points, hex_colour(shape["stroke"]), fmt(shape["width"])))
+    if gradients:
+        out += ["  <defs>"] + gradients + ["  </defs>"]
+    return "\n".join(out + body + ["</svg>"]) + "\n"
+
+
+def inside_rounded(x, y, shape, grow=0.0):
+    """Whether (x, y) lies in the shape's rectangle grown by grow on every side."""
+    x0, y0 = shape["x"] - grow, shape["y"] - grow
+    x1, y1 = shape["x"] + shape["w"] + grow, shape["y"] + shape["h"] + grow
+    if not (x0 <= x < x1 and y0 <= y < y1):
+        return False
+    r = shape.get("rx", 0)
+    if r <= 0:
+        return True
+    cx = min(max(x, x0 + r), x1 - r)
+    cy = min(max(y, y0 + r), y1 - r)
+    return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def near_polyline(x, y, points, half):
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        if (x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2 <= half * half:
+            return True
+    return False
+
+
+def paints(shape):
+    """The shape's layers, bottom first: (colour function, coverage test, bounding box)."""
+    if shape["kind"] == "line":
+        half = shape["width"] / 2
+        xs = [p[0] for p in shape["points"]]
+        ys = [p[1] for p in shape["points"]]
+        colour = PALETTE[shape["stroke"]]
+        yield (lambda x, y: colour, lambda x, y: near_polyline(x, y, shape["points"], half),
+               (min(xs) - half, min(ys) - half, max(xs) + half, max(ys) + half))
+        return
+    box = (shape["x"], shape["y"], shape["x"] + shape["w"], shape["y"] + shape["h"])
+    if "gradient" in shape:
+        stops = [PALETTE[c] for c in shape["gradient"]]
+
+        def colour(x, y):
+            t = min(max((y - box[1]) / (box[3] - box[1]), 0.0), 1.0) * (len(stops) - 1)
+            i = min(int(t), len(stops) - 2)
+            f = t - i
+            return tuple(a + (b - a) * f for a, b in zip(stops[i], stops[i + 1]))
+    else:
+        fill = PALETTE[shape["fill"]]
+
+        def colour(x, y):
+            return fill
+    yield colour, lambda x, y: inside_rounded(x, y, shape), box
+    if "stroke" in shape:
+        half = shape["width"] / 2
+        ink = PALETTE[shape["stroke"]]
+        yield (lambda x, y: ink,
+               lambda x, y: inside_rounded(x, y, shape, half) and not inside_rounded(x, y, shape, -half),
+               (box[0] - half, box[1] - half, box[2] + half, box[3] + half))
+
+
+def render_icon(size):
+    """RGBA rows of the drawing at size x size pixels: each shape's coverage of a
+    pixel is counted on a grid of samples and composited over what lies below."""
+    unit = 32 / size
+    samples = 8 if size <= 64 else 4
+    rgba = [[[0.0, 0.0, 0.0, 0.0] for _ in range(size)] for _ in range(size)]  # premultiplied
+    for shape in ICON_SHAPES:
+        opacity = shape.get("opacity", 1.0)
+        for colour, covers, (bx0, by0, bx1, by1) in paints(shape):
+            for py in range(max(0, int(by0 / unit)), min(size, int(by1 / unit) + 1)):
+                for px in range(max(0, int(bx0 / unit)), min(size, int(bx1 / unit) + 1)):
+                    hits = 0
+                    for sy in range(samples):
+                        y = (py + (sy + 0.5) / samples) * unit
+                        for sx in range(samples):
+                            if covers((px + (sx + 0.5) / samples) * unit, y):
+                                hits += 1
+                    if not hits:
+                        continue
+                    a = opacity * hits / (samples * samples)
+                    r, g, b = colour((px + 0.5) * unit, (py + 0.5) * unit)
+                    dst = rgba[py][px]
+                    for i, v in enumerate((r, g, b)):
+                        dst[i] = v / 255 * a + dst[i] * (1 - a)
+                    dst[3] = a + dst[3] * (1 - a)
+    rows = []
+    for row in rgba:
+        out = bytearray()
+        for r, g, b, a in row:
+            if a <= 0:
+                out += b"\0\0\0\0"
+            else:
+                out += bytes(min(255, round(v / a * 255)) for v in (r, g, b)) + bytes([round(a * 255)])
+        rows.append(bytes(out))
+    return rows
+
+
+def png_rgba_bytes(rows):
+    height, width = len(rows), len(rows[0]) // 4
+    raw = b"".join(b"\0" + row for row in rows)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def write_icons(resources):
+    theme = os.path.join(resources, "icons", "hicolor")
+    scalable = os.path.join(theme, "scalable", "apps")
+    os.makedirs(scalable, exist_ok=True)
+    with open(os.path.join(scalable, "quorvell.svg"), "w", encoding="utf-8") as f:
+        f.write(icon_svg())
+    for size in ICON_SIZES:
+        folder = os.path.join(theme, "%dx%d" % (size, size), "apps")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "quorvell.png"), "wb") as f:
+            f.write(png_rgba_bytes(render_icon(size)))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--png", metavar="DIR", help="also write PNG previews into DIR")
@@ -283,9 +476,7 @@ def main():
 
     resources = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
     images = {"logo": draw_logo(), "quorvell-icon": draw_icon()}
-    # The desktop's icon, pixel for pixel the window's.
-    with open(os.path.join(resources, "quorvell-icon.png"), "wb") as f:
-        f.write(png_bytes(images["quorvell-icon"]))
+    write_icons(resources)
     for name, canvas in images.items():
         with open(os.path.join(resources, name + ".bmp"), "wb") as f:
             f.write(bmp_bytes(canvas))

@@ -15,6 +15,11 @@ packages=(
     fontconfig fonts-urw-base35 fonts-liberation2
     # the virtual display for scripts/run.sh when no display is there
     tigervnc-standalone-server xauth
+    # ... with a window manager and its VNC password (vncpasswd)
+    openbox tigervnc-tools
+    # checks of an installation, its virtual display and the Debian package
+    # (cpack's dpkg-shlibdeps is in dpkg-dev)
+    x11-utils xdotool openssl desktop-file-utils appstream librsvg2-bin lintian dpkg-dev
     # the image generator and the scripts' helpers
     python3 procps
     # compiler cache: repeated test runs on one machine rebuild quickly

@@ -2,6 +2,8 @@
 # Builds Quorvell and runs every test:
 #   1. build/test   warnings are errors; the benchmarks are built too (not run)
 #   2. run the tests headless (QT_QPA_PLATFORM=offscreen)
+#      then build/release: the README's install commands, the installation, its
+#      program in run.sh's virtual display, and the Debian package
 #   3. build/asan   the same under AddressSanitizer and UndefinedBehaviorSanitizer
 #   4. run the tests again there
 #   5. build/fuzz   with clang and libFuzzer, when a fuzz target exists
@@ -57,6 +59,26 @@ stage "configure build/test" cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYP
     -DQUORVELL_WERROR=ON -DQUORVELL_SANITIZE=OFF -DQUORVELL_BENCHMARKS=ON -DQUORVELL_FUZZ=OFF "${launcher[@]}"
 stage "build build/test" cmake --build build/test -j"$jobs"
 stage "tests (build/test)" run_tests build/test build/test/ctest.log
+
+# ---- install: the README's install commands, the installed program, the Debian package ----
+# A user's build: Release, no tests, so neither GoogleTest nor Google Benchmark may be needed.
+release_prefix="$root/build/release/scratch-prefix"
+make_package() {
+    rm -f build/release/quorvell_*.deb
+    (cd build/release && cpack -G DEB)
+}
+stage "configure build/release (README install)" cmake -S . -B build/release -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON "${launcher[@]}"
+stage "build build/release" cmake --build build/release -j"$jobs"
+rm -rf "$release_prefix"
+stage "install build/release into a scratch prefix" cmake --install build/release --prefix "$release_prefix"
+stage "the installation's files, and the program started from elsewhere" \
+    bash tests/install/installed_check.sh "$release_prefix" build/release/installed_files.txt
+stage "the installed program in run.sh's virtual display" \
+    bash tests/install/virtual_display_check.sh "$release_prefix/bin/quorvell"
+stage "Debian package (cpack -G DEB in build/release)" make_package
+stage "Debian package: contents, lintian, unpacked" bash tests/install/package_check.sh build/release
 
 # ---- 3-4: sanitizers ------------------------------------------------------------------------
 export ASAN_OPTIONS=detect_leaks=1

@@ -152,7 +152,7 @@ std::vector<TestRecord*> ViewSession::add(int count, const char* name)
         r->date.month = 3;
         r->date.day = static_cast<UCHAR>(15 + n % 10);
         r->date.year = 26;
-        r->amount = keep("$" + std::to_string(n) + ".00");
+        r->amount = keep(std::string("$").append(std::to_string(n)).append(".00"));
         RECORDINSERT ri{};
         ri.cb = sizeof ri;
         ri.pRecordOrder = reinterpret_cast<PRECORDCORE>(static_cast<ULONG_PTR>(CMA_END));

@@ -167,10 +167,10 @@ TEST_P(ReaderShortFile, KeepsTheWholeRecordsAndSaysSoOnce) {
     EXPECT_EQ(texts(), std::vector<std::string>{"Error while reading file"});
     ASSERT_EQ(entry_count(), GetParam().entries_kept);
     for (ULONG i = 0; i < GetParam().entries_kept; ++i)
-        EXPECT_EQ(entries()[i].description, "r" + std::to_string(i));
+        EXPECT_EQ(entries()[i].description, std::string("r").append(std::to_string(i)));
 }
 
-Record numbered(ULONG i) { return {i % 2, 0, 1, i + 1, 94, i, 0, "", "r" + std::to_string(i)}; }
+Record numbered(ULONG i) { return {i % 2, 0, 1, i + 1, 94, i, 0, "", std::string("r").append(std::to_string(i))}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReaderShortFile,
@@ -302,7 +302,7 @@ TEST_P(ReaderReadFailure, StopsAtTheFailedReadAndKeepsTheWholeRecords) {
     const ULONG whole = (nth - 3) / 9;
     ASSERT_EQ(entry_count(), whole);
     for (ULONG i = 0; i < whole; ++i)
-        EXPECT_EQ(entries()[i].description, "r" + std::to_string(i));
+        EXPECT_EQ(entries()[i].description, std::string("r").append(std::to_string(i)));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRead, ReaderReadFailure, ::testing::Range<ULONG>(1, 21));

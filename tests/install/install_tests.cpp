@@ -1,6 +1,6 @@
 // cmake --install of this build into a scratch prefix, and what a desktop then
 // finds there: the program, its help library where the installed program's help
-// manager looks, the desktop entry and the icon.
+// manager looks, the desktop entry, the icons, the metadata and the manual page.
 #include "platform/help/help_library.h"
 #include "platform/help/library_file.h"
 #include "tests/support/scratch_dir.h"
@@ -156,13 +156,56 @@ TEST_F(InstallTest, TheDesktopEntryStartsTheProgramWithItsIcon)
     EXPECT_TRUE(fs::exists(installed("bin/" + keys["Exec"])));
 }
 
-TEST_F(InstallTest, TheIconIsTheWindowIconPixelForPixel)
+TEST_F(InstallTest, TheIconIsInstalledAtEveryThemeSizeWithAlpha)
 {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        std::string dir = std::to_string(size) + "x" + std::to_string(size);
+        QImage icon(QString::fromStdString(installed("share/icons/hicolor/" + dir + "/apps/quorvell.png")), "PNG");
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.width(), size);
+        EXPECT_EQ(icon.height(), size);
+        ASSERT_TRUE(icon.hasAlphaChannel());
+        // The tile's rounded corners let the desktop through; its middle does not.
+        EXPECT_EQ(qAlpha(icon.pixel(0, size - 1)), 0);
+        EXPECT_EQ(qAlpha(icon.pixel(size - 1, size - 1)), 0);
+        EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+    }
+    std::string svg = test_support::read_bytes(installed("share/icons/hicolor/scalable/apps/quorvell.svg"));
+    EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("viewBox=\"0 0 32 32\""), std::string::npos) << svg;
+}
+
+TEST_F(InstallTest, TheDesktopIconIsTheWindowIconsPicture)
+{
+    // At 32 pixels the drawing's edges fall on the window icon's pixels: the cheque,
+    // its band, lines, frame and amount box are the same colours in both.
     QImage icon(QString::fromStdString(installed("share/icons/hicolor/32x32/apps/quorvell.png")), "PNG");
-    ASSERT_FALSE(icon.isNull());
-    EXPECT_EQ(icon.width(), 32);
-    EXPECT_EQ(icon.height(), 32);
     QImage window_icon(QString(SOURCE_DIR) + "/resources/quorvell-icon.bmp", "BMP");
+    ASSERT_FALSE(icon.isNull());
     ASSERT_FALSE(window_icon.isNull());
-    EXPECT_EQ(icon.convertToFormat(QImage::Format_RGB32), window_icon.convertToFormat(QImage::Format_RGB32));
+    struct Point {
+        int x, y;
+        const char* what;
+    };
+    for (Point p : {Point{4, 12, "cheque"}, Point{10, 9, "band"}, Point{8, 15, "line"}, Point{2, 20, "frame"},
+                    Point{22, 15, "amount box"}, Point{19, 14, "amount box's frame"}}) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(qAlpha(icon.pixel(p.x, p.y)), 255);
+        EXPECT_EQ(icon.pixel(p.x, p.y) & 0xFFFFFF, window_icon.pixel(p.x, p.y) & 0xFFFFFF);
+    }
+}
+
+TEST_F(InstallTest, TheMetadataAndTheManualPageAreThere)
+{
+    std::string metainfo = test_support::read_bytes(installed("share/metainfo/org.quorvell.quorvell.metainfo.xml"));
+    EXPECT_NE(metainfo.find("<id>org.quorvell.quorvell</id>"), std::string::npos);
+    // The software centre starts the program through the installed desktop entry.
+    EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">quorvell.desktop</launchable>"), std::string::npos);
+    EXPECT_TRUE(fs::exists(installed("share/applications/quorvell.desktop")));
+    EXPECT_EQ(metainfo.find("@"), std::string::npos) << "a template variable left: " << metainfo;
+
+    std::string page = test_support::read_bytes(installed("share/man/man1/quorvell.1"));
+    EXPECT_EQ(page.find(".TH QUORVELL 1"), page.find(".TH"));
+    EXPECT_NE(page.find(".SH NAME\nquorvell \\- "), std::string::npos);
 }
