@@ -4,15 +4,26 @@
 #include "app/pmapp.h"
 
 namespace {
+
 HFILE hfHeld = NULLHANDLE;
+// The held file as it was read or saved: its size and when it was written.
+FILESTATUS3 seen{};
+
+FILESTATUS3 StatusOf(HFILE hf)
+{
+    FILESTATUS3 info{};
+    DosQueryFileInfo(hf, FIL_STANDARD, &info, sizeof info);
+    return info;
 }
+
+} // namespace
 
 void HoldRegisterFile(HFILE hf)
 {
-    if (hf == hfHeld)
-        return;
-    ReleaseRegisterFile();
+    if (hf != hfHeld)
+        ReleaseRegisterFile();
     hfHeld = hf;
+    seen = StatusOf(hf);
 }
 
 void ReleaseRegisterFile()
@@ -37,10 +48,23 @@ BOOL HeldFileLost(PCSZ name)
     return hfHeld != NULLHANDLE && HeldFileAt(name) == NULLHANDLE ? TRUE : FALSE;
 }
 
+BOOL HeldFileChanged()
+{
+    if (hfHeld == NULLHANDLE)
+        return FALSE;
+    FILESTATUS3 now = StatusOf(hfHeld);
+    return now.cbFile != seen.cbFile || now.ulWriteSeconds != seen.ulWriteSeconds ||
+                   now.ulWriteNanoseconds != seen.ulWriteNanoseconds
+               ? TRUE
+               : FALSE;
+}
+
 void ReleaseRegisterFileUnlessAt(PCSZ name)
 {
     if (HeldFileAt(name) == NULLHANDLE)
         ReleaseRegisterFile();
+    else
+        seen = StatusOf(hfHeld);
 }
 
 void ShowOpenError(PCSZ name, APIRET rc)

@@ -21,7 +21,12 @@ HFILE HeldFileAt(PCSZ name);
 // register's name was replaced, moved or removed by someone else since.
 BOOL HeldFileLost(PCSZ name);
 
-// Lets go of the held file unless it is the file that name leads to now.
+// TRUE when the held file was written by someone else since it was read or
+// saved (a program that writes in place without asking for the file).
+BOOL HeldFileChanged();
+
+// Lets go of the held file unless it is the file that name leads to now; when
+// it is, the user has chosen it as it stands, changes of others included.
 void ReleaseRegisterFileUnlessAt(PCSZ name);
 
 // "Error in opening file" for the failed open of name (rc its DosOpen error),

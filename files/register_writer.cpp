@@ -66,13 +66,16 @@ void WriteEntry(FieldWriter& out, const CNRITEM& entry) {
 // True once the file is on the disk with every entry.
 bool WriteRegister(PCNRITEM first, PCNRITEM last, ULONG count) {
     // The file the register was read from or saved to is held; another under
-    // its name now is someone else's, and is not replaced unasked.
-    const bool lost = HeldFileLost(FileName);
+    // its name now, or one written since by a program that did not ask for it,
+    // is someone else's, and is not replaced unasked.
+    PCSZ taken = HeldFileLost(FileName)  ? "Error in opening file\nIt was replaced or removed since it was read."
+                 : HeldFileChanged()       ? "Error in opening file\nIt was changed by another program since it was read."
+                                           : nullptr;
     ReplacementFile file;
-    APIRET rc = lost ? ERROR_ACCESS_DENIED : file.Open(FileName, HeldFileAt(FileName));
+    APIRET rc = taken ? ERROR_ACCESS_DENIED : file.Open(FileName, HeldFileAt(FileName));
     if (rc != NO_ERROR) {
-        if (lost)
-            PMApp::DisplayMessage("Error in opening file\nIt was replaced or removed since it was read.");
+        if (taken)
+            PMApp::DisplayMessage("%s", taken);
         else
             ShowOpenError(FileName, rc);
         // A register whose file cannot be written asks for another name at the

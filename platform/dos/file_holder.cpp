@@ -120,6 +120,8 @@ APIRET DosQueryFileInfo(HFILE hFile, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cb
     FILESTATUS3 info{};
     info.cbFile = st.st_size > 0xffffffffLL ? 0xffffffffu : static_cast<ULONG>(st.st_size);
     info.attrFile = may_write(st) ? FILE_NORMAL : FILE_READONLY;
+    info.ulWriteSeconds = static_cast<ULONG>(st.st_mtim.tv_sec);
+    info.ulWriteNanoseconds = static_cast<ULONG>(st.st_mtim.tv_nsec);
     std::memcpy(pInfoBuf, &info, sizeof info);
     return NO_ERROR;
 }

@@ -273,6 +273,32 @@ TEST_F(LostEntryCase, FileReplacedByAnotherProgramIsNotOverwrittenUnasked) {
     EXPECT_EQ(read_bytes(path).size(), 16u + 84u * 4u);
 }
 
+TEST_F(LostEntryCase, FileWrittenInPlaceByAnotherProgramIsNotOverwrittenUnasked) {
+    const std::string path = dir.file("reg.qvl");
+    write_bytes(path, file_of(numbered(3)));
+    open_named(path);
+    add_many(1);
+    notsaved = 1;
+    const std::string theirs = file_of(numbered(7));
+    write_bytes(path, theirs); // truncated and written, as a program that takes no lock would
+    Save();
+    EXPECT_EQ(boxes.texts(),
+              std::vector<std::string>{"Error in opening file\nIt was changed by another program since it was read."});
+    EXPECT_EQ(read_bytes(path), theirs);
+    EXPECT_EQ(notsaved, 1u);
+    EXPECT_EQ(newfile, 1u);
+    boxes.clear();
+    save_named(path); // chosen again in Save as
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(read_bytes(path).size(), 16u + 84u * 4u);
+    // Its own saves are not taken for another's changes.
+    add_many(1);
+    notsaved = 1;
+    Save();
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(read_bytes(path).size(), 16u + 84u * 5u);
+}
+
 // Only a plain file is saved into.
 TEST_F(LostEntryCase, NullDeviceIsNotCountedAsSaved) {
     add_many(3);

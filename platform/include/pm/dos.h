@@ -62,6 +62,8 @@
 struct FILESTATUS3 {
     ULONG cbFile;   // size in bytes (at most 4 GB - 1 reported)
     ULONG attrFile; // FILE_READONLY when this process may not write the file now
+    ULONG ulWriteSeconds;     // last written: seconds since 1970
+    ULONG ulWriteNanoseconds; // and the nanoseconds within that second
 };
 
 #define FILE_BEGIN 0
