@@ -68,9 +68,11 @@ bool WriteRegister(PCNRITEM first, PCNRITEM last, ULONG count) {
     // The file the register was read from or saved to is held; another under
     // its name now, or one written since by a program that did not ask for it,
     // is someone else's, and is not replaced unasked.
-    PCSZ taken = HeldFileLost(FileName)  ? "Error in opening file\nIt was replaced or removed since it was read."
-                 : HeldFileChanged()       ? "Error in opening file\nIt was changed by another program since it was read."
-                                           : nullptr;
+    PCSZ taken = nullptr;
+    if (HeldFileLost(FileName))
+        taken = "Error in opening file\nIt was replaced or removed since it was read.";
+    else if (HeldFileChanged())
+        taken = "Error in opening file\nIt was changed by another program since it was read.";
     ReplacementFile file;
     APIRET rc = taken ? ERROR_ACCESS_DENIED : file.Open(FileName, HeldFileAt(FileName));
     if (rc != NO_ERROR) {

@@ -238,8 +238,7 @@ TEST_F(LostEntryCase, SecondProgramOnOneFileIsToldAndLosesNothing) {
     for (int fd : {to_child[0], to_child[1], to_parent[0], to_parent[1]})
         close(fd);
 
-    // Once the first has ended, the file opens with both its entries... the
-    // first one's, saved.
+    // Once the first has ended, the file opens, with the first one's entry.
     boxes.clear();
     open_named(path);
     EXPECT_TRUE(boxes.texts().empty());
