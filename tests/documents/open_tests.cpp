@@ -237,3 +237,26 @@ TEST_F(OpenTest, AFileAnotherCopyHoldsIsRefusedSayingWho)
     });
     EXPECT_EQ(contents("a.qvl"), register_bytes(A));
 }
+
+// A register read in part is not the file's: it says so once, and Save asks
+// for a name instead of putting the part in the whole file's place.
+TEST_F(OpenTest, AFileReadInPartGivesAnUnnamedRegister)
+{
+    const std::string whole = register_bytes(A);
+    const std::string cut = whole.substr(0, 16 + 84 * 2 + 40); // two records and a part
+    put("cut.qvl", cut);
+    run([this](Driver& d) {
+        new_boxes(d);
+        open(d, path("cut.qvl"));
+        EXPECT_EQ(new_boxes(d), (std::vector<std::string>{"Error while reading file",
+                                                         "Only 2 entries could be read.\nSave will ask for a file name."}));
+        EXPECT_EQ(state(d), unnamed(0, {"Rent", "Salary *"}));
+        toggle_first(d);
+        d.act([this] { cancel_file_dialog(); });
+        save(d);
+        ASSERT_EQ(file_dialogs.size(), 2u); // Open's, then Save as
+        EXPECT_EQ(file_dialogs.back().fl, static_cast<ULONG>(FDS_SAVEAS_DIALOG | FDS_CENTER));
+        EXPECT_EQ(state(d), unnamed(1, {"Rent *", "Salary *"}));
+    });
+    EXPECT_EQ(contents("cut.qvl"), cut);
+}
