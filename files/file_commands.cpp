@@ -2,6 +2,7 @@
 
 #include "app/pmapp.h"
 #include "files/document.h"
+#include "files/held_file.h"
 #include "files/register_file.h"
 #include "mainwindow/main_window.h"
 
@@ -25,5 +26,8 @@ void SaveAs() {
     notsaved = 1;
     std::memcpy(FileN, fild.szFullFile, length + 1);
     FileName = FileN;
+    // A name chosen is the user's say: the file held until now is let go unless
+    // it is the one chosen, and whatever is under that name now is replaced.
+    ReleaseRegisterFileUnlessAt(FileName);
     Save();
 }

@@ -3,6 +3,7 @@
 
 #include "app/pmapp.h"
 #include "files/document.h"
+#include "files/held_file.h"
 #include "files/register_file.h"
 #include "files/unsaved_changes.h"
 #include "mainwindow/main_window.h"
@@ -17,6 +18,7 @@ BOOL NewRegister()
     notsaved = 0;
     newfile = 1;
     RemoveAllEntries();
+    ReleaseRegisterFile();
     Blnce = 0;
     Blnce_cents = 0;
     FileName = const_cast<PSZ>(noname);
@@ -47,7 +49,7 @@ void Open()
     Open2();
     // When nothing was read the entries on screen stay, and so does whether they
     // hold unsaved changes.
-    if (newfile)
+    if (!fEntriesReplaced)
         notsaved = notsaved_before;
 }
 

@@ -17,5 +17,10 @@ void Save();
 
 // Replaces the register view's entries with those of the file FileName (unless
 // FileN is the default name). Reading stops at the first read that fails or comes
-// short; the entries read whole are kept.
+// short; the entries read whole are kept, but then as an unnamed register (Save
+// asks for a name), and the user is told so. A file read whole is held for sole
+// use until the register is emptied or another file is opened.
 void Open2();
+
+// Whether the last Open2 replaced the register view's entries, wholly or in part.
+extern BOOL fEntriesReplaced;

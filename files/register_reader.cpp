@@ -1,9 +1,11 @@
 // Open2: the header, then record after record into the register view. A read
 // that fails or comes short ends the reading after its message: no entry is
 // made from bytes that were not read, and the count is never trusted further
-// than the file goes (nothing is sized by it).
+// than the file goes (nothing is sized by it). A register read whole keeps its
+// file held for sole use (files/held_file.h); one read in part loses its name.
 #include "app/pmapp.h"
 #include "files/document.h"
+#include "files/held_file.h"
 #include "files/register_file.h"
 #include "files/register_format.h"
 #include "register/entry_texts.h"
@@ -80,7 +82,13 @@ bool ReadEntry(FieldReader& in) {
 
 } // namespace
 
+BOOL fEntriesReplaced = FALSE;
+
 void Open2() {
+    fEntriesReplaced = FALSE;
+    // Whatever comes of it, the register is no longer the one of the file held
+    // until now.
+    ReleaseRegisterFile();
     if (std::strcmp(FileN, noname) == 0) {
         newfile = 1;
         notsaved = 0;
@@ -88,9 +96,9 @@ void Open2() {
     }
     HFILE hf = NULLHANDLE;
     ULONG action = 0;
-    if (DosOpen(FileName, &hf, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE, nullptr) != NO_ERROR) {
-        PMApp::DisplayMessage("Error in opening file");
+    if (APIRET rc = DosOpen(FileName, &hf, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                            OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE, nullptr)) {
+        ShowOpenError(FileName, rc);
         FallBackToDefaultName();
         return;
     }
@@ -132,12 +140,30 @@ void Open2() {
     }
 
     RemoveAllEntries();
+    fEntriesReplaced = TRUE;
     Blnce = 0;
     Blnce_cents = 0;
-    for (ULONG i = 0; i < count; ++i) {
-        if (!ReadEntry(in))
-            break;
+    ULONG read = 0;
+    while (read < count && ReadEntry(in))
+        ++read;
+    if (read < count) {
+        // A register read in part is not the file's: saved under its name it
+        // would put the part in the whole file's place.
+        if (DosClose(hf) != NO_ERROR)
+            PMApp::DisplayMessage("Error closing file");
+        FallBackToDefaultName();
+        PMApp::DisplayMessage("Only %lu entries could be read.\nSave will ask for a file name.",
+                              static_cast<unsigned long>(read));
+        return;
+    }
+    // The file stays held, through a second handle, as long as it is the
+    // register's; closing the first still reports what the close reports.
+    HFILE keep = NULLHANDLE;
+    if (DosDupHandle(hf, &keep) != NO_ERROR) {
+        HoldRegisterFile(hf);
+        return;
     }
     if (DosClose(hf) != NO_ERROR)
         PMApp::DisplayMessage("Error closing file");
+    HoldRegisterFile(keep);
 }

@@ -1,9 +1,11 @@
 // Save: the register view's entries, field by field, into a file that replaces
 // the old one only when it is complete. Any failure leaves the old file and the
-// unsaved changes, and is shown once.
+// unsaved changes, and is shown once. The file saved is then held for sole use
+// as the register's (files/held_file.h).
 #include "app/pmapp.h"
 #include "files/document.h"
 #include "files/file_commands.h"
+#include "files/held_file.h"
 #include "files/register_file.h"
 #include "files/register_format.h"
 #include "files/replacement_file.h"
@@ -63,11 +65,25 @@ void WriteEntry(FieldWriter& out, const CNRITEM& entry) {
 
 // True once the file is on the disk with every entry.
 bool WriteRegister(PCNRITEM first, PCNRITEM last, ULONG count) {
+    // The file the register was read from or saved to is held; another under
+    // its name now, or one written since by a program that did not ask for it,
+    // is someone else's, and is not replaced unasked.
+    PCSZ taken = nullptr;
+    if (HeldFileLost(FileName))
+        taken = "Error in opening file\nIt was replaced or removed since it was read.";
+    else if (HeldFileChanged())
+        taken = "Error in opening file\nIt was changed by another program since it was read.";
     ReplacementFile file;
-    if (file.Open(FileName) != NO_ERROR) {
-        PMApp::DisplayMessage("Error in opening file");
+    APIRET rc = taken ? ERROR_ACCESS_DENIED : file.Open(FileName, HeldFileAt(FileName));
+    if (rc != NO_ERROR) {
+        if (taken)
+            PMApp::DisplayMessage("%s", taken);
+        else
+            ShowOpenError(FileName, rc);
         // A register whose file cannot be written asks for another name at the
-        // next Save; its changes stay marked unsaved.
+        // next Save; its changes stay marked unsaved, and the file it came from
+        // is not its file any more.
+        ReleaseRegisterFile();
         FileName = const_cast<PSZ>(noname);
         newfile = 1;
         return false;
@@ -85,7 +101,11 @@ bool WriteRegister(PCNRITEM first, PCNRITEM last, ULONG count) {
         PMApp::DisplayMessage("%s", Error_write);
         return false;
     }
-    switch (file.Commit()) {
+    ReplacementFile::Result result = file.Commit();
+    // Once in place, the new file is the register's, whatever came after.
+    if (HFILE now = file.TakeNewFile())
+        HoldRegisterFile(now);
+    switch (result) {
     case ReplacementFile::Result::Done:
         return true;
     case ReplacementFile::Result::WriteFailed:

@@ -3,6 +3,7 @@
 #include "mainwindow/main_window.h"
 
 #include "files/document.h"
+#include "files/held_file.h"
 #include "files/unsaved_changes.h"
 #include "files/settings.h"
 #include "register/register.h"
@@ -14,6 +15,7 @@ MRESULT MainWindow::wmClose(HWND hwnd, ULONG, MPARAM, MPARAM)
     SaveSettings(hwndFrame);
     WinSendMsg(hwndCnr, CM_REMOVEDETAILFIELDINFO, nullptr, MPFROM2SHORT(0, CMA_FREE));
     RemoveAllEntries();
+    ReleaseRegisterFile();
     WinPostMsg(hwnd, WM_QUIT, 0, 0);
     return 0;
 }

@@ -6,12 +6,16 @@
 
 #include <pm/dos.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -142,6 +146,31 @@ APIRET write_slow(OpenFile& file, const char* data, std::size_t size) {
     return NO_ERROR;
 }
 
+// Every extended attribute this process may read and set: the user's own, and
+// the access control lists. Those it may not set (another's security labels,
+// trusted ones) are left out; the permissions are already there.
+void copy_extended_attributes(int source, int target) {
+    ssize_t size = flistxattr(source, nullptr, 0);
+    if (size <= 0)
+        return;
+    std::vector<char> names(static_cast<std::size_t>(size));
+    size = flistxattr(source, names.data(), names.size());
+    if (size <= 0)
+        return;
+    std::vector<char> value;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(size);) {
+        const char* name = names.data() + at;
+        at += std::strlen(name) + 1;
+        ssize_t length = fgetxattr(source, name, nullptr, 0);
+        if (length < 0)
+            continue;
+        value.resize(static_cast<std::size_t>(length));
+        length = fgetxattr(source, name, value.data(), value.size());
+        if (length >= 0)
+            (void)fsetxattr(target, name, value.data(), static_cast<std::size_t>(length), 0);
+    }
+}
+
 } // namespace
 
 APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual) {
@@ -151,8 +180,11 @@ APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual) {
     if (pcbActual == nullptr || (pBuffer == nullptr && cbRead > 0))
         return ERROR_INVALID_PARAMETER;
     *pcbActual = 0;
-    if (APIRET fault = pm::dos::injected_fault(DosCall::Read))
-        return fault;
+    pm::dos::Fault fault = pm::dos::injected(DosCall::Read);
+    if (fault.error)
+        return fault.error;
+    if (fault.shorten && cbRead > 0)
+        cbRead = std::min(fault.bytes, cbRead - 1);
     if (!file->may_read)
         return ERROR_ACCESS_DENIED;
     if (file->use == BufferUse::Reading && file->end - file->begin >= cbRead) {
@@ -171,8 +203,11 @@ APIRET DosWrite(HFILE hFile, const void* pBuffer, ULONG cbWrite, PULONG pcbActua
     if (pcbActual == nullptr || (pBuffer == nullptr && cbWrite > 0))
         return ERROR_INVALID_PARAMETER;
     *pcbActual = 0;
-    if (APIRET fault = pm::dos::injected_fault(DosCall::Write))
-        return fault;
+    pm::dos::Fault fault = pm::dos::injected(DosCall::Write);
+    if (fault.error)
+        return fault.error;
+    if (fault.shorten && cbWrite > 0)
+        cbWrite = std::min(fault.bytes, cbWrite - 1);
     if (!file->may_write)
         return ERROR_ACCESS_DENIED;
     if (file->use == BufferUse::Writing && OpenFile::kBufferSize - file->end >= cbWrite) {
@@ -280,6 +315,8 @@ APIRET DosCopyFileAccess(HFILE hfSource, HFILE hfTarget) {
     OpenFile* target = pm::dos::find_file(hfTarget);
     if (source == nullptr || target == nullptr)
         return ERROR_INVALID_HANDLE;
+    if (APIRET fault = pm::dos::injected_fault(DosCall::CopyFileAccess))
+        return fault;
     struct stat st {};
     if (fstat(source->fd, &st) != 0)
         return error_from_errno(errno, Operation::Other);
@@ -289,6 +326,37 @@ APIRET DosCopyFileAccess(HFILE hfSource, HFILE hfTarget) {
         (void)!fchown(target->fd, static_cast<uid_t>(-1), st.st_gid);
     if (fchmod(target->fd, st.st_mode & 07777) != 0)
         return error_from_errno(errno, Operation::Other);
+    copy_extended_attributes(source->fd, target->fd);
+    return NO_ERROR;
+}
+
+APIRET DosDupHandle(HFILE hFile, PHFILE pHfile) {
+    OpenFile* file = pm::dos::find_file(hFile);
+    if (file == nullptr)
+        return ERROR_INVALID_HANDLE;
+    if (pHfile == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    if (APIRET fault = pm::dos::injected_fault(DosCall::DupHandle))
+        return fault;
+    // Both handles share the descriptor's position: settle the buffer first.
+    if (APIRET rc = settle(*file))
+        return rc;
+    int fd = fcntl(file->fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return error_from_errno(errno, Operation::Open);
+    auto copy = std::make_unique<OpenFile>();
+    copy->fd = fd;
+    copy->may_read = file->may_read;
+    copy->may_write = file->may_write;
+    copy->regular = file->regular;
+    copy->handle_type = file->handle_type;
+    copy->fd_pos = file->fd_pos;
+    HFILE handle = pm::dos::add_file(std::move(copy));
+    if (handle == 0) {
+        close(fd);
+        return ERROR_TOO_MANY_OPEN_FILES;
+    }
+    *pHfile = handle;
     return NO_ERROR;
 }
 

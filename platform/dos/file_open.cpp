@@ -60,10 +60,12 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile, ULO
     const mode_t create_mode = (ulAttribute & FILE_READONLY) ? 0444 : 0666;
 
     // Open an existing file first, so that the action taken is known; a file that
-    // appears or vanishes in between makes us try again.
+    // appears or vanishes in between makes us try again, and so does one that
+    // was replaced under its name (renamed over) before we had it locked.
     int fd = -1;
     ULONG action = 0;
-    for (int attempt = 0; fd < 0; ++attempt) {
+    struct stat st {};
+    for (int attempt = 0;; ++attempt) {
         if (attempt == 8)
             return ERROR_OPEN_FAILED;
         fd = open(pszFileName, flags);
@@ -71,42 +73,52 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile, ULO
             if (if_exists == OPEN_ACTION_FAIL_IF_EXISTS)
                 return fail_and_close(fd, ERROR_OPEN_FAILED);
             action = if_exists == OPEN_ACTION_REPLACE_IF_EXISTS ? FILE_TRUNCATED : FILE_EXISTED;
-            break;
-        }
-        if (errno != ENOENT)
-            return error_from_errno(errno, Operation::Open);
-        if (if_new != OPEN_ACTION_CREATE_IF_NEW)
-            return ERROR_OPEN_FAILED;
-        fd = open(pszFileName, flags | O_CREAT | O_EXCL, create_mode);
-        if (fd >= 0) {
+        } else {
+            if (errno != ENOENT)
+                return error_from_errno(errno, Operation::Open);
+            if (if_new != OPEN_ACTION_CREATE_IF_NEW)
+                return ERROR_OPEN_FAILED;
+            fd = open(pszFileName, flags | O_CREAT | O_EXCL, create_mode);
+            if (fd < 0) {
+                if (errno == ENOENT)
+                    return ERROR_PATH_NOT_FOUND;
+                if (errno != EEXIST)
+                    return error_from_errno(errno, Operation::Open);
+                continue;
+            }
             action = FILE_CREATED;
+        }
+
+        if (fstat(fd, &st) != 0)
+            return fail_and_close(fd, error_from_errno(errno, Operation::Open));
+        if (S_ISDIR(st.st_mode))
+            return fail_and_close(fd, ERROR_ACCESS_DENIED);
+        // A file nobody may write is read-only, also for a process that could
+        // write it anyway (root); only the open that creates it may still write.
+        if (access != OPEN_ACCESS_READONLY && action != FILE_CREATED && (st.st_mode & 0222) == 0)
+            return fail_and_close(fd, ERROR_ACCESS_DENIED);
+        if (!S_ISREG(st.st_mode))
+            break;
+
+        // Every open of a file takes a lock, so that a sole-use open sees the
+        // others. Devices are shared by everyone (a lock on /dev/full would be
+        // system-wide).
+        const int lock = share == OPEN_SHARE_DENYREADWRITE ? LOCK_EX : LOCK_SH;
+        if (flock(fd, lock | LOCK_NB) != 0) {
+            // A file system without locks cannot refuse anyone; other errors can.
+            if (errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL)
+                return fail_and_close(fd, error_from_errno(errno, Operation::Open));
             break;
         }
-        if (errno == ENOENT)
-            return ERROR_PATH_NOT_FOUND;
-        if (errno != EEXIST)
-            return error_from_errno(errno, Operation::Open);
+        // A holder that saves renames its new file over the name before it lets
+        // the old one go: the lock we got may be on a file that has lost its name.
+        struct stat now {};
+        if (stat(pszFileName, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+            break;
+        close(fd);
+        fd = -1;
     }
-
-    struct stat st {};
-    if (fstat(fd, &st) != 0)
-        return fail_and_close(fd, error_from_errno(errno, Operation::Open));
-    if (S_ISDIR(st.st_mode))
-        return fail_and_close(fd, ERROR_ACCESS_DENIED);
     const bool regular = S_ISREG(st.st_mode);
-    // A file nobody may write is read-only, also for a process that could write it
-    // anyway (root); only the open that creates it may still write to it.
-    if (access != OPEN_ACCESS_READONLY && action != FILE_CREATED && (st.st_mode & 0222) == 0)
-        return fail_and_close(fd, ERROR_ACCESS_DENIED);
-
-    // Every open of a file takes a lock, so that a sole-use open sees the others.
-    // Devices are shared by everyone (a lock on /dev/full would be system-wide).
-    const int lock = share == OPEN_SHARE_DENYREADWRITE ? LOCK_EX : LOCK_SH;
-    if (regular && flock(fd, lock | LOCK_NB) != 0) {
-        // A file system without locks cannot refuse anyone; other errors can.
-        if (errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL)
-            return fail_and_close(fd, error_from_errno(errno, Operation::Open));
-    }
 
     if (action == FILE_TRUNCATED && access == OPEN_ACCESS_READONLY)
         return fail_and_close(fd, ERROR_ACCESS_DENIED);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -71,11 +72,25 @@ std::string directory_of(const std::string& path) {
 
 // Follows symbolic links at the end of the name until a name that is not a link
 // (or does not exist) is reached.
+// As many links as the system itself follows in one name; one more is a loop.
+constexpr int kMaxLinks = 40;
+
 APIRET resolve_links(std::string& path) {
-    for (int hops = 0; hops < 40; ++hops) {
+    for (int hops = 0;; ++hops) {
+        if (path.size() >= PATH_MAX)
+            return ERROR_FILENAME_EXCED_RANGE;
         struct stat st {};
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (lstat(path.c_str(), &st) != 0) {
+            // A name that does not exist yet is where a new file goes; any other
+            // failure leaves the name unresolved.
+            if (errno == ENOENT)
+                return NO_ERROR;
+            return error_from_errno(errno, Operation::Other);
+        }
+        if (!S_ISLNK(st.st_mode))
             return NO_ERROR;
+        if (hops == kMaxLinks)
+            return ERROR_PATH_NOT_FOUND;
         std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
         ssize_t n;
         for (;;) {
@@ -87,9 +102,10 @@ APIRET resolve_links(std::string& path) {
             target.resize(target.size() * 2);
         }
         target.resize(static_cast<std::size_t>(n));
-        path = (!target.empty() && target[0] == '/') ? target : directory_of(path) + "/" + target;
+        if (target.empty())
+            return ERROR_PATH_NOT_FOUND;
+        path = target[0] == '/' ? target : directory_of(path) + "/" + target;
     }
-    return ERROR_PATH_NOT_FOUND;
 }
 
 } // namespace
@@ -99,6 +115,8 @@ APIRET DosQueryPathInfo(PCSZ pszPath, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG c
         return ERROR_INVALID_PARAMETER;
     if (ulInfoLevel != FIL_QUERYFULLNAME)
         return ERROR_INVALID_LEVEL;
+    if (APIRET fault = pm::dos::injected_fault(DosCall::QueryPathInfo))
+        return fault;
     if (*pszPath == '\0')
         return ERROR_FILE_NOT_FOUND;
     std::string path = pszPath;

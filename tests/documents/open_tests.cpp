@@ -5,6 +5,7 @@
 
 #include "files/document.h"
 
+#include "tests/support/lock_holder.h"
 #include "tests/support/scratch_dir.h"
 
 #include <filesystem>
@@ -187,4 +188,75 @@ TEST_F(OpenTest, SaveAsOverAnotherRegisterReplacesIt)
     EXPECT_EQ(contents("b.qvl"), register_bytes(A));
     EXPECT_EQ(contents("a.qvl"), register_bytes(A));
     EXPECT_EQ(files(), (std::vector<std::string>{"a.qvl", "b.qvl"}));
+}
+
+// The register's file is held from the moment it is read or saved until the
+// register lets it go: another copy of the program cannot have it meanwhile.
+TEST_F(OpenTest, TheOpenRegistersFileIsHeldUntilNewOpenOrClose)
+{
+    auto another_copy_can_have = [this](const std::string& name) {
+        test_support::LockHolder other(path(name));
+        return other.held();
+    };
+    run([&, this](Driver& d) {
+        open(d, path("a.qvl"));
+        EXPECT_FALSE(another_copy_can_have("a.qvl"));
+        // Across its own save: the new file is held before it takes the name.
+        toggle_first(d);
+        save(d);
+        EXPECT_TRUE(new_boxes(d).empty());
+        EXPECT_FALSE(another_copy_can_have("a.qvl"));
+        open(d, path("b.qvl"));
+        EXPECT_TRUE(another_copy_can_have("a.qvl"));
+        EXPECT_FALSE(another_copy_can_have("b.qvl"));
+        new_register(d);
+        EXPECT_TRUE(another_copy_can_have("b.qvl"));
+        typed_entries(d);
+        save_as(d, path("typed.qvl"));
+        EXPECT_EQ(state(d), named(path("typed.qvl"), 0, entries_of(TYPED)));
+        EXPECT_FALSE(another_copy_can_have("typed.qvl"));
+        ASSERT_TRUE(exit_program(d));
+    });
+    EXPECT_TRUE(another_copy_can_have("typed.qvl"));
+}
+
+// The second copy is told who has the file, and its own register stays.
+TEST_F(OpenTest, AFileAnotherCopyHoldsIsRefusedSayingWho)
+{
+    test_support::LockHolder other(path("a.qvl"));
+    ASSERT_TRUE(other.held());
+    run([&, this](Driver& d) {
+        typed_entries(d);
+        new_boxes(d);
+        open(d, path("a.qvl"));
+        EXPECT_EQ(new_boxes(d), std::vector<std::string>{"Error in opening file\nIt is in use by " + other.holder() + "."});
+        EXPECT_EQ(state(d), unnamed(1, entries_of(TYPED)));
+        save_as(d, path("a.qvl"));
+        EXPECT_EQ(new_boxes(d), std::vector<std::string>{"Error in opening file\nIt is in use by " + other.holder() + "."});
+        EXPECT_EQ(state(d), unnamed(1, entries_of(TYPED)));
+    });
+    EXPECT_EQ(contents("a.qvl"), register_bytes(A));
+}
+
+// A register read in part is not the file's: it says so once, and Save asks
+// for a name instead of putting the part in the whole file's place.
+TEST_F(OpenTest, AFileReadInPartGivesAnUnnamedRegister)
+{
+    const std::string whole = register_bytes(A);
+    const std::string cut = whole.substr(0, 16 + 84 * 2 + 40); // two records and a part
+    put("cut.qvl", cut);
+    run([this](Driver& d) {
+        new_boxes(d);
+        open(d, path("cut.qvl"));
+        EXPECT_EQ(new_boxes(d), (std::vector<std::string>{"Error while reading file",
+                                                         "Only 2 entries could be read.\nSave will ask for a file name."}));
+        EXPECT_EQ(state(d), unnamed(0, {"Rent", "Salary *"}));
+        toggle_first(d);
+        d.act([this] { cancel_file_dialog(); });
+        save(d);
+        ASSERT_EQ(file_dialogs.size(), 2u); // Open's, then Save as
+        EXPECT_EQ(file_dialogs.back().fl, static_cast<ULONG>(FDS_SAVEAS_DIALOG | FDS_CENTER));
+        EXPECT_EQ(state(d), unnamed(1, {"Rent *", "Salary *"}));
+    });
+    EXPECT_EQ(contents("cut.qvl"), cut);
 }

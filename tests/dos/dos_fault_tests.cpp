@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 using namespace dos_test;
@@ -75,6 +77,55 @@ TEST_F(DosFaults, ActionRunsBeforeTheNthCallAndResetDisarms) {
     EXPECT_EQ(ran, 1);
     pm::testing::reset_dos_faults();
     EXPECT_EQ(DosDelete(dir.file("d").c_str()), NO_ERROR);
+}
+
+TEST_F(DosFaults, ErrnoFaultsGiveTheErrorOfTheirCall) {
+    HFILE hf = 0;
+    pm::testing::fail_dos_call_errno(DosCall::Open, 1, EMFILE);
+    EXPECT_EQ(create_or_replace(dir.file("f"), hf), ERROR_TOO_MANY_OPEN_FILES);
+    ASSERT_EQ(create_or_replace(dir.file("f"), hf), NO_ERROR);
+    pm::testing::fail_dos_call_errno(DosCall::Write, 1, ENOSPC);
+    pm::testing::fail_dos_call_errno(DosCall::Write, 2, EIO);
+    ULONG n = 0;
+    EXPECT_EQ(DosWrite(hf, "a", 1, &n), ERROR_DISK_FULL);
+    EXPECT_EQ(DosWrite(hf, "a", 1, &n), ERROR_WRITE_FAULT);
+    pm::testing::fail_dos_call_errno(DosCall::Read, 1, EIO);
+    char c;
+    EXPECT_EQ(DosRead(hf, &c, 1, &n), ERROR_READ_FAULT);
+    EXPECT_EQ(DosClose(hf), NO_ERROR);
+}
+
+TEST_F(DosFaults, ShortCountsMoveOnlyThePartAndSaySo) {
+    HFILE hf = 0;
+    ASSERT_EQ(create_or_replace(dir.file("f"), hf), NO_ERROR);
+    pm::testing::shorten_dos_call(DosCall::Write, 1, 2);
+    ULONG n = 0;
+    EXPECT_EQ(DosWrite(hf, "abcdef", 6, &n), NO_ERROR);
+    EXPECT_EQ(n, 2u);
+    EXPECT_EQ(write_text(hf, "XY"), NO_ERROR);
+    ASSERT_EQ(DosSetFilePtr(hf, 0, FILE_BEGIN, nullptr), NO_ERROR);
+    pm::testing::shorten_dos_call(DosCall::Read, 1, 100); // at most one less than asked
+    EXPECT_EQ(read_text(hf, 3), "ab");
+    EXPECT_EQ(read_text(hf, 3), "XY");
+    EXPECT_EQ(DosClose(hf), NO_ERROR);
+    EXPECT_EQ(read_bytes(dir.file("f")), "abXY");
+}
+
+TEST_F(DosFaults, CallsAreCountedByKindUntilReset) {
+    pm::testing::count_dos_calls();
+    HFILE hf = 0;
+    ASSERT_EQ(create_or_replace(dir.file("f"), hf), NO_ERROR);
+    ASSERT_EQ(write_text(hf, "a"), NO_ERROR);
+    ASSERT_EQ(write_text(hf, "b"), NO_ERROR);
+    ASSERT_EQ(DosClose(hf), NO_ERROR);
+    EXPECT_EQ(pm::testing::dos_call_count(DosCall::Open), 1u);
+    EXPECT_EQ(pm::testing::dos_call_count(DosCall::Write), 2u);
+    EXPECT_EQ(pm::testing::dos_call_count(DosCall::Close), 1u);
+    EXPECT_EQ(pm::testing::dos_call_count(DosCall::Read), 0u);
+    pm::testing::reset_dos_faults();
+    ASSERT_EQ(open_existing(dir.file("f"), hf), NO_ERROR);
+    ASSERT_EQ(DosClose(hf), NO_ERROR);
+    EXPECT_EQ(pm::testing::dos_call_count(DosCall::Open), 0u);
 }
 
 } // namespace

@@ -62,6 +62,38 @@ TEST(DosQueryPathInfo, RefusesLoopsSmallBuffersAndOtherLevels) {
     EXPECT_EQ(DosQueryPathInfo(dir.file("x").c_str(), 1, tiny, sizeof tiny), ERROR_INVALID_LEVEL);
 }
 
+// The system follows 40 links in one name; so do we, and no more.
+TEST(DosQueryPathInfo, FollowsFortyLinksAndRefusesTheFortyFirst) {
+    for (int links : {40, 41}) {
+        ScratchDir dir;
+        std::string next = "file";
+        for (int i = links - 1; i >= 0; --i) {
+            ASSERT_EQ(symlink(next.c_str(), dir.file("l" + std::to_string(i)).c_str()), 0);
+            next = "l" + std::to_string(i);
+        }
+        APIRET rc = 0;
+        std::string name = full_name(dir.file("l0"), &rc);
+        if (links == 40) {
+            EXPECT_EQ(rc, NO_ERROR);
+            EXPECT_EQ(name, dir.file("file"));
+        } else {
+            EXPECT_EQ(rc, ERROR_PATH_NOT_FOUND);
+        }
+    }
+}
+
+TEST(DosQueryPathInfo, RefusesANameThatGrowsPastTheLongestPath) {
+    ScratchDir dir;
+    std::string dots;
+    while (dots.size() < 2100)
+        dots += "./";
+    ASSERT_EQ(symlink((dots + "file").c_str(), dir.file("inner").c_str()), 0);
+    ASSERT_EQ(symlink((dots + "inner").c_str(), dir.file("outer").c_str()), 0);
+    char buffer[8192];
+    EXPECT_EQ(DosQueryPathInfo(dir.file("outer").c_str(), FIL_QUERYFULLNAME, buffer, sizeof buffer),
+              ERROR_FILENAME_EXCED_RANGE);
+}
+
 TEST(DosMove, ReplacesTheTargetInOneStep) {
     ScratchDir dir;
     write_bytes(dir.file("new"), "new bytes");

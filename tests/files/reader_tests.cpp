@@ -22,6 +22,9 @@ protected:
     // An entry already on screen, to see whether a failed read keeps it.
     void add_old_entry() { add(true, 3, 4, 95, "old entry", 7, 0); }
     std::vector<std::string> texts() const { return boxes.texts(); }
+    static std::string partly_read(ULONG entries) {
+        return "Only " + std::to_string(entries) + " entries could be read.\nSave will ask for a file name.";
+    }
 };
 
 TEST_F(Reader, ReadsEveryFieldInFileOrderAndRebuildsTheBalances) {
@@ -164,10 +167,14 @@ TEST_P(ReaderShortFile, KeepsTheWholeRecordsAndSaysSoOnce) {
     std::string path = dir.file("short.qvl");
     write_bytes(path, GetParam().bytes);
     open_named(path);
-    EXPECT_EQ(texts(), std::vector<std::string>{"Error while reading file"});
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Error while reading file", partly_read(GetParam().entries_kept)}));
     ASSERT_EQ(entry_count(), GetParam().entries_kept);
     for (ULONG i = 0; i < GetParam().entries_kept; ++i)
         EXPECT_EQ(entries()[i].description, std::string("r").append(std::to_string(i)));
+    // Not the file's register: a Save must not put the part in the whole's place.
+    EXPECT_TRUE(file_name_is_default());
+    EXPECT_EQ(newfile, 1u);
+    EXPECT_EQ(notsaved, 0u);
 }
 
 Record numbered(ULONG i) { return {i % 2, 0, 1, i + 1, 94, i, 0, "", std::string("r").append(std::to_string(i))}; }
@@ -267,7 +274,7 @@ TEST_F(Reader, FileHeldByAnotherProcessCannotBeOpened) {
         test_support::LockHolder other(path);
         ASSERT_TRUE(other.held());
         open_named(path);
-        EXPECT_EQ(texts(), std::vector<std::string>{"Error in opening file"});
+        EXPECT_EQ(texts(), std::vector<std::string>{"Error in opening file\nIt is in use by " + other.holder() + "."});
         EXPECT_EQ(entry_count(), 0u);
     }
     boxes.clear();
@@ -293,16 +300,19 @@ TEST_P(ReaderReadFailure, StopsAtTheFailedReadAndKeepsTheWholeRecords) {
         EXPECT_TRUE(file_name_is_default());
         return;
     }
-    EXPECT_EQ(texts(), std::vector<std::string>{"Error while reading file"});
     if (nth == 2) {
+        EXPECT_EQ(texts(), std::vector<std::string>{"Error while reading file"});
         EXPECT_EQ(entries().at(0).description, "old entry");
         EXPECT_TRUE(file_name_is_default());
         return;
     }
     const ULONG whole = (nth - 3) / 9;
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Error while reading file", partly_read(whole)}));
     ASSERT_EQ(entry_count(), whole);
     for (ULONG i = 0; i < whole; ++i)
         EXPECT_EQ(entries()[i].description, std::string("r").append(std::to_string(i)));
+    EXPECT_TRUE(file_name_is_default());
+    EXPECT_EQ(newfile, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRead, ReaderReadFailure, ::testing::Range<ULONG>(1, 21));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "files/document.h"
+#include "files/held_file.h"
 #include "files/register_file.h"
 #include "platform/testing/dos_faults.h"
 #include "platform/testing/pm_testing.h"
@@ -94,6 +95,7 @@ protected:
     void TearDown() override {
         pm::testing::reset_dos_faults();
         pm::testing::set_file_dialog_handler({});
+        ReleaseRegisterFile();
         RemoveAllEntries();
         WinDestroyWindow(hwndCnr);
         hwndCnr = 0;
@@ -145,12 +147,14 @@ protected:
         Open2();
     }
 
-    // A named register with unsaved changes, saved.
+    // A named register with unsaved changes, saved: Save as once the name is
+    // chosen.
     static void save_named(const std::string& path) {
         std::strcpy(FileN, path.c_str());
         FileName = FileN;
         newfile = 0;
         notsaved = 1;
+        ReleaseRegisterFileUnlessAt(FileName);
         Save();
     }
 

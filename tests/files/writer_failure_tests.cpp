@@ -108,7 +108,9 @@ TEST_P(WriterOpenFailure, ForgetsTheNameButKeepsTheChanges) {
         break;
     }
     save_named(path);
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error in opening file"});
+    const std::string message =
+        other ? "Error in opening file\nIt is in use by " + other->holder() + "." : "Error in opening file";
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{message});
     expect_old_file_and_changes_kept();
     EXPECT_TRUE(file_name_is_default());
     EXPECT_EQ(newfile, 1u);
@@ -164,10 +166,12 @@ TEST_F(WriterFailure, PipeIsRefusedAsAFileThatCannotBeOpened) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-TEST_F(WriterFailure, FullDeviceIsWrittenInPlaceAndFails) {
+// A register is saved into a plain file only.
+TEST_F(WriterFailure, FullDeviceIsRefusedAsAFileThatCannotBeOpened) {
     save_named("/dev/full");
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error in write operation"});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error in opening file"});
     EXPECT_EQ(notsaved, 1u);
+    EXPECT_EQ(newfile, 1u);
     struct stat st {};
     ASSERT_EQ(stat("/dev/full", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));

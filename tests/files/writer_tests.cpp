@@ -166,26 +166,24 @@ TEST_F(Writer, LeftoverTemporaryOfACrashedSaveIsReplacedNotFollowed) {
     EXPECT_FALSE(exists(path + ".~tmp"));
 }
 
-TEST_F(Writer, WhereNoFileCanBeMadeBesideItTheFileIsWrittenInPlace) {
+// Rewriting the file in place would leave it cut short by a failure or a kill:
+// where no new file can be made beside it, the save is refused instead.
+TEST_F(Writer, WhereNoFileCanBeMadeBesideItNothingIsWritten) {
     add_many(4);
     std::string path = dir.file("inplace.qvl");
-    write_bytes(path, std::string(1000, 'o'));
-    ino_t before = inode_of(path);
+    const std::string old(1000, 'o');
+    write_bytes(path, old);
     pm::testing::fail_dos_call(DosCall::Open, 2, ERROR_ACCESS_DENIED); // the temporary
     save_named(path);
-    EXPECT_TRUE(boxes.texts().empty());
-    EXPECT_EQ(inode_of(path), before);
-    EXPECT_EQ(read_bytes(path).size(), 16u + 84u * 4u);
-    EXPECT_EQ(notsaved, 0u);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error in opening file"});
+    EXPECT_EQ(read_bytes(path), old);
+    EXPECT_EQ(notsaved, 1u);
+    EXPECT_EQ(newfile, 1u); // the next Save asks where
+    EXPECT_TRUE(only_the_file_in(dir.path(), "inplace.qvl"));
 }
 
-TEST_F(Writer, DirectoryWithoutWritePermissionIsWrittenInPlace) {
+TEST_F(Writer, DirectoryWithoutWritePermissionRefusesTheSave) {
     add_many(4);
-    std::string expected_path = dir.file("expected.qvl");
-    save_named(expected_path);
-    std::string expected = read_bytes(expected_path);
-    ASSERT_EQ(unlink(expected_path.c_str()), 0);
-
     std::string path = dir.file("shared.qvl");
     write_bytes(path, "old");
     ASSERT_EQ(chmod(path.c_str(), 0666), 0);
@@ -195,10 +193,12 @@ TEST_F(Writer, DirectoryWithoutWritePermissionIsWrittenInPlace) {
             return 10;
         boxes.clear();
         save_named(path);
-        return boxes.count() == 0 && notsaved == 0 ? 0 : 11;
+        return boxes.texts() == std::vector<std::string>{"Error in opening file"} && notsaved == 1 && newfile == 1
+                   ? 0
+                   : 11;
     });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(read_bytes(path), expected);
+    EXPECT_EQ(read_bytes(path), "old");
     EXPECT_TRUE(only_the_file_in(dir.path(), "shared.qvl"));
 }
 

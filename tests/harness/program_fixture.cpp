@@ -7,6 +7,7 @@
 
 #include "dialogs/help.h"
 #include "files/document.h"
+#include "files/held_file.h"
 #include "platform/help/help_viewer.h"
 #include "platform/help/library_file.h"
 #include "platform/testing/dos_faults.h"
@@ -72,6 +73,7 @@ void ProgramTest::SetUp()
 
 void reset_program_globals()
 {
+    ReleaseRegisterFile();
     notsaved = 0;
     newfile = 1;
     FileN[0] = '\0';

@@ -4,10 +4,12 @@
 
 #include <pm/dos.h>
 
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 
 namespace test_support {
@@ -42,6 +44,14 @@ public:
     LockHolder& operator=(const LockHolder&) = delete;
 
     bool held() const { return held_; }
+    // How the program names this holder: user, program and process.
+    std::string holder() const {
+        struct passwd* user = getpwuid(geteuid());
+        std::ifstream comm("/proc/self/comm");
+        std::string program;
+        std::getline(comm, program);
+        return std::string(user ? user->pw_name : "?") + " (" + program + ", process " + std::to_string(pid_) + ")";
+    }
 
     // Ends the child; its open file goes with it.
     void release() {

@@ -54,8 +54,17 @@
 #define HANDTYPE_DEVICE 0x0001
 #define HANDTYPE_PIPE 0x0002
 
-// DosQueryPathInfo levels.
+// DosQueryPathInfo and DosQueryFileInfo levels.
+#define FIL_STANDARD 1
 #define FIL_QUERYFULLNAME 5
+
+// DosQueryFileInfo, FIL_STANDARD: the file's size and attributes.
+struct FILESTATUS3 {
+    ULONG cbFile;   // size in bytes (at most 4 GB - 1 reported)
+    ULONG attrFile; // FILE_READONLY when this process may not write the file now
+    ULONG ulWriteSeconds;     // last written: seconds since 1970
+    ULONG ulWriteNanoseconds; // and the nanoseconds within that second
+};
 
 #define FILE_BEGIN 0
 #define FILE_CURRENT 1
@@ -95,6 +104,21 @@ APIRET DosQueryHType(HFILE hFile, PULONG pType, PULONG pAttr);
 // Gives hfTarget the permissions of hfSource, and its owner and group where this
 // process may set them.
 APIRET DosCopyFileAccess(HFILE hfSource, HFILE hfTarget);
+// FIL_STANDARD into a FILESTATUS3: what the file behind hFile is now. A file
+// nobody may write counts as read-only also for a process that could (root).
+APIRET DosQueryFileInfo(HFILE hFile, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf);
+// A second handle on the same open file (*pHfile receives it): the same
+// position, and the same sole use, which lasts while either handle is open.
+APIRET DosDupHandle(HFILE hFile, PHFILE pHfile);
+// *pfSame: TRUE when hFile is open on the very file that pszPath names now
+// (through symbolic links); FALSE when the name leads to another file or none.
+APIRET DosQuerySameFile(HFILE hFile, PCSZ pszPath, BOOL* pfSame);
+// Who holds pszFileName for sole use in another process, as a short text such
+// as "jane (quorvell, process 4242)", cut to cbHolder bytes with its
+// terminator; ERROR_FILE_NOT_FOUND when no holder can be named.
+APIRET DosQueryFileHolder(PCSZ pszFileName, PSZ pszHolder, ULONG cbHolder);
 // FIL_QUERYFULLNAME: the absolute name of the file that pszPath leads to, through
-// any symbolic links; the file itself need not exist.
+// any symbolic links (at most 40, as the system follows); the file itself need
+// not exist. ERROR_PATH_NOT_FOUND for a longer chain or a loop,
+// ERROR_FILENAME_EXCED_RANGE when the name grows to PATH_MAX bytes or more.
 APIRET DosQueryPathInfo(PCSZ pszPath, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf);
