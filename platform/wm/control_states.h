@@ -16,6 +16,10 @@ struct ButtonState : ControlState {
     bool checked = false;
     bool hilite = false; // pressed down
     bool is_default = false; // draws the default emphasis; Enter presses it
+    // The dialog's own default button (BS_DEFAULT in its template, or set by
+    // BM_SETDEFAULT): while the focus is on another push button that one shows
+    // the emphasis, and it comes back here when the focus leaves the push buttons.
+    bool home_default = false;
 };
 
 // Cursor and selection of an editable text; the selection runs between anchor
@@ -43,6 +47,10 @@ struct SpinButtonState : ControlState {
 };
 
 ButtonState* button_state(HWND hwnd);
+// Moves the default emphasis of the dialog that holds the new focus window: to
+// a push button that takes the focus, back to the dialog's own default button
+// when the focus goes to any other of its controls.
+void default_follows_focus(HWND focus);
 EntryFieldState* entry_field_state(HWND hwnd);
 SpinButtonState* spin_button_state(HWND hwnd);
 

@@ -432,11 +432,11 @@ MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             return MRFROMLONG(TRUE);
         }
         case VK_NEWLINE:
-        case VK_ENTER: {
-            HWND button = (focus && is_push_button(focus)) ? focus : default_button(hwnd);
-            click_button(button);
+        case VK_ENTER:
+            // The button that shows the default emphasis: the focused push
+            // button, else the dialog's own default (the focus moves it).
+            click_button(default_button(hwnd));
             return MRFROMLONG(TRUE);
-        }
         case VK_ESC:
             WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
             return MRFROMLONG(TRUE);
