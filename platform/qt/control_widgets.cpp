@@ -1,4 +1,5 @@
-// Drawing of the group box, the display-only field and the spin arrows.
+// Drawing of the group box, the display-only field, the spin arrows and the
+// focus mark of buttons.
 #include "control_widgets.h"
 
 #include <QFontMetrics>
@@ -7,7 +8,54 @@
 #include <QResizeEvent>
 #include <QStyleOption>
 
+#include <type_traits>
+
 namespace pm::qt {
+
+void draw_frame(QPainter& painter, const QRect& rect, const QBrush& brush)
+{
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), brush);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), brush);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), brush);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), brush);
+}
+
+template<class Button>
+void FocusMarkedButton<Button>::set_focus_marked(bool marked)
+{
+    if (marked == m_marked)
+        return;
+    m_marked = marked;
+    this->update();
+}
+
+template<class Button>
+void FocusMarkedButton<Button>::paintEvent(QPaintEvent* event)
+{
+    Button::paintEvent(event);
+    if (!m_marked)
+        return;
+    QStyleOptionButton option;
+    this->initStyleOption(&option);
+    QStyle::SubElement element = QStyle::SE_PushButtonFocusRect;
+    if constexpr (std::is_same_v<Button, QCheckBox>)
+        element = QStyle::SE_CheckBoxFocusRect;
+    else if constexpr (std::is_same_v<Button, QRadioButton>)
+        element = QStyle::SE_RadioButtonFocusRect;
+    QRect around = this->style()->subElementRect(element, &option, this);
+    if (element != QStyle::SE_PushButtonFocusRect)
+        around.adjust(-1, 0, 1, 0); // a little air on either side of the text
+    around &= this->rect();
+    // The dots are the pattern's, one device pixel each at any scale.
+    QPainter p(this);
+    draw_frame(p, around, QBrush(this->palette().color(QPalette::WindowText), Qt::Dense4Pattern));
+}
+
+template class FocusMarkedButton<QPushButton>;
+template class FocusMarkedButton<QCheckBox>;
+template class FocusMarkedButton<QRadioButton>;
 
 GroupBoxWidget::GroupBoxWidget(QWidget* parent)
     : QWidget(parent)

@@ -88,18 +88,18 @@ QWidget* WindowMirror::make_widget(HWND hwnd, WindowKind k, QWidget* parent)
     case WindowKind::Client:
         return new ClientWidget(parent);
     case WindowKind::PushButton: {
-        auto* b = new QPushButton(parent);
+        auto* b = new PushButtonWidget(parent);
         b->setAutoDefault(false);
         return b;
     }
     case WindowKind::CheckBox: {
-        auto* b = new QCheckBox(parent);
+        auto* b = new CheckBoxWidget(parent);
         b->setStyle(compact_button_style());
         return b;
     }
     case WindowKind::RadioButton: {
         // The window manager unchecks the group's other buttons itself.
-        auto* b = new QRadioButton(parent);
+        auto* b = new RadioButtonWidget(parent);
         b->setAutoExclusive(false);
         b->setStyle(compact_button_style());
         return b;
@@ -369,9 +369,12 @@ void WindowMirror::sync_focus() const
 
 void WindowMirror::focus_changed(HWND old_focus, HWND new_focus)
 {
-    // Fields show their selection only while they have the focus.
+    // Fields show their selection only while they have the focus, buttons
+    // their focus mark.
     apply_field(old_focus);
     apply_field(new_focus);
+    apply_focus_mark(old_focus);
+    apply_focus_mark(new_focus);
     if (!new_focus) {
         QWidget* w = widget(old_focus);
         if (w && w->hasFocus())

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QImage>
 #include <QTest>
 
 namespace qt_tests {
@@ -236,6 +237,92 @@ TEST_F(Dialogs, MasterArrowsSpinTheFocusedServant)
     EXPECT_EQ(WinProcessDlg(dialog), ULONG(DID_CANCEL));
     EXPECT_TRUE(user.finished()) << "stopped at step " << user.step();
     WinDestroyWindow(dialog);
+}
+
+// What a control looks like on the screen now.
+QImage look(HWND control)
+{
+    QWidget* w = widget_for(control);
+    return w ? w->grab().toImage() : QImage();
+}
+
+// Tab reaches a control of the find dialog: it shows the focus, a push button
+// takes the default emphasis from OK, and Enter presses what shows it.
+struct FocusCase {
+    const char* name;
+    ULONG id;
+    int tabs; // from the text field
+    ULONG enter_answer;
+};
+const FocusCase focus_cases[] = {
+    {"radio button", 50, 1, DID_OK},
+    {"check box", 54, 5, DID_OK},
+    {"the default push button", DID_OK, 6, DID_OK},
+    {"the other push button", DID_CANCEL, 7, DID_CANCEL},
+};
+
+TEST_F(Dialogs, TabShowsTheFocusOnEachKindOfButtonAndMovesTheDefaultEmphasis)
+{
+    for (const FocusCase& c : focus_cases) {
+        SCOPED_TRACE(c.name);
+        HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 48, nullptr);
+        ASSERT_TRUE(dialog);
+        HWND control = WinWindowFromID(dialog, c.id), field = WinWindowFromID(dialog, 49),
+             ok = WinWindowFromID(dialog, DID_OK);
+        auto* ok_widget = qobject_cast<QPushButton*>(widget_for(ok));
+        ASSERT_TRUE(ok_widget);
+        QImage control_before, control_focused, control_after, ok_before, ok_meanwhile;
+        bool ok_default_meanwhile = true;
+        auto tab = [](int times) {
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(key_receiver(), Qt::Key_Tab);
+        };
+        ScriptedUser user({
+            [&] { return widget_for(dialog)->isVisible() && WinQueryFocus(HWND_DESKTOP) == field; },
+            [&] {
+                control_before = look(control);
+                ok_before = look(ok);
+                tab(c.tabs);
+                return true;
+            },
+            [&] { return WinQueryFocus(HWND_DESKTOP) == control; },
+            [&] {
+                control_focused = look(control);
+                ok_meanwhile = look(ok);
+                ok_default_meanwhile = ok_widget->isDefault();
+                // Back to the control before: the mark goes with the focus.
+                QTest::keyClick(key_receiver(), Qt::Key_Tab, Qt::ShiftModifier);
+                return true;
+            },
+            [&] { return WinQueryFocus(HWND_DESKTOP) != control; },
+            [&] {
+                control_after = look(control);
+                tab(1);
+                return true;
+            },
+            [&] { return WinQueryFocus(HWND_DESKTOP) == control; },
+            [&] {
+                QTest::keyClick(key_receiver(), Qt::Key_Return);
+                return true;
+            },
+        });
+        EXPECT_EQ(WinProcessDlg(dialog), c.enter_answer);
+        EXPECT_TRUE(user.finished()) << "stopped at step " << user.step();
+        ASSERT_FALSE(control_before.isNull());
+        EXPECT_NE(control_focused, control_before) << "the focus does not show";
+        EXPECT_EQ(control_after, control_before) << "the focus mark or the emphasis stays behind";
+        if (c.id == DID_CANCEL) {
+            // Cancel took the emphasis: OK looks different and is no longer the default.
+            EXPECT_FALSE(ok_default_meanwhile);
+            EXPECT_NE(ok_meanwhile, ok_before);
+        } else {
+            EXPECT_TRUE(ok_default_meanwhile);
+            if (c.id != DID_OK) {
+                EXPECT_EQ(ok_meanwhile, ok_before);
+            }
+        }
+        WinDestroyWindow(dialog);
+    }
 }
 
 TEST_F(Dialogs, ProductDialogShowsItsBitmapAndClosesOnEnter)
