@@ -1,9 +1,12 @@
 // Pictures of the program made by the program itself, offscreen: the main window
-// with a small sample register (one balance below zero) and the entry dialog.
+// with a small sample register (one balance below zero), the entry dialog, the
+// product dialog, the find dialog and the unsaved-changes prompt.
 // With QUORVELL_SCREENSHOT_DIR set, the pictures are written there (see
 // scripts/screenshots.sh, which updates the ones in docs/images).
 #include "tests/harness/program_fixture.h"
 
+#include "files/document.h"
+#include "tests/harness/qt_keys.h"
 #include "platform/qt/qt_backend.h"
 
 #include <QImage>
@@ -84,10 +87,59 @@ TEST_F(Screenshots, MainWindowWithASampleRegisterAndTheEntryDialog)
             QWidget* window = pm::qt::widget_for(frame);
             ASSERT_NE(window, nullptr);
             QImage image = window->grab().toImage();
-            EXPECT_EQ(image.width(), 640);
+            EXPECT_EQ(qRound(image.width() / image.devicePixelRatio()), 640);
             // The overdrawn months show: a balance below zero is red.
             EXPECT_TRUE(has_red_text(image));
             save(image, "main-window.png");
         });
+    });
+}
+
+TEST_F(Screenshots, ProductAndFindDialogsAndTheUnsavedChangesPrompt)
+{
+    boxes.reset();
+    boxes = std::make_unique<harness::MessageBoxLog>(harness::MessageBoxLog::Mode::LeaveWaiting);
+    auto grab_active = [](const char* name) {
+        QWidget* dialog = pm::qt::widget_for(harness::active_window());
+        ASSERT_NE(dialog, nullptr);
+        QImage image = dialog->grab().toImage();
+        EXPECT_GT(image.width(), 100) << name;
+        save(image, name);
+    };
+    run([&, this](Driver& d) {
+        d.act([this] { command(501); });
+        ASSERT_TRUE(d.wait([] { return harness::active_title_is("Quorvell - Personal Checkbook Register, Version 1.0"); },
+                           "the product dialog"));
+        d.settle();
+        d.act([&] {
+            grab_active("product-dialog.png");
+            press(VK_NEWLINE);
+        });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "the main window"));
+        d.act([] { ctrl('f'); });
+        ASSERT_TRUE(d.wait([] { return harness::active_title_is("Find..."); }, "the find dialog"));
+        d.act([] {
+            type("Rent");
+            for (int i = 0; i < 7; ++i) // on to Cancel, which takes the default emphasis
+                press(VK_TAB);
+        });
+        d.settle();
+        d.act([&] {
+            grab_active("find-dialog.png");
+            press(VK_ESC);
+        });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "the main window"));
+        d.act([] {
+            notsaved = 1;
+            harness::send_qt_key(KC_CHAR | KC_ALT, 'x', 0);
+        });
+        ASSERT_TRUE(d.wait([this] { return boxes->count() == 1; }, "the prompt"));
+        d.act([] { press(VK_TAB); });
+        d.settle();
+        d.act([&] {
+            grab_active("unsaved-changes-prompt.png");
+            press(VK_ESC);
+        });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "the main window"));
     });
 }
