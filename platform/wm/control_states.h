@@ -70,6 +70,23 @@ bool focus_comes_from_click();
 // takes its turn behind keys typed before it): mp1 TRUE for the up arrow.
 constexpr ULONG WM_SPINARROW = 0x0ff0;
 
+// The pop-up menu of an entry field or spin button (WM_CONTEXTMENU): Cut, Copy,
+// Paste and Select All, each enabled when it can do something. The field
+// takes the focus first, as a click gives it. Choosing an item posts
+// WM_COMMAND with one of these ids to the field.
+enum : USHORT {
+    EDIT_MENU_CUT = 0x7ff0,
+    EDIT_MENU_COPY,
+    EDIT_MENU_PASTE,
+    EDIT_MENU_SELECT_ALL,
+};
+bool show_edit_menu(HWND field, const EditCursor& edit, bool editable, MPARAM mp1, MPARAM mp2);
+// Shift+F10 (the context-menu key gives it too) opens that menu from the keyboard.
+bool is_edit_menu_key(USHORT fs, USHORT vk);
+// Carries out a command of that menu as its key (Ctrl+X, C, V, A) would; false
+// for any other id.
+bool edit_menu_command(HWND field, USHORT id);
+
 // Applies one key press to an editable text. Returns false when the key is not an
 // editing key (the caller passes it on). Sets changed when the text changed and
 // rejected when a character was refused (over the limit, or not a digit).

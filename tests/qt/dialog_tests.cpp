@@ -6,10 +6,13 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/testing/pm_testing.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -323,6 +326,76 @@ TEST_F(Dialogs, TabShowsTheFocusOnEachKindOfButtonAndMovesTheDefaultEmphasis)
         }
         WinDestroyWindow(dialog);
     }
+}
+
+// The action of an open pop-up menu whose text begins with the given words
+// (mnemonic marks left out).
+QAction* popup_action(const QString& text)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible())
+        return nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().remove(QLatin1Char('&')).startsWith(text))
+            return action;
+    return nullptr;
+}
+
+void click_popup_action(QAction* action)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+}
+
+TEST_F(Dialogs, AFieldsPopupMenuSelectsAllAndCopiesThroughTheWindowManager)
+{
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, 300, nullptr);
+    ASSERT_TRUE(dialog);
+    HWND description = WinWindowFromID(dialog, 308);
+    QLineEdit* edit = field_widget(dialog, 308);
+    ASSERT_TRUE(edit);
+    QApplication::clipboard()->setText(QStringLiteral("old"));
+    bool copy_offered_at_first = true;
+    auto right_click = [&] { QTest::mouseClick(edit, Qt::RightButton, Qt::NoModifier, QPoint(4, edit->height() / 2)); };
+    ScriptedUser user({
+        [&] { return widget_for(dialog)->isVisible() && WinQueryFocus(HWND_DESKTOP) != 0; },
+        [&] {
+            // A click into the field and some typing: the caret, nothing selected.
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(4, edit->height() / 2));
+            QTest::keyClicks(key_receiver(), "Rent due");
+            right_click();
+            return true;
+        },
+        [&] { return popup_action(QStringLiteral("Select All")) != nullptr; },
+        [&] {
+            copy_offered_at_first = popup_action(QStringLiteral("Copy"))->isEnabled();
+            click_popup_action(popup_action(QStringLiteral("Select All")));
+            return true;
+        },
+        [&] {
+            return !QApplication::activePopupWidget() &&
+                   WinSendMsg(description, EM_QUERYSEL, nullptr, nullptr) == MRFROM2SHORT(0, 8);
+        },
+        [&] {
+            right_click();
+            return true;
+        },
+        [&] { return popup_action(QStringLiteral("Copy")) && popup_action(QStringLiteral("Copy"))->isEnabled(); },
+        [&] {
+            click_popup_action(popup_action(QStringLiteral("Copy")));
+            return true;
+        },
+        [&] { return QApplication::clipboard()->text() == QStringLiteral("Rent due"); },
+        [&] {
+            QTest::keyClick(key_receiver(), Qt::Key_Escape);
+            return true;
+        },
+    });
+    EXPECT_EQ(WinProcessDlg(dialog), ULONG(DID_CANCEL));
+    EXPECT_TRUE(user.finished()) << "stopped at step " << user.step();
+    EXPECT_FALSE(copy_offered_at_first); // nothing was selected
+    EXPECT_EQ(edit->text(), QStringLiteral("Rent due"));
+    WinDestroyWindow(dialog);
 }
 
 TEST_F(Dialogs, ProductDialogShowsItsBitmapAndClosesOnEnter)
