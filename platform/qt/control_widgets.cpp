@@ -57,6 +57,40 @@ template class FocusMarkedButton<QPushButton>;
 template class FocusMarkedButton<QCheckBox>;
 template class FocusMarkedButton<QRadioButton>;
 
+StaticBitmapWidget::StaticBitmapWidget(QWidget* parent)
+    : QLabel(parent)
+{
+}
+
+QRect StaticBitmapWidget::picture_rect() const
+{
+    const QPixmap picture = pixmap();
+    if (picture.isNull() || width() <= 0 || height() <= 0)
+        return {};
+    const QSize natural = picture.deviceIndependentSize().toSize();
+    QSize size = natural;
+    if (size.width() > width() || size.height() > height())
+        size.scale(this->size(), Qt::KeepAspectRatio);
+    return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+}
+
+void StaticBitmapWidget::paintEvent(QPaintEvent*)
+{
+    const QRect target = picture_rect();
+    if (target.isEmpty())
+        return;
+    const QPixmap picture = pixmap();
+    const qreal ratio = devicePixelRatioF();
+    const QSize device_size = (QSizeF(target.size()) * ratio).toSize();
+    if (m_scaled.size() != device_size || m_scaled_from != picture.cacheKey()) {
+        m_scaled = picture.toImage().scaled(device_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(ratio);
+        m_scaled_from = picture.cacheKey();
+    }
+    QPainter p(this);
+    p.drawImage(target.topLeft(), m_scaled);
+}
+
 GroupBoxWidget::GroupBoxWidget(QWidget* parent)
     : QWidget(parent)
 {
@@ -76,11 +110,9 @@ void GroupBoxWidget::paintEvent(QPaintEvent*)
     QPainter p(this);
     const QFontMetrics metrics(font());
     const int top = metrics.height() / 2;
-    const QRect frame = rect().adjusted(0, top, -2, -2);
-    p.setPen(palette().color(QPalette::Dark));
-    p.drawRect(frame);
-    p.setPen(palette().color(QPalette::Light));
-    p.drawRect(frame.translated(1, 1));
+    const QRect frame = rect().adjusted(0, top, -1, -1);
+    draw_frame(p, frame, palette().color(QPalette::Dark));
+    draw_frame(p, frame.translated(1, 1), palette().color(QPalette::Light));
     if (m_title.isEmpty())
         return;
     const int indent = metrics.averageCharWidth();
@@ -147,8 +179,7 @@ void DisplayLineEdit::paintEvent(QPaintEvent* event)
     if (!m_border)
         return;
     QPainter p(this);
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    draw_frame(p, rect(), palette().color(QPalette::Mid));
 }
 
 SpinArrows::SpinArrows(QWidget* parent)
@@ -191,8 +222,7 @@ void SpinArrows::paintEvent(QPaintEvent*)
     const QRect halves[2] = {QRect(0, 0, width(), half), QRect(0, half, width(), height() - half)};
     for (int i = 0; i < 2; ++i) {
         p.fillRect(halves[i], palette().color(QPalette::Button));
-        p.setPen(palette().color(QPalette::Mid));
-        p.drawRect(halves[i].adjusted(0, 0, -1, -1));
+        draw_frame(p, halves[i], palette().color(QPalette::Mid));
         QStyleOption option;
         option.initFrom(this);
         option.rect = halves[i].adjusted(1, 1, -1, -1);

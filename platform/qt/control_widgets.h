@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,6 +45,24 @@ protected:
 
 private:
     bool m_border = true;
+};
+
+// A static bitmap: the picture as large as the control holds with its own
+// proportions, centred, never blown up past its size, and drawn smoothly at
+// the screen's resolution (a device pixel ratio of 1.5 or 2 would otherwise
+// show every pixel of the picture as a block).
+class StaticBitmapWidget final : public QLabel {
+public:
+    explicit StaticBitmapWidget(QWidget* parent);
+    // Where the picture is drawn, in the widget.
+    QRect picture_rect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_scaled; // the picture at the size last drawn, in device pixels
+    qint64 m_scaled_from = 0; // cacheKey of the pixmap it was made from
 };
 
 // Frame lines as filled strips inside the rectangle: a line drawn with a pen

@@ -17,8 +17,13 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTest>
+
+#include <cmath>
 
 namespace qt_tests {
 namespace {
@@ -202,6 +207,30 @@ TEST_F(Dialogs, EntryDialogLooksAsItsTemplateSays)
     EXPECT_TRUE(static_cast<pm::qt::SpinButtonWidget*>(widget_for(WinWindowFromID(dialog, 307)))->arrows());
     EXPECT_FALSE(static_cast<pm::qt::SpinButtonWidget*>(widget_for(WinWindowFromID(dialog, 305)))->arrows());
     EXPECT_EQ(field_widget(dialog, 305)->text(), QStringLiteral("5"));
+    WinDestroyWindow(dialog);
+}
+
+TEST_F(Dialogs, TemplateTextsShowWholeAndTheirLinesDoNotTouch)
+{
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, 300, nullptr);
+    ASSERT_TRUE(dialog);
+    const QFontMetricsF metrics(widget_for(dialog)->font());
+    // Buttons and fields have room for a line of their font, descenders included.
+    for (ULONG id : {301u, 302u, 313u, 304u, 308u}) {
+        QWidget* w = widget_for(WinWindowFromID(dialog, id));
+        ASSERT_TRUE(w) << id;
+        EXPECT_GE(w->height(), std::ceil(metrics.height())) << id;
+    }
+    // "Amount of" above "Transaction": the letters of the upper line end above
+    // those of the lower one begin.
+    QWidget* upper = widget_for(WinWindowFromID(dialog, 113));
+    QWidget* lower = widget_for(WinWindowFromID(dialog, 110));
+    ASSERT_TRUE(upper && lower);
+    const QRectF upper_ink = metrics.tightBoundingRect(QStringLiteral("Amount of"));
+    const QRectF lower_ink = metrics.tightBoundingRect(QStringLiteral("Transaction"));
+    const double upper_bottom = upper->y() + metrics.ascent() + upper_ink.bottom();
+    const double lower_top = lower->y() + metrics.ascent() + lower_ink.top();
+    EXPECT_GE(lower_top - upper_bottom, 2.0);
     WinDestroyWindow(dialog);
 }
 
@@ -411,7 +440,28 @@ TEST_F(Dialogs, ProductDialogShowsItsBitmapAndClosesOnEnter)
     QPixmap pixmap = label->pixmap();
     ASSERT_FALSE(pixmap.isNull());
     EXPECT_EQ(pixmap.size(), QSize(170, 137));
-    EXPECT_TRUE(label->hasScaledContents());
+    // Drawn in its own proportions, as large as the control holds, centred:
+    // the picture's edges are where the widget says.
+    auto* bitmap = dynamic_cast<pm::qt::StaticBitmapWidget*>(label);
+    ASSERT_TRUE(bitmap);
+    const QRect drawn = bitmap->picture_rect();
+    EXPECT_NEAR(double(drawn.width()) / drawn.height(), 170.0 / 137.0, 0.02);
+    EXPECT_TRUE(drawn.width() == label->width() || drawn.height() == label->height() || drawn.size() == QSize(170, 137));
+    EXPECT_LE(std::abs(drawn.center().x() - label->rect().center().x()), 1);
+    const QImage shown = label->grab().toImage();
+    const QColor background = label->palette().color(QPalette::Window);
+    if (drawn.left() > 0) {
+        EXPECT_EQ(shown.pixelColor(drawn.left() - 1, drawn.center().y()), background);
+    }
+    EXPECT_NE(shown.pixelColor(drawn.center()), background);
+    // The title bar is wide enough for the product notice.
+    QFont title_font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    title_font.setBold(true);
+    EXPECT_GT(d->width(), QFontMetrics(title_font).horizontalAdvance(d->windowTitle()));
+    // The bitmap and the button stay in the middle of the widened dialog.
+    QWidget* ok = widget_for(WinWindowFromID(dialog, DID_OK));
+    EXPECT_LE(std::abs(ok->geometry().center().x() - d->rect().center().x()), 2);
+    EXPECT_LE(std::abs(label->geometry().center().x() - d->rect().center().x()), 2);
     SWP pos{};
     WinQueryWindowPos(logo, &pos);
     EXPECT_EQ(label->size(), QSize(pos.cx, pos.cy));
