@@ -1,4 +1,5 @@
-// Drawing of the group box, the display-only field and the spin arrows.
+// Drawing of the group box, the display-only field, the spin arrows and the
+// focus mark of buttons.
 #include "control_widgets.h"
 
 #include <QFontMetrics>
@@ -7,7 +8,88 @@
 #include <QResizeEvent>
 #include <QStyleOption>
 
+#include <type_traits>
+
 namespace pm::qt {
+
+void draw_frame(QPainter& painter, const QRect& rect, const QBrush& brush)
+{
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), brush);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), brush);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), brush);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), brush);
+}
+
+template<class Button>
+void FocusMarkedButton<Button>::set_focus_marked(bool marked)
+{
+    if (marked == m_marked)
+        return;
+    m_marked = marked;
+    this->update();
+}
+
+template<class Button>
+void FocusMarkedButton<Button>::paintEvent(QPaintEvent* event)
+{
+    Button::paintEvent(event);
+    if (!m_marked)
+        return;
+    QStyleOptionButton option;
+    this->initStyleOption(&option);
+    QStyle::SubElement element = QStyle::SE_PushButtonFocusRect;
+    if constexpr (std::is_same_v<Button, QCheckBox>)
+        element = QStyle::SE_CheckBoxFocusRect;
+    else if constexpr (std::is_same_v<Button, QRadioButton>)
+        element = QStyle::SE_RadioButtonFocusRect;
+    QRect around = this->style()->subElementRect(element, &option, this);
+    if (element != QStyle::SE_PushButtonFocusRect)
+        around.adjust(-1, 0, 1, 0); // a little air on either side of the text
+    around &= this->rect();
+    // The dots are the pattern's, one device pixel each at any scale.
+    QPainter p(this);
+    draw_frame(p, around, QBrush(this->palette().color(QPalette::WindowText), Qt::Dense4Pattern));
+}
+
+template class FocusMarkedButton<QPushButton>;
+template class FocusMarkedButton<QCheckBox>;
+template class FocusMarkedButton<QRadioButton>;
+
+StaticBitmapWidget::StaticBitmapWidget(QWidget* parent)
+    : QLabel(parent)
+{
+}
+
+QRect StaticBitmapWidget::picture_rect() const
+{
+    const QPixmap picture = pixmap();
+    if (picture.isNull() || width() <= 0 || height() <= 0)
+        return {};
+    const QSize natural = picture.deviceIndependentSize().toSize();
+    QSize size = natural;
+    if (size.width() > width() || size.height() > height())
+        size.scale(this->size(), Qt::KeepAspectRatio);
+    return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+}
+
+void StaticBitmapWidget::paintEvent(QPaintEvent*)
+{
+    const QRect target = picture_rect();
+    if (target.isEmpty())
+        return;
+    const QPixmap picture = pixmap();
+    const qreal ratio = devicePixelRatioF();
+    const QSize device_size = (QSizeF(target.size()) * ratio).toSize();
+    if (m_scaled.size() != device_size || m_scaled_from != picture.cacheKey()) {
+        m_scaled = picture.toImage().scaled(device_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(ratio);
+        m_scaled_from = picture.cacheKey();
+    }
+    QPainter p(this);
+    p.drawImage(target.topLeft(), m_scaled);
+}
 
 GroupBoxWidget::GroupBoxWidget(QWidget* parent)
     : QWidget(parent)
@@ -28,11 +110,9 @@ void GroupBoxWidget::paintEvent(QPaintEvent*)
     QPainter p(this);
     const QFontMetrics metrics(font());
     const int top = metrics.height() / 2;
-    const QRect frame = rect().adjusted(0, top, -2, -2);
-    p.setPen(palette().color(QPalette::Dark));
-    p.drawRect(frame);
-    p.setPen(palette().color(QPalette::Light));
-    p.drawRect(frame.translated(1, 1));
+    const QRect frame = rect().adjusted(0, top, -1, -1);
+    draw_frame(p, frame, palette().color(QPalette::Dark));
+    draw_frame(p, frame.translated(1, 1), palette().color(QPalette::Light));
     if (m_title.isEmpty())
         return;
     const int indent = metrics.averageCharWidth();
@@ -99,8 +179,7 @@ void DisplayLineEdit::paintEvent(QPaintEvent* event)
     if (!m_border)
         return;
     QPainter p(this);
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    draw_frame(p, rect(), palette().color(QPalette::Mid));
 }
 
 SpinArrows::SpinArrows(QWidget* parent)
@@ -143,8 +222,7 @@ void SpinArrows::paintEvent(QPaintEvent*)
     const QRect halves[2] = {QRect(0, 0, width(), half), QRect(0, half, width(), height() - half)};
     for (int i = 0; i < 2; ++i) {
         p.fillRect(halves[i], palette().color(QPalette::Button));
-        p.setPen(palette().color(QPalette::Mid));
-        p.drawRect(halves[i].adjusted(0, 0, -1, -1));
+        draw_frame(p, halves[i], palette().color(QPalette::Mid));
         QStyleOption option;
         option.initFrom(this);
         option.rect = halves[i].adjusted(1, 1, -1, -1);

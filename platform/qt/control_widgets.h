@@ -1,9 +1,14 @@
 // Widgets that show the system's controls where no stock Qt widget fits: the
 // group box frame, a text field that only displays, the spin button with its
-// arrows.
+// arrows, and buttons that show the window manager's focus.
 #pragma once
 
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QStyle>
 #include <QWidget>
@@ -41,6 +46,52 @@ protected:
 private:
     bool m_border = true;
 };
+
+// A static bitmap: the picture as large as the control holds with its own
+// proportions, centred, never blown up past its size, and drawn smoothly at
+// the screen's resolution (a device pixel ratio of 1.5 or 2 would otherwise
+// show every pixel of the picture as a block).
+class StaticBitmapWidget final : public QLabel {
+public:
+    explicit StaticBitmapWidget(QWidget* parent);
+    // Where the picture is drawn, in the widget.
+    QRect picture_rect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_scaled; // the picture at the size last drawn, in device pixels
+    qint64 m_scaled_from = 0; // cacheKey of the pixmap it was made from
+};
+
+// Frame lines as filled strips inside the rectangle: a line drawn with a pen
+// at a fractional scale may fall half outside the widget and be lost.
+void draw_frame(QPainter& painter, const QRect& rect, const QBrush& brush);
+
+// A push button, check box or radio button that marks the focus as PM does, with
+// a dotted rectangle, whenever the window manager says it has the focus. Qt's
+// styles draw their focus frame only after Tab reached the widget through Qt,
+// which our focus never does.
+template<class Button>
+class FocusMarkedButton final : public Button {
+public:
+    explicit FocusMarkedButton(QWidget* parent)
+        : Button(parent)
+    {
+    }
+    void set_focus_marked(bool marked);
+    bool focus_marked() const { return m_marked; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_marked = false;
+};
+using PushButtonWidget = FocusMarkedButton<QPushButton>;
+using CheckBoxWidget = FocusMarkedButton<QCheckBox>;
+using RadioButtonWidget = FocusMarkedButton<QRadioButton>;
 
 // The style of check boxes and radio buttons: PM's indicators are smaller and
 // closer to their text than Qt's, and the texts of templates are measured for

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -83,14 +84,34 @@ void QtBackend::beep(ULONG, ULONG)
 
 wm::FontMetrics QtBackend::font_metrics(const std::string& font_name_size)
 {
-    QFontMetrics metrics(font_for(font_name_size));
-    return wm::FontMetrics{std::max(1, metrics.averageCharWidth()), std::max(1, metrics.height())};
+    const QFont font = font_for(font_name_size);
+    const QFontMetrics metrics(font);
+    const QFontMetricsF exact(font);
+    wm::FontMetrics m;
+    m.average_char_width = std::max(1, metrics.averageCharWidth());
+    m.char_height = std::max(1, metrics.height());
+    m.average_char_width_64 = std::max(1, qRound(exact.averageCharWidth() * 64));
+    m.char_height_64 = std::max(1, qRound(exact.height() * 64));
+    return m;
 }
 
 SIZEL QtBackend::text_extent(const std::string& font_name_size, const std::string& text)
 {
     QSize size = QFontMetrics(font_for(font_name_size)).size(0, from_cp437(text));
     return SIZEL{size.width(), size.height()};
+}
+
+LONG QtBackend::title_bar_width(const std::string& title)
+{
+    // The window manager's title font is its own; the desktop's title font,
+    // bold as most draw it, is the best guess. Beside the text: the window's
+    // icon and up to three buttons, each about as wide as the bar is high, and
+    // the bar's padding.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int bar = metrics.height() + 10;
+    return metrics.horizontalAdvance(from_cp437(title)) + 4 * bar + 2 * metrics.averageCharWidth();
 }
 
 LONG QtBackend::menu_bar_height()

@@ -32,6 +32,7 @@ public:
     POINTL pointer_position() override;
     void beep(ULONG frequency, ULONG duration) override;
     wm::FontMetrics font_metrics(const std::string& font_name_size) override;
+    LONG title_bar_width(const std::string& title) override;
     SIZEL text_extent(const std::string& font_name_size, const std::string& text) override;
     LONG menu_bar_height() override;
 

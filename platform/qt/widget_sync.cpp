@@ -192,6 +192,7 @@ void WindowMirror::apply_state(HWND hwnd)
         wm::ButtonState* s = wm::button_state(hwnd);
         button->setDown(s && s->hilite);
         button->setDefault(s ? s->is_default : (r->style & BS_DEFAULT) != 0);
+        apply_focus_mark(hwnd);
         break;
     }
     case WindowKind::CheckBox:
@@ -200,6 +201,7 @@ void WindowMirror::apply_state(HWND hwnd)
         wm::ButtonState* s = wm::button_state(hwnd);
         button->setChecked(s && s->checked);
         button->setDown(s && s->hilite);
+        apply_focus_mark(hwnd);
         break;
     }
     case WindowKind::EntryField:
@@ -237,6 +239,27 @@ void WindowMirror::apply_field(HWND hwnd)
     } else {
         field->deselect();
         field->setCursorPosition(cursor);
+    }
+}
+
+void WindowMirror::apply_focus_mark(HWND hwnd)
+{
+    QWidget* w = widget(hwnd);
+    if (!w)
+        return;
+    const bool marked = wm::manager().focus == hwnd;
+    switch (kind(hwnd)) {
+    case WindowKind::PushButton:
+        static_cast<PushButtonWidget*>(w)->set_focus_marked(marked);
+        break;
+    case WindowKind::CheckBox:
+        static_cast<CheckBoxWidget*>(w)->set_focus_marked(marked);
+        break;
+    case WindowKind::RadioButton:
+        static_cast<RadioButtonWidget*>(w)->set_focus_marked(marked);
+        break;
+    default:
+        break;
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pm::qt {
 
@@ -37,6 +39,21 @@ LONG screen_height()
 {
     wm::WindowRecord* desktop = wm::find_window(HWND_DESKTOP);
     return desktop ? desktop->cy : 0;
+}
+
+// The height of a line of a widget's font, as the font's own (unrounded)
+// ascent and descent make it.
+int line_height(const QWidget* w)
+{
+    return static_cast<int>(std::ceil(QFontMetricsF(w->font()).height()));
+}
+
+// Makes a rectangle at least the given height, growing it evenly about its middle.
+void grow_to_height(QRect& rect, int height)
+{
+    const int missing = height - rect.height();
+    if (missing > 0)
+        rect.adjust(0, -missing / 2, 0, missing - missing / 2);
 }
 
 bool is_top_level(const wm::WindowRecord& r)
@@ -88,18 +105,18 @@ QWidget* WindowMirror::make_widget(HWND hwnd, WindowKind k, QWidget* parent)
     case WindowKind::Client:
         return new ClientWidget(parent);
     case WindowKind::PushButton: {
-        auto* b = new QPushButton(parent);
+        auto* b = new PushButtonWidget(parent);
         b->setAutoDefault(false);
         return b;
     }
     case WindowKind::CheckBox: {
-        auto* b = new QCheckBox(parent);
+        auto* b = new CheckBoxWidget(parent);
         b->setStyle(compact_button_style());
         return b;
     }
     case WindowKind::RadioButton: {
         // The window manager unchecks the group's other buttons itself.
-        auto* b = new QRadioButton(parent);
+        auto* b = new RadioButtonWidget(parent);
         b->setAutoExclusive(false);
         b->setStyle(compact_button_style());
         return b;
@@ -111,11 +128,8 @@ QWidget* WindowMirror::make_widget(HWND hwnd, WindowKind k, QWidget* parent)
     }
     case WindowKind::GroupBox:
         return new GroupBoxWidget(parent);
-    case WindowKind::StaticBitmap: {
-        auto* label = new QLabel(parent);
-        label->setScaledContents(true);
-        return label;
-    }
+    case WindowKind::StaticBitmap:
+        return new StaticBitmapWidget(parent);
     case WindowKind::StaticIcon: {
         auto* label = new QLabel(parent);
         label->setAlignment(Qt::AlignCenter);
@@ -254,18 +268,23 @@ QRect WindowMirror::widget_rect(HWND hwnd) const
     case WindowKind::EntryField:
         if (r->style & ES_MARGIN)
             rect.adjust(-entry_margin, -entry_margin, entry_margin, entry_margin);
+        // Room for a line of the font, descenders included.
+        grow_to_height(rect, line_height(w) + ((r->style & ES_MARGIN) ? 2 * entry_margin : 0));
         break;
     case WindowKind::CheckBox:
     case WindowKind::RadioButton:
         // The texts of templates are measured for PM's narrower indicators and
-        // font: a text a little too long for its button shows whole.
+        // font: a text a little too long for its button shows whole, and a
+        // button lower than a line of its font grows to one.
         rect.setWidth(std::max(rect.width(), w->sizeHint().width()));
+        grow_to_height(rect, line_height(w));
         break;
     case WindowKind::StaticText: {
         // Template texts are often lower than a line of the font: the text shows
         // whole, growing away from the edge it is aligned to.
         int lines = 1 + static_cast<int>(std::count(r->text.begin(), r->text.end(), '\n'));
-        int needed = lines * QFontMetrics(w->font()).height();
+        const QFontMetricsF metrics(w->font());
+        int needed = static_cast<int>(std::ceil(metrics.height() + (lines - 1) * metrics.lineSpacing()));
         int missing = needed - rect.height();
         if (missing > 0) {
             if (r->style & DT_VCENTER)
@@ -369,9 +388,12 @@ void WindowMirror::sync_focus() const
 
 void WindowMirror::focus_changed(HWND old_focus, HWND new_focus)
 {
-    // Fields show their selection only while they have the focus.
+    // Fields show their selection only while they have the focus, buttons
+    // their focus mark.
     apply_field(old_focus);
     apply_field(new_focus);
+    apply_focus_mark(old_focus);
+    apply_focus_mark(new_focus);
     if (!new_focus) {
         QWidget* w = widget(old_focus);
         if (w && w->hasFocus())

@@ -57,6 +57,7 @@ private:
     void apply_font(HWND hwnd);
     void apply_image(HWND hwnd);
     void apply_field(HWND hwnd);
+    void apply_focus_mark(HWND hwnd);
     void restack_children(HWND parent);
     void place_children(HWND parent);
 

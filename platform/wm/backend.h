@@ -38,7 +38,11 @@ public:
 
 struct FontMetrics {
     LONG average_char_width = 6;
-    LONG char_height = 13;
+    LONG char_height = 13; // ascent and descent
+    // The same, unrounded, in 64ths of a pixel: dialog units come from these,
+    // so that rounding each metric first does not make every dialog smaller.
+    LONG average_char_width_64 = 6 * 64;
+    LONG char_height_64 = 13 * 64;
 };
 
 class Backend {
@@ -61,6 +65,13 @@ public:
     virtual SIZEL text_extent(const std::string& font_name_size, const std::string& text) = 0;
     // Height in pixels of a frame's menu bar.
     virtual LONG menu_bar_height() = 0;
+    // How wide a window must be for its title bar to show the text whole, the
+    // frame's own buttons included; 0 when the backend draws no title bars.
+    virtual LONG title_bar_width(const std::string& title)
+    {
+        (void)title;
+        return 0;
+    }
 
     virtual void window_created(HWND hwnd) = 0;
     virtual void window_destroying(HWND hwnd) = 0;

@@ -5,6 +5,8 @@
 #include <pm/controls.h>
 #include <pm/win.h>
 
+#include <vector>
+
 namespace pm::wm {
 
 namespace {
@@ -83,6 +85,50 @@ void click(HWND hwnd)
     }
 }
 
+bool is_push_button(HWND hwnd)
+{
+    WindowRecord* r = find_window(hwnd);
+    return r && r->window_class && r->window_class->name == WC_BUTTON && kind_of(hwnd) == BS_PUSHBUTTON;
+}
+
+// Shows or hides the default emphasis; the style bit says the same, as PM's does.
+void set_emphasis(HWND hwnd, bool on)
+{
+    ButtonState* s = button_state(hwnd);
+    WindowRecord* r = find_window(hwnd);
+    if (!s || !r || s->is_default == on)
+        return;
+    s->is_default = on;
+    r->style = on ? (r->style | BS_DEFAULT) : (r->style & ~ULONG(BS_DEFAULT));
+    notify_changed(hwnd, ChangeState);
+}
+
+// The push buttons among a dialog's controls.
+std::vector<HWND> push_buttons_of(HWND dialog)
+{
+    std::vector<HWND> buttons;
+    if (WindowRecord* d = find_window(dialog))
+        for (HWND child : d->children)
+            if (is_push_button(child))
+                buttons.push_back(child);
+    return buttons;
+}
+
+HWND dialog_holding(HWND hwnd)
+{
+    for (WindowRecord* r = find_window(hwnd); r; r = find_window(r->parent))
+        if (r->is_dialog)
+            return r->handle;
+    return 0;
+}
+
+// The push button of the dialog that has the focus, or 0.
+HWND focused_push_button(HWND dialog)
+{
+    HWND focus = manager().focus;
+    return is_push_button(focus) && dialog_holding(focus) == dialog ? focus : 0;
+}
+
 void set_hilite(HWND hwnd, bool on)
 {
     ButtonState* s = button_state(hwnd);
@@ -99,6 +145,26 @@ ButtonState* button_state(HWND hwnd)
     return control_state_as<ButtonState>(hwnd);
 }
 
+void default_follows_focus(HWND focus)
+{
+    const HWND dialog = dialog_holding(focus);
+    if (!dialog || dialog == focus)
+        return;
+    const bool on_push_button = is_push_button(focus);
+    const std::vector<HWND> buttons = push_buttons_of(dialog);
+    // Off first, then on: the dialog never shows two default buttons.
+    for (HWND b : buttons) {
+        ButtonState* s = button_state(b);
+        if (s && (on_push_button ? b != focus : !s->home_default))
+            set_emphasis(b, false);
+    }
+    for (HWND b : buttons) {
+        ButtonState* s = button_state(b);
+        if (s && (on_push_button ? b == focus : s->home_default))
+            set_emphasis(b, true);
+    }
+}
+
 MRESULT button_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
@@ -106,6 +172,7 @@ MRESULT button_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         auto state = std::make_unique<ButtonState>();
         WindowRecord* r = find_window(hwnd);
         state->is_default = (r->style & BS_DEFAULT) != 0;
+        state->home_default = state->is_default;
         set_control_state(hwnd, std::move(state));
         return nullptr;
     }
@@ -136,10 +203,24 @@ MRESULT button_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return MRFROMSHORT(s && s->hilite ? 1 : 0);
     }
     case BM_SETDEFAULT: {
+        // The dialog's own default changes; it shows the emphasis unless another
+        // push button has the focus (and so the emphasis) now.
         ButtonState* s = button_state(hwnd);
         if (s) {
-            s->is_default = SHORT1FROMMP(mp1) != 0;
-            notify_changed(hwnd, ChangeState);
+            const bool on = SHORT1FROMMP(mp1) != 0;
+            const HWND dialog = dialog_holding(hwnd);
+            const HWND focused = dialog ? focused_push_button(dialog) : 0;
+            if (on && dialog)
+                for (HWND other : push_buttons_of(dialog))
+                    if (other != hwnd)
+                        if (ButtonState* o = button_state(other)) {
+                            o->home_default = false;
+                            if (!focused)
+                                set_emphasis(other, false);
+                        }
+            s->home_default = on;
+            if (!focused || focused == hwnd)
+                set_emphasis(hwnd, on || focused == hwnd);
         }
         return MRFROMLONG(TRUE);
     }

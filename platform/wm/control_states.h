@@ -16,6 +16,10 @@ struct ButtonState : ControlState {
     bool checked = false;
     bool hilite = false; // pressed down
     bool is_default = false; // draws the default emphasis; Enter presses it
+    // The dialog's own default button (BS_DEFAULT in its template, or set by
+    // BM_SETDEFAULT): while the focus is on another push button that one shows
+    // the emphasis, and it comes back here when the focus leaves the push buttons.
+    bool home_default = false;
 };
 
 // Cursor and selection of an editable text; the selection runs between anchor
@@ -43,6 +47,10 @@ struct SpinButtonState : ControlState {
 };
 
 ButtonState* button_state(HWND hwnd);
+// Moves the default emphasis of the dialog that holds the new focus window: to
+// a push button that takes the focus, back to the dialog's own default button
+// when the focus goes to any other of its controls.
+void default_follows_focus(HWND focus);
 EntryFieldState* entry_field_state(HWND hwnd);
 SpinButtonState* spin_button_state(HWND hwnd);
 
@@ -61,6 +69,23 @@ bool focus_comes_from_click();
 // A click on a master's arrows, as the backend posts it (pointer input, so it
 // takes its turn behind keys typed before it): mp1 TRUE for the up arrow.
 constexpr ULONG WM_SPINARROW = 0x0ff0;
+
+// The pop-up menu of an entry field or spin button (WM_CONTEXTMENU): Cut, Copy,
+// Paste and Select All, each enabled when it can do something. The field
+// takes the focus first, as a click gives it. Choosing an item posts
+// WM_COMMAND with one of these ids to the field.
+enum : USHORT {
+    EDIT_MENU_CUT = 0x7ff0,
+    EDIT_MENU_COPY,
+    EDIT_MENU_PASTE,
+    EDIT_MENU_SELECT_ALL,
+};
+bool show_edit_menu(HWND field, const EditCursor& edit, bool editable, MPARAM mp1, MPARAM mp2);
+// Shift+F10 (the context-menu key gives it too) opens that menu from the keyboard.
+bool is_edit_menu_key(USHORT fs, USHORT vk);
+// Carries out a command of that menu as its key (Ctrl+X, C, V, A) would; false
+// for any other id.
+bool edit_menu_command(HWND field, USHORT id);
 
 // Applies one key press to an editable text. Returns false when the key is not an
 // editing key (the caller passes it on). Sets changed when the text changed and

@@ -190,20 +190,70 @@ HWND next_in_group(HWND dialog, HWND from, bool forward)
     return 0;
 }
 
-POINTL dialog_units_to_pixels(const std::string& font, LONG x, LONG y)
+namespace {
+FontMetrics dialog_unit_metrics()
 {
-    FontMetrics m = backend() ? backend()->font_metrics(font) : FontMetrics{};
-    return POINTL{x * m.average_char_width / 4, y * m.char_height / 8};
+    FontMetrics m = backend() ? backend()->font_metrics(dialog_unit_font) : FontMetrics{};
+    m.average_char_width_64 = std::max<LONG>(m.average_char_width_64, 1);
+    m.char_height_64 = std::max<LONG>(m.char_height_64, 1);
+    return m;
 }
+
+// floor(v * unit_64 / (64 * per)), for negative values too.
+LONG scale_down(LONG v, LONG unit_64, LONG per)
+{
+    const long long num = static_cast<long long>(v) * unit_64, den = 64LL * per;
+    long long q = num / den;
+    if (num % den != 0 && (num < 0) != (den < 0))
+        --q;
+    return static_cast<LONG>(q);
+}
+} // namespace
+
+POINTL dialog_units_to_pixels(LONG x, LONG y)
+{
+    const FontMetrics m = dialog_unit_metrics();
+    return POINTL{scale_down(x, m.average_char_width_64, 4), scale_down(y, m.char_height_64, 8)};
+}
+
+POINTL pixels_to_dialog_units(LONG x, LONG y)
+{
+    const FontMetrics m = dialog_unit_metrics();
+    auto to_units = [](LONG px, LONG unit_64, LONG per) {
+        const long long num = static_cast<long long>(px) * 64 * per, den = unit_64;
+        return static_cast<LONG>(num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den));
+    };
+    return POINTL{to_units(x, m.average_char_width_64, 4), to_units(y, m.char_height_64, 8)};
+}
+
+namespace {
+// The pixel rectangle of a rectangle in dialog units: both edges rounded down.
+RECTL dialog_rect(LONG x, LONG y, LONG cx, LONG cy)
+{
+    const POINTL low = dialog_units_to_pixels(x, y), high = dialog_units_to_pixels(x + cx, y + cy);
+    return RECTL{low.x, low.y, high.x, high.y};
+}
+} // namespace
 
 HWND create_dialog(const res::DialogTemplate& t, HWND parent, HWND owner, PFNWP proc, PVOID create_params)
 {
     HWND focus_before = manager().focus;
     HWND active_before = manager().active;
-    POINTL pos = dialog_units_to_pixels(t.font, t.x, t.y);
-    POINTL size = dialog_units_to_pixels(t.font, t.cx, t.cy);
-    HWND dialog = WinCreateWindow(parent, WC_FRAME, t.title.c_str(), t.style & ~WS_VISIBLE, pos.x, pos.y, size.x,
-                                  size.y, owner, HWND_TOP, t.frame_id, nullptr, nullptr);
+    RECTL frame = dialog_rect(t.x, t.y, t.cx, t.cy);
+    // A title cut short in the title bar loses what it says (the product
+    // notice): the dialog grows to show it, about its centre.
+    LONG widened = 0;
+    if ((t.frame_flags & FCF_TITLEBAR) && backend()) {
+        const LONG needed = backend()->title_bar_width(t.title);
+        if (needed > frame.xRight - frame.xLeft) {
+            widened = needed - (frame.xRight - frame.xLeft);
+            frame.xLeft -= widened / 2;
+            frame.xRight = frame.xLeft + needed;
+        }
+    }
+    HWND dialog = WinCreateWindow(parent, WC_FRAME, t.title.c_str(), t.style & ~WS_VISIBLE, frame.xLeft, frame.yBottom,
+                                  frame.xRight - frame.xLeft, frame.yTop - frame.yBottom, owner, HWND_TOP, t.frame_id,
+                                  nullptr, nullptr);
     if (!dialog)
         return 0;
     WindowRecord* r = find_window(dialog);
@@ -217,10 +267,10 @@ HWND create_dialog(const res::DialogTemplate& t, HWND parent, HWND owner, PFNWP 
                         const_cast<char*>(t.font.c_str()));
     notify_changed(dialog, ChangeStyle);
     for (const res::ControlTemplate& c : t.controls) {
-        POINTL cpos = dialog_units_to_pixels(t.font, c.x, c.y);
-        POINTL csize = dialog_units_to_pixels(t.font, c.cx, c.cy);
-        HWND control = WinCreateWindow(dialog, c.window_class.c_str(), c.text.c_str(), c.style, cpos.x, cpos.y,
-                                       csize.x, csize.y, dialog, HWND_BOTTOM, c.id, nullptr, nullptr);
+        const RECTL at = dialog_rect(c.x, c.y, c.cx, c.cy);
+        HWND control = WinCreateWindow(dialog, c.window_class.c_str(), c.text.c_str(), c.style,
+                                       at.xLeft + widened / 2, at.yBottom, at.xRight - at.xLeft, at.yTop - at.yBottom,
+                                       dialog, HWND_BOTTOM, c.id, nullptr, nullptr);
         if (!control) {
             WinDestroyWindow(dialog);
             return 0;
@@ -432,11 +482,11 @@ MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             return MRFROMLONG(TRUE);
         }
         case VK_NEWLINE:
-        case VK_ENTER: {
-            HWND button = (focus && is_push_button(focus)) ? focus : default_button(hwnd);
-            click_button(button);
+        case VK_ENTER:
+            // The button that shows the default emphasis: the focused push
+            // button, else the dialog's own default (the focus moves it).
+            click_button(default_button(hwnd));
             return MRFROMLONG(TRUE);
-        }
         case VK_ESC:
             WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
             return MRFROMLONG(TRUE);

@@ -95,9 +95,24 @@ MRESULT entry_field_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (EntryFieldState* s = entry_field_state(hwnd))
             field_pointer_input(hwnd, s->edit, msg, mp1, mp2);
         return MRFROMLONG(TRUE);
+    case WM_CONTEXTMENU: {
+        EntryFieldState* s = entry_field_state(hwnd);
+        WindowRecord* r = find_window(hwnd);
+        if (!s || !r)
+            return MRFROMLONG(FALSE);
+        return MRFROMLONG(show_edit_menu(hwnd, s->edit, !(r->style & ES_READONLY), mp1, mp2) ? TRUE : FALSE);
+    }
+    case WM_COMMAND:
+        if (edit_menu_command(hwnd, SHORT1FROMMP(mp1)))
+            return nullptr;
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CHAR: {
         EntryFieldState* s = entry_field_state(hwnd);
         WindowRecord* r = find_window(hwnd);
+        if (s && r && is_edit_menu_key(SHORT1FROMMP(mp1), SHORT2FROMMP(mp2))) {
+            show_edit_menu(hwnd, s->edit, !(r->style & ES_READONLY), nullptr, MPFROM2SHORT(FALSE, 0));
+            return MRFROMLONG(TRUE);
+        }
         if (!s || !r || (r->style & ES_READONLY))
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
         EditResult e = edit_text(r->text, s->edit, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2),

@@ -1,5 +1,6 @@
 // Keyboard focus and the active window. The window manager keeps its own notion
 // of both and tells the backend; it never reads them back from the backend.
+#include "control_states.h"
 #include "manager.h"
 
 #include <pm/win.h>
@@ -30,6 +31,8 @@ BOOL WinSetFocus(HWND, HWND hwndSetFocus)
         if (m.focus != hwndSetFocus)
             return TRUE;
         call_procedure(hwndSetFocus, WM_SETFOCUS, MPFROMHWND(old), MPFROMLONG(TRUE));
+        if (m.focus == hwndSetFocus)
+            default_follows_focus(hwndSetFocus);
     }
     if (Backend* b = backend())
         b->focus_changed(old, m.focus);

@@ -126,7 +126,8 @@ ULONG show_message_box(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCa
     const std::string font = "8.Helv";
     Backend* b = backend();
 
-    // Layout in pixels, turned into dialog units of the box's font.
+    // Layout in pixels (the box's font measures the text), turned into dialog
+    // units.
     FontMetrics m = b->font_metrics(font);
     SIZEL text_size = b->text_extent(font, text);
     std::vector<ButtonSpec> buttons = buttons_for(flStyle);
@@ -140,8 +141,8 @@ ULONG show_message_box(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCa
     LONG body_h = std::max<LONG>(text_size.cy, icon ? icon_size : 0);
     LONG height = margin + button_h + margin + body_h + margin;
 
-    auto du_x = [&](LONG px) { return px * 4 / std::max<LONG>(m.average_char_width, 1); };
-    auto du_y = [&](LONG py) { return py * 8 / std::max<LONG>(m.char_height, 1); };
+    auto du_x = [](LONG px) { return pixels_to_dialog_units(px, 0).x; };
+    auto du_y = [](LONG py) { return pixels_to_dialog_units(0, py).y; };
 
     pm::res::DialogTemplate t;
     t.id = idWindow;

@@ -214,12 +214,26 @@ MRESULT spin_button_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         }
         spin_arrow_clicked(hwnd, LONGFROMMP(mp1) != 0);
         return MRFROMLONG(TRUE);
+    case WM_CONTEXTMENU:
+        if (SpinButtonState* s = spin_button_state(hwnd))
+            return MRFROMLONG(show_edit_menu(hwnd, s->edit, !(find_window(hwnd)->style & SPBS_READONLY), mp1, mp2)
+                                  ? TRUE
+                                  : FALSE);
+        return MRFROMLONG(FALSE);
+    case WM_COMMAND:
+        if (edit_menu_command(hwnd, SHORT1FROMMP(mp1)))
+            return nullptr;
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CHAR: {
         SpinButtonState* s = spin_button_state(hwnd);
         WindowRecord* r = find_window(hwnd);
         USHORT fs = SHORT1FROMMP(mp1), vk = SHORT2FROMMP(mp2);
         if (!s || !r || (fs & KC_KEYUP))
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        if (is_edit_menu_key(fs, vk)) {
+            show_edit_menu(hwnd, s->edit, !(r->style & SPBS_READONLY), nullptr, MPFROM2SHORT(FALSE, 0));
+            return MRFROMLONG(TRUE);
+        }
         if ((fs & KC_VIRTUALKEY) && (vk == VK_UP || vk == VK_DOWN) && !(fs & (KC_CTRL | KC_ALT))) {
             spin(hwnd, vk == VK_UP ? 1 : -1);
             return MRFROMLONG(TRUE);

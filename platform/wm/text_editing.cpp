@@ -1,7 +1,8 @@
-// Line editing shared by entry fields and spin buttons.
+// Line editing shared by entry fields and spin buttons, and their pop-up menu.
 #include "backend.h"
 #include "control_states.h"
 #include "manager.h"
+#include "menu_model.h"
 
 #include <pm/win.h>
 
@@ -55,6 +56,14 @@ std::string pastable(const std::string& clip, bool digits_only, bool& dropped)
     return out;
 }
 
+// Ctrl+A selects the whole text. No accelerator of the program uses it, and
+// while a dialog is up no accelerator applies.
+bool is_select_all_key(USHORT fs, USHORT ch)
+{
+    const USHORT mods = fs & (KC_SHIFT | KC_CTRL | KC_ALT);
+    return (fs & KC_CHAR) && (mods & ~KC_SHIFT) == KC_CTRL && (ch == 'a' || ch == 'A');
+}
+
 bool clicking = false;
 
 // The character a point of the field lies before (the end of the text when the
@@ -101,6 +110,95 @@ void field_pointer_input(HWND hwnd, EditCursor& edit, ULONG msg, MPARAM mp1, MPA
     notify_changed(hwnd, ChangeState);
 }
 
+namespace {
+
+// The pop-up menu's items and the keys they stand for.
+struct EditMenuItem {
+    USHORT id;
+    const char* text;
+    char key; // with Ctrl
+};
+constexpr EditMenuItem edit_menu_items[] = {
+    {EDIT_MENU_CUT, "Cu~t\tCtrl+X", 'x'},
+    {EDIT_MENU_COPY, "~Copy\tCtrl+C", 'c'},
+    {EDIT_MENU_PASTE, "~Paste\tCtrl+V", 'v'},
+    {0, "", 0},
+    {EDIT_MENU_SELECT_ALL, "Select ~All\tCtrl+A", 'a'},
+};
+constexpr ULONG edit_menu_id = 0x7ffe;
+
+} // namespace
+
+bool show_edit_menu(HWND field, const EditCursor& edit, bool editable, MPARAM mp1, MPARAM mp2)
+{
+    // A press of the other button gives the focus as a click does.
+    if (manager().focus != field) {
+        clicking = true;
+        WinSetFocus(HWND_DESKTOP, field);
+        clicking = false;
+    }
+    WindowRecord* r = find_window(field);
+    if (!r || r->destroyed || manager().focus != field)
+        return false;
+    HWND menu = WinWindowFromID(field, edit_menu_id);
+    if (!menu)
+        menu = WinCreateWindow(field, WC_MENU, nullptr, 0, 0, 0, 0, 0, field, HWND_BOTTOM, edit_menu_id, nullptr,
+                               nullptr);
+    MenuState* state = menu ? menu_state(menu) : nullptr;
+    if (!state)
+        return false;
+    const bool selected = edit.anchor != edit.cursor;
+    Backend* b = backend();
+    const bool clipboard_has_text = b && !b->clipboard_text().empty();
+    state->items.clear();
+    for (const EditMenuItem& i : edit_menu_items) {
+        MenuItemState item;
+        item.id = i.id;
+        item.text = i.text;
+        if (!i.id) {
+            item.style = MIS_SEPARATOR;
+        } else {
+            item.style = MIS_TEXT;
+            bool enabled = true;
+            if (i.id == EDIT_MENU_CUT)
+                enabled = selected && editable;
+            else if (i.id == EDIT_MENU_COPY)
+                enabled = selected;
+            else if (i.id == EDIT_MENU_PASTE)
+                enabled = editable && clipboard_has_text;
+            else
+                enabled = !r->text.empty();
+            item.attribute = enabled ? 0 : MIA_DISABLED;
+        }
+        state->items.push_back(item);
+    }
+    notify_changed(menu, ChangeState);
+    // At the pointer, or for the keyboard at the field's lower left.
+    LONG x = 0, y = 0;
+    if (SHORT1FROMMP(mp2)) {
+        x = static_cast<SHORT>(SHORT1FROMMP(mp1));
+        y = static_cast<SHORT>(SHORT2FROMMP(mp1));
+    }
+    return WinPopupMenu(field, field, menu, x, y, 0, PU_KEYBOARD | PU_MOUSEBUTTON1) != FALSE;
+}
+
+bool is_edit_menu_key(USHORT fs, USHORT vk)
+{
+    return !(fs & KC_KEYUP) && (fs & KC_VIRTUALKEY) && vk == VK_F10 &&
+           (fs & (KC_SHIFT | KC_CTRL | KC_ALT)) == KC_SHIFT;
+}
+
+bool edit_menu_command(HWND field, USHORT id)
+{
+    for (const EditMenuItem& i : edit_menu_items)
+        if (i.id && i.id == id) {
+            // Through the field's own keys, with all they do (notifications, limits).
+            WinSendMsg(field, WM_CHAR, MPFROMSHORT(KC_CHAR | KC_CTRL), MPFROM2SHORT(i.key, 0));
+            return true;
+        }
+    return false;
+}
+
 EditResult edit_text(std::string& text, EditCursor& e, USHORT fs, USHORT ch, USHORT vk, std::size_t limit,
                      bool digits_only)
 {
@@ -125,6 +223,12 @@ EditResult edit_text(std::string& text, EditCursor& e, USHORT fs, USHORT ch, USH
         result.changed = true;
         return true;
     };
+    if (is_select_all_key(fs, ch)) {
+        e.anchor = 0;
+        e.cursor = text.size();
+        result.handled = true;
+        return result;
+    }
     const ClipboardKey clipboard = clipboard_key(fs, ch, vk);
     switch (clipboard) {
     case ClipboardKey::None:

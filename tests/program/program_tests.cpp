@@ -8,6 +8,7 @@
 #include "platform/testing/pm_testing.h"
 #include "platform/wm/menu_model.h"
 #include "tests/harness/message_spy.h"
+#include "tests/harness/qt_keys.h"
 #include "platform/qt/qt_backend.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 
 #include <cstdio>
@@ -372,6 +374,48 @@ TEST_F(QtProgramTest, ExitAsksAboutUnsavedChangesAndCancelKeepsRunning)
             WinPostMsg(frame, WM_CHAR, MPFROMLONG(KC_CHAR | KC_ALT | (1u << 16)), MPFROM2SHORT('x', 0));
         });
         EXPECT_TRUE(d.wait([&d] { return false || d.quit_seen(); }, "the loop to end"));
+    });
+}
+
+TEST_F(QtProgramTest, TabToNoInTheUnsavedChangesPromptShowsNoAsTheDefaultAndEnterAnswersNo)
+{
+    // The box waits for the keys below (a real user), and a Yes would ask for a
+    // file name, which no answer is queued for.
+    boxes.reset();
+    boxes = std::make_unique<harness::MessageBoxLog>(harness::MessageBoxLog::Mode::LeaveWaiting);
+    run([this](Driver& d) {
+        d.act([] {
+            notsaved = 1;
+            harness::send_qt_key(KC_CHAR | KC_ALT, 'x', 0);
+        });
+        ASSERT_TRUE(d.wait([this] { return boxes->count() == 1 && pm::qt::widget_for(boxes->last().hwnd); },
+                           "the prompt"));
+        HWND box = d.get<HWND>([this] { return boxes->last().hwnd; });
+        HWND yes = WinWindowFromID(box, MBID_YES), no = WinWindowFromID(box, MBID_NO);
+        auto looks = [](HWND button) { return pm::qt::widget_for(button)->grab().toImage(); };
+        auto is_default = [](HWND button) {
+            return static_cast<QPushButton*>(pm::qt::widget_for(button))->isDefault();
+        };
+        QImage yes_before, no_before;
+        d.act([&] {
+            EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), yes);
+            EXPECT_TRUE(is_default(yes));
+            EXPECT_FALSE(is_default(no));
+            yes_before = looks(yes);
+            no_before = looks(no);
+            press(VK_TAB);
+        });
+        ASSERT_TRUE(d.wait([&] { return WinQueryFocus(HWND_DESKTOP) == no; }, "the focus on No"));
+        d.act([&] {
+            // What Enter will press is what looks the default now.
+            EXPECT_TRUE(is_default(no));
+            EXPECT_FALSE(is_default(yes));
+            EXPECT_NE(looks(no), no_before);
+            EXPECT_NE(looks(yes), yes_before);
+            press(VK_NEWLINE);
+        });
+        EXPECT_TRUE(d.wait([&d] { return d.quit_seen(); }, "the loop to end: the prompt answered No"));
+        EXPECT_TRUE(file_dialogs.empty());
     });
 }
 

@@ -6,15 +6,24 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/testing/pm_testing.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QTest>
+
+#include <cmath>
 
 namespace qt_tests {
 namespace {
@@ -201,6 +210,30 @@ TEST_F(Dialogs, EntryDialogLooksAsItsTemplateSays)
     WinDestroyWindow(dialog);
 }
 
+TEST_F(Dialogs, TemplateTextsShowWholeAndTheirLinesDoNotTouch)
+{
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, 300, nullptr);
+    ASSERT_TRUE(dialog);
+    const QFontMetricsF metrics(widget_for(dialog)->font());
+    // Buttons and fields have room for a line of their font, descenders included.
+    for (ULONG id : {301u, 302u, 313u, 304u, 308u}) {
+        QWidget* w = widget_for(WinWindowFromID(dialog, id));
+        ASSERT_TRUE(w) << id;
+        EXPECT_GE(w->height(), std::ceil(metrics.height())) << id;
+    }
+    // "Amount of" above "Transaction": the letters of the upper line end above
+    // those of the lower one begin.
+    QWidget* upper = widget_for(WinWindowFromID(dialog, 113));
+    QWidget* lower = widget_for(WinWindowFromID(dialog, 110));
+    ASSERT_TRUE(upper && lower);
+    const QRectF upper_ink = metrics.tightBoundingRect(QStringLiteral("Amount of"));
+    const QRectF lower_ink = metrics.tightBoundingRect(QStringLiteral("Transaction"));
+    const double upper_bottom = upper->y() + metrics.ascent() + upper_ink.bottom();
+    const double lower_top = lower->y() + metrics.ascent() + lower_ink.top();
+    EXPECT_GE(lower_top - upper_bottom, 2.0);
+    WinDestroyWindow(dialog);
+}
+
 TEST_F(Dialogs, MasterArrowsSpinTheFocusedServant)
 {
     HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, 300, nullptr);
@@ -238,6 +271,162 @@ TEST_F(Dialogs, MasterArrowsSpinTheFocusedServant)
     WinDestroyWindow(dialog);
 }
 
+// What a control looks like on the screen now.
+QImage look(HWND control)
+{
+    QWidget* w = widget_for(control);
+    return w ? w->grab().toImage() : QImage();
+}
+
+// Tab reaches a control of the find dialog: it shows the focus, a push button
+// takes the default emphasis from OK, and Enter presses what shows it.
+struct FocusCase {
+    const char* name;
+    ULONG id;
+    int tabs; // from the text field
+    ULONG enter_answer;
+};
+const FocusCase focus_cases[] = {
+    {"radio button", 50, 1, DID_OK},
+    {"check box", 54, 5, DID_OK},
+    {"the default push button", DID_OK, 6, DID_OK},
+    {"the other push button", DID_CANCEL, 7, DID_CANCEL},
+};
+
+TEST_F(Dialogs, TabShowsTheFocusOnEachKindOfButtonAndMovesTheDefaultEmphasis)
+{
+    for (const FocusCase& c : focus_cases) {
+        SCOPED_TRACE(c.name);
+        HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 48, nullptr);
+        ASSERT_TRUE(dialog);
+        HWND control = WinWindowFromID(dialog, c.id), field = WinWindowFromID(dialog, 49),
+             ok = WinWindowFromID(dialog, DID_OK);
+        auto* ok_widget = qobject_cast<QPushButton*>(widget_for(ok));
+        ASSERT_TRUE(ok_widget);
+        QImage control_before, control_focused, control_after, ok_before, ok_meanwhile;
+        bool ok_default_meanwhile = true;
+        auto tab = [](int times) {
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(key_receiver(), Qt::Key_Tab);
+        };
+        ScriptedUser user({
+            [&] { return widget_for(dialog)->isVisible() && WinQueryFocus(HWND_DESKTOP) == field; },
+            [&] {
+                control_before = look(control);
+                ok_before = look(ok);
+                tab(c.tabs);
+                return true;
+            },
+            [&] { return WinQueryFocus(HWND_DESKTOP) == control; },
+            [&] {
+                control_focused = look(control);
+                ok_meanwhile = look(ok);
+                ok_default_meanwhile = ok_widget->isDefault();
+                // Back to the control before: the mark goes with the focus.
+                QTest::keyClick(key_receiver(), Qt::Key_Tab, Qt::ShiftModifier);
+                return true;
+            },
+            [&] { return WinQueryFocus(HWND_DESKTOP) != control; },
+            [&] {
+                control_after = look(control);
+                tab(1);
+                return true;
+            },
+            [&] { return WinQueryFocus(HWND_DESKTOP) == control; },
+            [&] {
+                QTest::keyClick(key_receiver(), Qt::Key_Return);
+                return true;
+            },
+        });
+        EXPECT_EQ(WinProcessDlg(dialog), c.enter_answer);
+        EXPECT_TRUE(user.finished()) << "stopped at step " << user.step();
+        ASSERT_FALSE(control_before.isNull());
+        EXPECT_NE(control_focused, control_before) << "the focus does not show";
+        EXPECT_EQ(control_after, control_before) << "the focus mark or the emphasis stays behind";
+        if (c.id == DID_CANCEL) {
+            // Cancel took the emphasis: OK looks different and is no longer the default.
+            EXPECT_FALSE(ok_default_meanwhile);
+            EXPECT_NE(ok_meanwhile, ok_before);
+        } else {
+            EXPECT_TRUE(ok_default_meanwhile);
+            if (c.id != DID_OK) {
+                EXPECT_EQ(ok_meanwhile, ok_before);
+            }
+        }
+        WinDestroyWindow(dialog);
+    }
+}
+
+// The action of an open pop-up menu whose text begins with the given words
+// (mnemonic marks left out).
+QAction* popup_action(const QString& text)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible())
+        return nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().remove(QLatin1Char('&')).startsWith(text))
+            return action;
+    return nullptr;
+}
+
+void click_popup_action(QAction* action)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+}
+
+TEST_F(Dialogs, AFieldsPopupMenuSelectsAllAndCopiesThroughTheWindowManager)
+{
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, 300, nullptr);
+    ASSERT_TRUE(dialog);
+    HWND description = WinWindowFromID(dialog, 308);
+    QLineEdit* edit = field_widget(dialog, 308);
+    ASSERT_TRUE(edit);
+    QApplication::clipboard()->setText(QStringLiteral("old"));
+    bool copy_offered_at_first = true;
+    auto right_click = [&] { QTest::mouseClick(edit, Qt::RightButton, Qt::NoModifier, QPoint(4, edit->height() / 2)); };
+    ScriptedUser user({
+        [&] { return widget_for(dialog)->isVisible() && WinQueryFocus(HWND_DESKTOP) != 0; },
+        [&] {
+            // A click into the field and some typing: the caret, nothing selected.
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(4, edit->height() / 2));
+            QTest::keyClicks(key_receiver(), "Rent due");
+            right_click();
+            return true;
+        },
+        [&] { return popup_action(QStringLiteral("Select All")) != nullptr; },
+        [&] {
+            copy_offered_at_first = popup_action(QStringLiteral("Copy"))->isEnabled();
+            click_popup_action(popup_action(QStringLiteral("Select All")));
+            return true;
+        },
+        [&] {
+            return !QApplication::activePopupWidget() &&
+                   WinSendMsg(description, EM_QUERYSEL, nullptr, nullptr) == MRFROM2SHORT(0, 8);
+        },
+        [&] {
+            right_click();
+            return true;
+        },
+        [&] { return popup_action(QStringLiteral("Copy")) && popup_action(QStringLiteral("Copy"))->isEnabled(); },
+        [&] {
+            click_popup_action(popup_action(QStringLiteral("Copy")));
+            return true;
+        },
+        [&] { return QApplication::clipboard()->text() == QStringLiteral("Rent due"); },
+        [&] {
+            QTest::keyClick(key_receiver(), Qt::Key_Escape);
+            return true;
+        },
+    });
+    EXPECT_EQ(WinProcessDlg(dialog), ULONG(DID_CANCEL));
+    EXPECT_TRUE(user.finished()) << "stopped at step " << user.step();
+    EXPECT_FALSE(copy_offered_at_first); // nothing was selected
+    EXPECT_EQ(edit->text(), QStringLiteral("Rent due"));
+    WinDestroyWindow(dialog);
+}
+
 TEST_F(Dialogs, ProductDialogShowsItsBitmapAndClosesOnEnter)
 {
     HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 3, nullptr);
@@ -251,7 +440,28 @@ TEST_F(Dialogs, ProductDialogShowsItsBitmapAndClosesOnEnter)
     QPixmap pixmap = label->pixmap();
     ASSERT_FALSE(pixmap.isNull());
     EXPECT_EQ(pixmap.size(), QSize(170, 137));
-    EXPECT_TRUE(label->hasScaledContents());
+    // Drawn in its own proportions, as large as the control holds, centred:
+    // the picture's edges are where the widget says.
+    auto* bitmap = dynamic_cast<pm::qt::StaticBitmapWidget*>(label);
+    ASSERT_TRUE(bitmap);
+    const QRect drawn = bitmap->picture_rect();
+    EXPECT_NEAR(double(drawn.width()) / drawn.height(), 170.0 / 137.0, 0.02);
+    EXPECT_TRUE(drawn.width() == label->width() || drawn.height() == label->height() || drawn.size() == QSize(170, 137));
+    EXPECT_LE(std::abs(drawn.center().x() - label->rect().center().x()), 1);
+    const QImage shown = label->grab().toImage();
+    const QColor background = label->palette().color(QPalette::Window);
+    if (drawn.left() > 0) {
+        EXPECT_EQ(shown.pixelColor(drawn.left() - 1, drawn.center().y()), background);
+    }
+    EXPECT_NE(shown.pixelColor(drawn.center()), background);
+    // The title bar is wide enough for the product notice.
+    QFont title_font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    title_font.setBold(true);
+    EXPECT_GT(d->width(), QFontMetrics(title_font).horizontalAdvance(d->windowTitle()));
+    // The bitmap and the button stay in the middle of the widened dialog.
+    QWidget* ok = widget_for(WinWindowFromID(dialog, DID_OK));
+    EXPECT_LE(std::abs(ok->geometry().center().x() - d->rect().center().x()), 2);
+    EXPECT_LE(std::abs(label->geometry().center().x() - d->rect().center().x()), 2);
     SWP pos{};
     WinQueryWindowPos(logo, &pos);
     EXPECT_EQ(label->size(), QSize(pos.cx, pos.cy));

@@ -117,3 +117,107 @@ TEST_F(HeadlessTest, APasteThatFillsAnAutoTabFieldMovesOn)
 }
 
 } // namespace
+
+namespace {
+
+// The entry dialog, up and active, with a text in a field that has the focus.
+struct EntryDialog {
+    HWND dlg = 0;
+    HWND field = 0;
+    EntryDialog(ULONG id, const char* text)
+    {
+        dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, 0, 300, nullptr);
+        field = WinWindowFromID(dlg, id);
+        WinShowWindow(dlg, TRUE);
+        WinSetActiveWindow(HWND_DESKTOP, dlg);
+        WinSetWindowText(field, text);
+        WinSetFocus(HWND_DESKTOP, field);
+    }
+    ~EntryDialog() { WinDestroyWindow(dlg); }
+    void key(const Key& k) const { WinSendMsg(field, WM_CHAR, MPFROM2SHORT(k.fs, 1), MPFROM2SHORT(k.ch, k.vk)); }
+    // The caret at the end, nothing selected (coming in by the keyboard selected all).
+    void deselect() const { key(Key{KC_VIRTUALKEY, 0, VK_END}); }
+};
+
+constexpr Key ctrl_a{KC_CHAR | KC_CTRL, 'a', 0};
+
+struct FieldKind {
+    const char* name;
+    ULONG id;
+    const char* text;
+};
+const FieldKind field_kinds[] = {{"entry field", 308, "Groceries"}, {"spin button", 309, "1234"}};
+
+} // namespace
+
+TEST_F(HeadlessTest, CtrlASelectsTheWholeTextOfAFieldSoThatCopyTakesAllOfIt)
+{
+    for (const FieldKind& kind : field_kinds) {
+        SCOPED_TRACE(kind.name);
+        EntryDialog d(kind.id, kind.text);
+        d.deselect();
+        pm::wm::backend()->set_clipboard_text("old");
+        d.key(ctrl_a);
+        d.key(ctrl_c);
+        EXPECT_EQ(pm::wm::backend()->clipboard_text(), kind.text);
+        char text[32] = {};
+        WinQueryWindowText(d.field, sizeof text, text);
+        EXPECT_STREQ(text, kind.text); // Ctrl+A types nothing
+    }
+}
+
+// The field's pop-up menu: which items can be chosen, and what choosing does.
+TEST_F(HeadlessTest, AFieldsPopupMenuOffersWhatCanBeDoneAndDoesItAsItsKeys)
+{
+    struct MenuCase {
+        const char* name;
+        bool select_all_first;
+        const char* clipboard;
+        bool cut, copy, paste, select_all; // enabled
+    } cases[] = {
+        {"caret only, clipboard empty", false, "", false, false, false, true},
+        {"caret only, text to paste", false, "Gas", false, false, true, true},
+        {"text selected", true, "Gas", true, true, true, true},
+    };
+    for (const FieldKind& kind : field_kinds)
+        for (const MenuCase& c : cases) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
+            EntryDialog d(kind.id, kind.text);
+            d.deselect();
+            if (c.select_all_first)
+                d.key(ctrl_a);
+            pm::wm::backend()->set_clipboard_text(c.clipboard);
+            const MPARAM at = MPFROM2SHORT(3, 3);
+            EXPECT_TRUE(LONGFROMMR(WinSendMsg(d.field, WM_CONTEXTMENU, at, MPFROM2SHORT(TRUE, 0))));
+            HWND menu = WinWindowFromID(d.field, 0x7ffe);
+            ASSERT_TRUE(menu);
+            auto enabled = [&](USHORT id) {
+                return !(SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, FALSE),
+                                                 MPFROMSHORT(MIA_DISABLED))) &
+                         MIA_DISABLED);
+            };
+            EXPECT_EQ(enabled(pm::wm::EDIT_MENU_CUT), c.cut);
+            EXPECT_EQ(enabled(pm::wm::EDIT_MENU_COPY), c.copy);
+            EXPECT_EQ(enabled(pm::wm::EDIT_MENU_PASTE), c.paste);
+            EXPECT_EQ(enabled(pm::wm::EDIT_MENU_SELECT_ALL), c.select_all);
+        }
+    // Choosing: Select All, then Cut, then Paste, through the menu's commands.
+    for (const FieldKind& kind : field_kinds) {
+        SCOPED_TRACE(kind.name);
+        EntryDialog d(kind.id, kind.text);
+        d.deselect();
+        // The keyboard opens it too.
+        ASSERT_FALSE(WinWindowFromID(d.field, 0x7ffe));
+        d.key(Key{KC_VIRTUALKEY | KC_SHIFT, 0, VK_F10});
+        EXPECT_TRUE(WinWindowFromID(d.field, 0x7ffe));
+        for (USHORT id : {pm::wm::EDIT_MENU_SELECT_ALL, pm::wm::EDIT_MENU_CUT})
+            WinSendMsg(d.field, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        char text[32] = {};
+        WinQueryWindowText(d.field, sizeof text, text);
+        EXPECT_STREQ(text, "");
+        EXPECT_EQ(pm::wm::backend()->clipboard_text(), kind.text);
+        WinSendMsg(d.field, WM_COMMAND, MPFROMSHORT(pm::wm::EDIT_MENU_PASTE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        WinQueryWindowText(d.field, sizeof text, text);
+        EXPECT_STREQ(text, kind.text);
+    }
+}

@@ -530,3 +530,115 @@ TEST_F(DialogTest, DestroyedFromTheNotificationsOfAClickOrASpin)
         dialog_handler = nullptr;
     }
 }
+
+namespace {
+
+// The push buttons of a dialog that show the default emphasis.
+std::vector<ULONG> emphasised_buttons(HWND dialog)
+{
+    std::vector<ULONG> ids;
+    for (ULONG id : {ULONG(DID_OK), ULONG(DID_CANCEL), ULONG(MBID_YES), ULONG(MBID_NO), ULONG(MBID_CANCEL)}) {
+        HWND button = WinWindowFromID(dialog, id);
+        pm::wm::ButtonState* s = button ? pm::wm::button_state(button) : nullptr;
+        if (!s || !s->is_default || std::find(ids.begin(), ids.end(), id) != ids.end())
+            continue;
+        // The style bit says the same as the state.
+        EXPECT_TRUE(WinQueryWindowULong(button, QWL_STYLE) & BS_DEFAULT) << id;
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+struct DefaultCase {
+    const char* name;
+    int tabs; // negative: Shift+Tab
+    ULONG emphasised; // the one button that shows the default emphasis
+};
+
+void press_tabs(int tabs)
+{
+    for (int i = 0; i < std::abs(tabs); ++i)
+        post_vkey(VK_TAB, tabs < 0 ? KC_SHIFT : 0);
+}
+
+} // namespace
+
+TEST_F(DialogTest, TheDefaultEmphasisFollowsTheFocusAmongPushButtonsAndEnterPressesIt)
+{
+    // The find dialog: the text field, four radio buttons, the check box, OK, Cancel.
+    const DefaultCase cases[] = {
+        {"on the text field", 0, DID_OK},
+        {"on the check box", 5, DID_OK},
+        {"on OK", 6, DID_OK},
+        {"on Cancel", 7, DID_CANCEL},
+        {"back on the text field after Cancel", 8, DID_OK},
+        {"on Cancel from behind", -1, DID_CANCEL},
+        {"back from Cancel to the check box", -3, DID_OK},
+    };
+    for (const DefaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ULONG> shown;
+        harness::Script user;
+        user.then("tab", [&] { press_tabs(c.tabs); })
+            .then("look and press Enter", [&, this] {
+                shown = emphasised_buttons(dialog_window);
+                post_vkey(VK_NEWLINE);
+            });
+        ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 48, nullptr);
+        EXPECT_TRUE(user.done()) << user.pending();
+        EXPECT_EQ(shown, std::vector<ULONG>{c.emphasised});
+        EXPECT_EQ(result, c.emphasised); // Enter pressed the button that looked the default
+    }
+}
+
+TEST_F(DialogTest, InAMessageBoxTabMovesTheDefaultAndEnterAnswersWithIt)
+{
+    harness::MessageBoxLog boxes(harness::MessageBoxLog::Mode::LeaveWaiting);
+    struct BoxCase {
+        DefaultCase keys;
+        ULONG style;
+    };
+    const BoxCase cases[] = {
+        {{"Yes, as opened", 0, MBID_YES}, MB_YESNOCANCEL},
+        {{"Tab to No", 1, MBID_NO}, MB_YESNOCANCEL},
+        {{"Tab to Cancel", 2, MBID_CANCEL}, MB_YESNOCANCEL},
+        {{"Shift+Tab round to Cancel", -1, MBID_CANCEL}, MB_YESNOCANCEL},
+        {{"No, the second default, as opened", 0, MBID_NO}, MB_YESNOCANCEL | MB_DEFBUTTON2},
+        {{"from No back to Yes", -1, MBID_YES}, MB_YESNOCANCEL | MB_DEFBUTTON2},
+    };
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(c.keys.name);
+        const size_t before = boxes.count();
+        std::vector<ULONG> shown;
+        harness::Script user;
+        user.step("box up", [&] { return boxes.count() == before + 1; }, [&] { press_tabs(c.keys.tabs); })
+            .then("look and press Enter", [&] {
+                shown = emphasised_buttons(boxes.last().hwnd);
+                post_vkey(VK_NEWLINE);
+            });
+        EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Save?", "Quorvell", 5, c.style), c.keys.emphasised);
+        EXPECT_TRUE(user.done()) << user.pending();
+        EXPECT_EQ(shown, std::vector<ULONG>{c.keys.emphasised});
+    }
+}
+
+TEST_F(DialogTest, ASetDefaultWhileAnotherPushButtonHasTheFocusWaitsForTheFocusToLeave)
+{
+    std::vector<ULONG> while_on_ok, after_leaving;
+    harness::Script user;
+    user.then("focus OK and make Cancel the dialog's default", [this] {
+            WinSetFocus(HWND_DESKTOP, item(DID_OK));
+            WinSendMsg(item(DID_CANCEL), BM_SETDEFAULT, MPFROMSHORT(TRUE), nullptr);
+        })
+        .then("look, then leave the push buttons", [&, this] {
+            while_on_ok = emphasised_buttons(dialog_window);
+            WinSetFocus(HWND_DESKTOP, item(49));
+        })
+        .then("look and press Enter", [&, this] {
+            after_leaving = emphasised_buttons(dialog_window);
+            post_vkey(VK_NEWLINE);
+        });
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 48, nullptr), ULONG(DID_CANCEL));
+    EXPECT_EQ(while_on_ok, std::vector<ULONG>{DID_OK});
+    EXPECT_EQ(after_leaving, std::vector<ULONG>{DID_CANCEL});
+}
