@@ -225,13 +225,18 @@ bool decode_body(Reader& r, Library& lib, std::string& error)
 
 bool within_limits(const Library& library, std::string& error)
 {
+    // Each text of the file has a 16-bit length.
+    bool long_text = library.title.size() > 0xFFFF;
     size_t parts = 0;
     for (const Panel& p : library.panels) {
         size_t spans = 0, text = p.title.size();
+        long_text = long_text || p.title.size() > 0xFFFF;
         for (const Block& b : p.blocks) {
             spans += b.spans.size();
-            for (const Span& s : b.spans)
+            for (const Span& s : b.spans) {
                 text += s.text.size();
+                long_text = long_text || s.text.size() > 0xFFFF;
+            }
         }
         parts += p.blocks.size() + spans;
         const char* over = p.blocks.size() > panel_max_blocks ? "blocks"
@@ -255,6 +260,12 @@ bool within_limits(const Library& library, std::string& error)
         }
     if (library.index.size() > library_max_index) {
         error = "the index has more entries than a help library may have";
+        return false;
+    }
+    for (const IndexEntry& e : library.index)
+        long_text = long_text || e.term.size() > 0xFFFF;
+    if (long_text) {
+        error = "a text is longer than 65,535 bytes";
         return false;
     }
     return true;

@@ -48,7 +48,8 @@ inline constexpr size_t panel_max_spans = 16384; // spans of one panel
 inline constexpr size_t panel_max_text = 256u * 1024u; // bytes of one panel's title and texts
 inline constexpr size_t library_max_parts = 1u << 20; // blocks and spans of all panels
 
-// Whether the library keeps the limits above and names each panel in its
+// Whether the library keeps the limits above, has no text longer than 65,535
+// bytes (the most a text of the file holds) and names each panel in its
 // contents once at most; otherwise sets error to what it passes.
 bool within_limits(const Library& library, std::string& error);
 

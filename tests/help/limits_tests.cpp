@@ -147,4 +147,14 @@ TEST(HelpLimits, TheCompilerRefusesAnIndexBeyondTheLimit)
     EXPECT_EQ(error, "the index has more entries than a help library may have");
 }
 
+// A paragraph longer than a text of the file holds was cut short without a word.
+TEST(HelpLimits, TheCompilerRefusesATextLongerThanTheFileHolds)
+{
+    std::string source = ".title Long\n.panel 1 One\n" + std::string(70000, 'w') + "\n";
+    Library lib;
+    std::string error;
+    EXPECT_FALSE(compile_sources({{"long.txt", source}}, lib, error));
+    EXPECT_EQ(error, "a text is longer than 65,535 bytes");
+}
+
 } // namespace
