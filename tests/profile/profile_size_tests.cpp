@@ -117,8 +117,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LargeProfile,
 TEST(LargeProfile, AWriteThatWouldPassTheLimitIsRefused) {
     ScratchDir dir;
     std::string path = dir.file("quorvell.ini");
-    std::size_t fillers = 0;
-    std::string text = large_profile(kLargestProfile, false, &fillers);
+    // One item holds nearly all of it.
+    std::string text = kSettings + "[Filler]\nBig=";
+    text += std::string(kLargestProfile - text.size() - 1 - kLast.size() - 64, 'x') + "\n" + kLast;
+    ASSERT_LE(text.size(), kLargestProfile);
     write_bytes(path, text);
     HINI hini = PrfOpenProfile(0, path.c_str());
     ASSERT_NE(hini, NULLHANDLE);
