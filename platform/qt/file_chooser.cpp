@@ -27,7 +27,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <vector>
+#include <utility>
 
 namespace pm::qt {
 
@@ -36,11 +36,7 @@ namespace {
 constexpr int name_role = Qt::UserRole;
 constexpr int directory_role = Qt::UserRole + 1;
 
-struct Entry {
-    QByteArray name;
-    QString shown;
-    bool directory;
-};
+using Entry = FileChooser::Entry;
 
 QByteArray joined(const QByteArray& dir, const QByteArray& name)
 {
@@ -206,6 +202,7 @@ bool FileChooser::set_directory(const QByteArray& dir)
     if (!read_directory(canonical, entries))
         return false;
     m_dir = canonical;
+    m_entries = std::move(entries);
     list();
     return true;
 }
@@ -246,13 +243,11 @@ QByteArray FileChooser::current_mask() const
 void FileChooser::list()
 {
     m_look_in->setText(shown_name(m_dir));
-    std::vector<Entry> entries;
-    read_directory(m_dir, entries);
     const QByteArray mask = current_mask();
     const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon file = style()->standardIcon(QStyle::SP_FileIcon);
     QList<QStandardItem*> items;
-    for (const Entry& e : entries) {
+    for (const Entry& e : m_entries) {
         if (!e.directory && !mask_matches(mask, e.name))
             continue;
         auto* item = new QStandardItem(e.directory ? folder : file, e.shown);
@@ -261,11 +256,9 @@ void FileChooser::list()
         item->setEditable(false);
         items.append(item);
     }
+    // Handed over in one step: a large directory is listed at once.
     m_model->clear();
-    m_model->insertColumn(0);
-    m_model->insertRows(0, static_cast<int>(items.size()));
-    for (int row = 0; row < items.size(); ++row)
-        m_model->setItem(row, 0, items[row]);
+    m_model->invisibleRootItem()->appendRows(items);
 }
 
 void FileChooser::up()

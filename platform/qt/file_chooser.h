@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <vector>
+
 class QComboBox;
 class QLineEdit;
 class QListView;
@@ -37,6 +39,14 @@ public:
     // After the dialog is accepted: the full name chosen, in the system's bytes.
     const QByteArray& chosen() const { return m_chosen; }
 
+    // One name of the directory listed: its bytes, as shown, and whether it is
+    // a directory.
+    struct Entry {
+        QByteArray name;
+        QString shown;
+        bool directory;
+    };
+
 private:
     void list();
     void up();
@@ -46,6 +56,7 @@ private:
     QByteArray current_mask() const;
 
     QByteArray m_dir;
+    std::vector<Entry> m_entries; // of m_dir, in the order shown
     QByteArray m_mask = "*";
     QByteArray m_chosen;
     // The name last put into the field from the list, as bytes and as shown: the
