@@ -34,8 +34,8 @@ std::string profile_text(std::size_t mb, bool sections) {
     return text;
 }
 
-void BM_ProfileParse(benchmark::State& state, bool sections) {
-    std::string text = profile_text(static_cast<std::size_t>(state.range(0)), sections);
+void BM_ProfileParse(benchmark::State& state, std::size_t mb, bool sections) {
+    std::string text = profile_text(mb, sections);
     std::size_t items = 0;
     for (auto _ : state) {
         pm::profile::Contents contents = pm::profile::parse_profile(text);
@@ -47,9 +47,6 @@ void BM_ProfileParse(benchmark::State& state, bool sections) {
     state.counters["items"] = static_cast<double>(items);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-
-void BM_ProfileParseKeys(benchmark::State& state) { BM_ProfileParse(state, false); }
-void BM_ProfileParseApplications(benchmark::State& state) { BM_ProfileParse(state, true); }
 
 // A library of `index` index entries over 1000 panels, the first with 4096 blocks
 // of 16384 spans between them, and `fillers` panels more of 16383 spans each.
@@ -148,11 +145,17 @@ BENCHMARK(BM_HelpLoad)->Args({1000, 0})->Args({65535, 0})->Args({65535, 62})->Ar
 BENCHMARK(BM_HelpLoadRefused)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HelpShow)->Arg(1000)->Arg(16384)->Arg(65535)->ArgName("index")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK(BM_ProfileParseKeys)->Name("BM_ProfileParse")->Arg(1)->Arg(4)->Arg(16)->ArgName("MB")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProfileParseApplications)->Name("BM_ProfileParse/applications")->Arg(1)->Arg(4)->Arg(16)->ArgName("MB")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // BM_ProfileParse/16MB: one application of many keys; .../applications: many
+    // applications of one key each.
+    for (std::size_t mb : {1, 4, 16})
+        for (bool sections : {false, true})
+            benchmark::RegisterBenchmark(
+                ("BM_ProfileParse/" + std::string(sections ? "applications/" : "") + std::to_string(mb) + "MB").c_str(),
+                BM_ProfileParse, mb, sections)
+                ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
