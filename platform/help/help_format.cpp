@@ -130,6 +130,8 @@ bool decode_body(Reader& r, Library& lib, std::string& error)
     std::uint32_t panel_count;
     if (!r.count(panel_count, 2 + 2 + 4))
         return bad("the panel count is damaged");
+    if (panel_count > 0xFFFF)
+        return bad("more panels than there are panel ids");
     std::set<USHORT> ids;
     lib.panels.reserve(panel_count);
     // The limits are checked as the counts are read, before anything is kept.
