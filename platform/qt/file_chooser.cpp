@@ -126,6 +126,7 @@ FileChooser::FileChooser(bool open, const QString& title)
     m_look_in->setObjectName(QStringLiteral("lookInEdit"));
     m_look_in->setReadOnly(true);
     m_look_in->setFocusPolicy(Qt::ClickFocus);
+    m_look_in->setAccessibleName(QStringLiteral("Directory"));
     auto* parent_button = new QToolButton;
     parent_button->setObjectName(QStringLiteral("toParentButton"));
     parent_button->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
@@ -138,6 +139,7 @@ FileChooser::FileChooser(bool open, const QString& title)
     m_view->setModel(m_model);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setUniformItemSizes(true);
+    m_view->setAccessibleName(QStringLiteral("Files and directories"));
 
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("fileNameEdit"));
