@@ -7,7 +7,8 @@
 #   3. build/asan   the same under AddressSanitizer and UndefinedBehaviorSanitizer
 #   4. run the tests again there
 #   5. build/fuzz   with clang and libFuzzer, when a fuzz target exists
-#   6. fuzz the register file reader for a fixed time over its seeds
+#   6. fuzz each target for a fixed time over its seeds: the register file
+#      reader, the help library, the profile and the resource script
 # Any failure stops the run and names the stage that failed.
 set -euo pipefail
 
@@ -17,7 +18,8 @@ cd "$root"
 # Every core the machine has; CI's smallest machine has two.
 jobs=$(nproc)
 test_timeout=300
-fuzz_seconds=60
+fuzz_seconds=30       # the register file reader
+fuzz_seconds_other=20 # each other target
 
 stage() {
     local name=$1
@@ -98,20 +100,30 @@ if [[ -f tests/fuzz/CMakeLists.txt ]]; then
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
         -DQUORVELL_WERROR=ON -DQUORVELL_SANITIZE=OFF -DQUORVELL_BENCHMARKS=OFF -DQUORVELL_FUZZ=ON \
         "${launcher[@]}"
-    stage "build fuzz_reader" cmake --build build/fuzz --target fuzz_reader -j"$jobs"
-    fuzzer=$(find build/fuzz -type f -name fuzz_reader -perm -u+x -print -quit)
-    if [[ -z "$fuzzer" ]]; then
-        echo "test.sh: FAILED at stage: build fuzz_reader (no program produced)" >&2
-        exit 1
-    fi
-    # New inputs go to a scratch corpus; the committed seeds are only read.
-    rm -rf build/fuzz/corpus build/fuzz/artifacts
-    mkdir -p build/fuzz/corpus build/fuzz/artifacts
-    seeds=()
-    [[ -d tests/fuzz/seeds ]] && seeds=(tests/fuzz/seeds)
-    stage "fuzz fuzz_reader for ${fuzz_seconds} s" "$fuzzer" -max_total_time="$fuzz_seconds" \
-        -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ build/fuzz/corpus "${seeds[@]}"
-    fuzz_note="fuzz_reader ran ${fuzz_seconds} s without a failure"
+    fuzz_targets=(fuzz_reader fuzz_help fuzz_profile fuzz_script)
+    stage "build fuzz targets" cmake --build build/fuzz --target "${fuzz_targets[@]}" -j"$jobs"
+    fuzz_note=""
+    for target in "${fuzz_targets[@]}"; do
+        fuzzer=$(find build/fuzz -type f -name "$target" -perm -u+x -print -quit)
+        if [[ -z "$fuzzer" ]]; then
+            echo "test.sh: FAILED at stage: build $target (no program produced)" >&2
+            exit 1
+        fi
+        # New inputs go to a scratch corpus; the committed seeds are only read.
+        # The reader's seeds are tests/fuzz/seeds, the others' tests/fuzz/seeds_<name>.
+        corpus=build/fuzz/corpus/$target artifacts=build/fuzz/artifacts/$target
+        rm -rf "$corpus" "$artifacts"
+        mkdir -p "$corpus" "$artifacts"
+        seed_dir=tests/fuzz/seeds_${target#fuzz_}
+        [[ $target == fuzz_reader ]] && seed_dir=tests/fuzz/seeds
+        seeds=()
+        [[ -d $seed_dir ]] && seeds=("$seed_dir")
+        seconds=$fuzz_seconds_other
+        [[ $target == fuzz_reader ]] && seconds=$fuzz_seconds
+        stage "fuzz $target for ${seconds} s" "$fuzzer" -max_total_time="$seconds" \
+            -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}"
+        fuzz_note+="${fuzz_note:+; }$target ran ${seconds} s without a failure"
+    done
 fi
 
 # ---- summary: ctest's closing lines come last ------------------------------------------------

@@ -130,8 +130,12 @@ bool decode_body(Reader& r, Library& lib, std::string& error)
     std::uint32_t panel_count;
     if (!r.count(panel_count, 2 + 2 + 4))
         return bad("the panel count is damaged");
+    if (panel_count > 0xFFFF)
+        return bad("more panels than there are panel ids");
     std::set<USHORT> ids;
     lib.panels.reserve(panel_count);
+    // The limits are checked as the counts are read, before anything is kept.
+    size_t parts = 0;
     for (std::uint32_t i = 0; i < panel_count; ++i) {
         Panel p;
         std::uint32_t block_count;
@@ -139,6 +143,9 @@ bool decode_body(Reader& r, Library& lib, std::string& error)
             return bad("a panel is damaged");
         if (p.id == 0 || !ids.insert(p.id).second)
             return bad("a panel id is 0 or appears twice");
+        size_t spans = 0, text = p.title.size();
+        if (block_count > panel_max_blocks || (parts += block_count) > library_max_parts)
+            return bad("a panel has more blocks than a help library may have");
         p.blocks.reserve(block_count);
         for (std::uint32_t j = 0; j < block_count; ++j) {
             Block b;
@@ -148,6 +155,8 @@ bool decode_body(Reader& r, Library& lib, std::string& error)
                 return bad("a block is damaged");
             if (kind < 1 || kind > 3)
                 return bad("a block is of an unknown kind");
+            if ((spans += span_count) > panel_max_spans || (parts += span_count) > library_max_parts)
+                return bad("a panel has more spans than a help library may have");
             b.kind = static_cast<Block::Kind>(kind);
             b.spans.reserve(span_count);
             for (std::uint32_t k = 0; k < span_count; ++k) {
@@ -160,6 +169,8 @@ bool decode_body(Reader& r, Library& lib, std::string& error)
                     return bad("a link is damaged");
                 if (!r.text(s.text))
                     return bad("a text is damaged");
+                if ((text += s.text.size()) > panel_max_text)
+                    return bad("a panel has more text than a help library may have");
                 b.spans.push_back(std::move(s));
             }
             p.blocks.push_back(std::move(b));
@@ -169,10 +180,15 @@ bool decode_body(Reader& r, Library& lib, std::string& error)
     std::uint32_t contents_count;
     if (!r.count(contents_count, 4))
         return bad("the contents are damaged");
+    if (contents_count > panel_count)
+        return bad("the contents have more lines than there are panels");
+    std::set<USHORT> in_contents;
     for (std::uint32_t i = 0; i < contents_count; ++i) {
         ContentsEntry c;
         if (!r.u16(c.level) || !r.u16(c.panel))
             return bad("the contents are damaged");
+        if (!in_contents.insert(c.panel).second)
+            return bad("a panel is in the contents twice");
         USHORT previous = lib.contents.empty() ? 0 : lib.contents.back().level;
         if (c.level == 0 || c.level > previous + 1 || c.level > max_contents_level)
             return bad("the contents tree is damaged");
@@ -181,6 +197,9 @@ bool decode_body(Reader& r, Library& lib, std::string& error)
     std::uint32_t index_count;
     if (!r.count(index_count, 2 + 2))
         return bad("the index is damaged");
+    if (index_count > library_max_index)
+        return bad("the index has more entries than a help library may have");
+    lib.index.reserve(index_count);
     for (std::uint32_t i = 0; i < index_count; ++i) {
         IndexEntry e;
         if (!r.text(e.term) || !r.u16(e.panel))
@@ -205,6 +224,54 @@ bool decode_body(Reader& r, Library& lib, std::string& error)
 }
 
 } // namespace
+
+bool within_limits(const Library& library, std::string& error)
+{
+    // Each text of the file has a 16-bit length.
+    bool long_text = library.title.size() > 0xFFFF;
+    size_t parts = 0;
+    for (const Panel& p : library.panels) {
+        size_t spans = 0, text = p.title.size();
+        long_text = long_text || p.title.size() > 0xFFFF;
+        for (const Block& b : p.blocks) {
+            spans += b.spans.size();
+            for (const Span& s : b.spans) {
+                text += s.text.size();
+                long_text = long_text || s.text.size() > 0xFFFF;
+            }
+        }
+        parts += p.blocks.size() + spans;
+        const char* over = p.blocks.size() > panel_max_blocks ? "blocks"
+                           : spans > panel_max_spans          ? "spans"
+                           : text > panel_max_text            ? "text"
+                                                              : nullptr;
+        if (over) {
+            error = "panel " + std::to_string(p.id) + " has more " + over + " than a help library may have";
+            return false;
+        }
+    }
+    if (parts > library_max_parts) {
+        error = "the panels have more blocks and spans than a help library may have";
+        return false;
+    }
+    std::set<USHORT> in_contents;
+    for (const ContentsEntry& c : library.contents)
+        if (!in_contents.insert(c.panel).second) {
+            error = "panel " + std::to_string(c.panel) + " is in the contents twice";
+            return false;
+        }
+    if (library.index.size() > library_max_index) {
+        error = "the index has more entries than a help library may have";
+        return false;
+    }
+    for (const IndexEntry& e : library.index)
+        long_text = long_text || e.term.size() > 0xFFFF;
+    if (long_text) {
+        error = "a text is longer than 65,535 bytes";
+        return false;
+    }
+    return true;
+}
 
 std::uint32_t crc32(const std::uint8_t* data, size_t size)
 {

@@ -21,7 +21,8 @@
 //
 // A file is accepted only when every part is whole and consistent: right magic,
 // version, length and checksum, no bytes left over, known kinds, unique panel ids,
-// and every link, contents line and index entry leading to a panel of the file.
+// each panel in the contents once at most, every link, contents line and index
+// entry leading to a panel of the file, and the whole within the limits below.
 #pragma once
 
 #include "help_library.h"
@@ -36,6 +37,21 @@ inline constexpr std::uint16_t library_format_version = 1;
 inline constexpr size_t library_header_size = 20;
 // Larger files are refused before they are read (no help library comes near it).
 inline constexpr size_t library_max_size = 16u * 1024u * 1024u;
+
+// The limits of what a library holds. A real one stays far below them (the
+// program's own has a few dozen panels of a few hundred words, an index of a
+// few dozen terms); they keep reading it and showing any panel quick and small.
+// The help compiler refuses a library beyond them as the help manager does.
+inline constexpr size_t library_max_index = 65535; // index entries
+inline constexpr size_t panel_max_blocks = 4096; // blocks of one panel
+inline constexpr size_t panel_max_spans = 16384; // spans of one panel
+inline constexpr size_t panel_max_text = 256u * 1024u; // bytes of one panel's title and texts
+inline constexpr size_t library_max_parts = 1u << 20; // blocks and spans of all panels
+
+// Whether the library keeps the limits above, has no text longer than 65,535
+// bytes (the most a text of the file holds) and names each panel in its
+// contents once at most; otherwise sets error to what it passes.
+bool within_limits(const Library& library, std::string& error);
 
 std::vector<std::uint8_t> encode_library(const Library& library);
 

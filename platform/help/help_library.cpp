@@ -29,6 +29,21 @@ const Panel* Library::find(USHORT id) const
     return nullptr;
 }
 
+PanelsById::PanelsById(const Library& library)
+{
+    m_sorted.reserve(library.panels.size());
+    for (const Panel& p : library.panels)
+        m_sorted.push_back(&p);
+    std::sort(m_sorted.begin(), m_sorted.end(), [](const Panel* a, const Panel* b) { return a->id < b->id; });
+}
+
+const Panel* PanelsById::find(USHORT id) const
+{
+    auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), id,
+                               [](const Panel* p, USHORT wanted) { return p->id < wanted; });
+    return it != m_sorted.end() && (*it)->id == id ? *it : nullptr;
+}
+
 void sort_index(std::vector<IndexEntry>& index)
 {
     std::stable_sort(index.begin(), index.end(),

@@ -67,6 +67,17 @@ struct Library {
     bool operator==(const Library&) const = default;
 };
 
+// The panels of a library by id, for finding many (Library::find walks the
+// list). Points into the library, which must outlive it and keep its panels.
+class PanelsById {
+public:
+    explicit PanelsById(const Library& library);
+    const Panel* find(USHORT id) const;
+
+private:
+    std::vector<const Panel*> m_sorted; // by id
+};
+
 // Puts index entries in their order: by term with a-z folded to A-Z, then by the
 // order they came in.
 void sort_index(std::vector<IndexEntry>& index);

@@ -5,7 +5,7 @@
 namespace pm::help {
 
 Session::Session(const Library& library, std::string window_title, bool show_panel_ids)
-    : m_library(library), m_window_title(std::move(window_title)), m_show_panel_ids(show_panel_ids)
+    : m_library(library), m_panels(library), m_window_title(std::move(window_title)), m_show_panel_ids(show_panel_ids)
 {
 }
 
@@ -18,7 +18,7 @@ void Session::go(const Panel* panel)
 
 bool Session::show(USHORT panel)
 {
-    const Panel* p = m_library.find(panel);
+    const Panel* p = m_panels.find(panel);
     if (!p)
         return false;
     go(p);

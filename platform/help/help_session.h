@@ -37,6 +37,7 @@ private:
     void go(const Panel* panel);
 
     const Library& m_library;
+    PanelsById m_panels;
     std::string m_window_title;
     bool m_show_panel_ids;
     const Panel* m_current = nullptr;

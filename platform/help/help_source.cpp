@@ -4,6 +4,8 @@
 // known, since a panel may link to one defined further on.
 #include "help_source.h"
 
+#include "help_format.h"
+
 #include "platform/common/hex_digit.h"
 
 #include <charconv>
@@ -407,9 +409,10 @@ bool Compiler::end_block(std::string& error)
 
 bool Compiler::finish(std::string& error)
 {
+    const PanelsById panels(m_out);
     for (const PendingLink& link : m_links) {
         Span& span = m_out.panels[link.panel_index].blocks[link.block_index].spans[link.span_index];
-        const Panel* target = m_out.find(span.target);
+        const Panel* target = panels.find(span.target);
         if (!target) {
             error = where(link.at) + "a link to panel " + std::to_string(span.target) + ", which does not exist";
             return false;
@@ -418,7 +421,7 @@ bool Compiler::finish(std::string& error)
             span.text = target->title;
     }
     sort_index(m_out.index);
-    return true;
+    return within_limits(m_out, error);
 }
 
 } // namespace

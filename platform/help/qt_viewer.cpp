@@ -21,12 +21,12 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 namespace pm::help {
 
@@ -47,6 +47,7 @@ private:
     void fill_lists();
     void render();
     void go(USHORT panel);
+    USHORT index_panel(QListWidgetItem* item) const;
     void place(HWND beside);
 
     std::unique_ptr<QWidget> m_window;
@@ -56,6 +57,7 @@ private:
     QTextBrowser* m_text = nullptr;
     QPushButton* m_back = nullptr;
     Session* m_session = nullptr;
+    std::unordered_map<USHORT, QTreeWidgetItem*> m_line_of; // the contents line of each panel in it
     bool m_placed = false;
 };
 
@@ -77,6 +79,7 @@ void QtViewer::build()
     m_contents->setHeaderHidden(true);
     m_index = new QListWidget;
     m_index->setObjectName(QStringLiteral("helpIndex"));
+    m_index->setUniformItemSizes(true);
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("helpTabs"));
     m_tabs->addTab(m_contents, QStringLiteral("Contents"));
@@ -115,12 +118,10 @@ void QtViewer::build()
     QObject::connect(m_contents, &QTreeWidget::itemActivated, m_window.get(), [this](QTreeWidgetItem* item, int) {
         go(static_cast<USHORT>(item->data(0, panel_role).toUInt()));
     });
-    QObject::connect(m_index, &QListWidget::itemClicked, m_window.get(), [this](QListWidgetItem* item) {
-        go(static_cast<USHORT>(item->data(panel_role).toUInt()));
-    });
-    QObject::connect(m_index, &QListWidget::itemActivated, m_window.get(), [this](QListWidgetItem* item) {
-        go(static_cast<USHORT>(item->data(panel_role).toUInt()));
-    });
+    QObject::connect(m_index, &QListWidget::itemClicked, m_window.get(),
+                     [this](QListWidgetItem* item) { go(index_panel(item)); });
+    QObject::connect(m_index, &QListWidget::itemActivated, m_window.get(),
+                     [this](QListWidgetItem* item) { go(index_panel(item)); });
     QObject::connect(m_back, &QPushButton::clicked, m_window.get(), [this] {
         if (m_session && m_session->back())
             render();
@@ -143,28 +144,48 @@ void QtViewer::build()
     QObject::connect(back_key, &QShortcut::activated, m_window.get(), [this] { m_back->click(); });
 }
 
+// Both lists are built apart from their widgets and handed over whole: added one
+// by one, each line would make the widget work over those before it.
 void QtViewer::fill_lists()
 {
     const Library& lib = m_session->library();
+    const PanelsById panels(lib);
     m_contents->clear();
+    m_line_of.clear();
+    QList<QTreeWidgetItem*> top;
     std::vector<QTreeWidgetItem*> parents;
     for (const ContentsEntry& c : lib.contents) {
-        const Panel* p = lib.find(c.panel);
+        const Panel* p = panels.find(c.panel);
         if (!p)
             continue;
         parents.resize(std::min<size_t>(parents.size(), c.level - 1u));
-        auto* item = parents.empty() ? new QTreeWidgetItem(m_contents) : new QTreeWidgetItem(parents.back());
+        auto* item = new QTreeWidgetItem;
         item->setText(0, qt::from_cp437(p->title));
         item->setData(0, panel_role, static_cast<uint>(p->id));
+        if (parents.empty())
+            top.append(item);
+        else
+            parents.back()->addChild(item);
         parents.push_back(item);
+        m_line_of.emplace(p->id, item);
     }
+    m_contents->addTopLevelItems(top);
     m_contents->expandAll();
 
     m_index->clear();
-    for (const IndexEntry& e : lib.index) {
-        auto* item = new QListWidgetItem(qt::from_cp437(e.term), m_index);
-        item->setData(panel_role, static_cast<uint>(e.panel));
-    }
+    QStringList terms;
+    terms.reserve(static_cast<qsizetype>(lib.index.size()));
+    for (const IndexEntry& e : lib.index)
+        terms.append(qt::from_cp437(e.term));
+    m_index->addItems(terms);
+}
+
+// The panel of an index line: the library's index in the same order.
+USHORT QtViewer::index_panel(QListWidgetItem* item) const
+{
+    const std::vector<IndexEntry>& index = m_session->library().index;
+    int row = m_index->row(item);
+    return row >= 0 && static_cast<size_t>(row) < index.size() ? index[static_cast<size_t>(row)].panel : 0;
 }
 
 void QtViewer::render()
@@ -173,13 +194,8 @@ void QtViewer::render()
     m_text->setHtml(p ? panel_html(*p, m_session->show_panel_ids()) : QString());
     m_back->setEnabled(m_session->can_go_back());
     // The contents line of the panel shown, when it has one.
-    QTreeWidgetItem* line = nullptr;
-    for (QTreeWidgetItemIterator it(m_contents); *it && p; ++it)
-        if ((*it)->data(0, panel_role).toUInt() == p->id) {
-            line = *it;
-            break;
-        }
-    m_contents->setCurrentItem(line);
+    auto line = p ? m_line_of.find(p->id) : m_line_of.end();
+    m_contents->setCurrentItem(line == m_line_of.end() ? nullptr : line->second);
 }
 
 void QtViewer::go(USHORT panel)

@@ -11,7 +11,7 @@
 namespace pm::profile {
 namespace {
 
-constexpr off_t kLargestProfile = 16 * 1024 * 1024;
+constexpr off_t kLargestProfile = static_cast<off_t>(largest_profile);
 
 bool write_all(int fd, const std::string& bytes) {
     const char* data = bytes.data();
@@ -106,6 +106,8 @@ std::optional<std::string> read_profile_file(const std::string& path, bool* miss
 }
 
 bool replace_profile_file(const std::string& path, const std::string& bytes) {
+    if (bytes.size() > largest_profile)
+        return false;
     struct stat old {};
     bool existed = stat(path.c_str(), &old) == 0;
     if (existed && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0))

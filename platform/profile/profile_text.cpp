@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string_view>
+#include <cstdint>
+#include <functional>
 
 namespace pm::profile {
 
@@ -70,7 +73,7 @@ bool stands_as_is(const std::string& s, const char* forbidden) {
     if (is_blank(s.front()) || is_blank(s.back()) || s.front() == '"')
         return false;
     for (char c : s)
-        if (is_control(static_cast<unsigned char>(c)) || std::string(forbidden).find(c) != std::string::npos)
+        if (is_control(static_cast<unsigned char>(c)) || std::string_view(forbidden).find(c) != std::string_view::npos)
             return false;
     return true;
 }
@@ -266,10 +269,95 @@ bool parse_item(const std::string& line, std::string& key, std::string& bytes) {
     return true;
 }
 
+// Where the applications and items read so far stand, found by name: open
+// addressing over their places in the contents, so that a lookup costs the same
+// however many came before it.
+class Places {
+public:
+    struct Place {
+        std::uint32_t app;
+        std::uint32_t item;
+    };
+
+    // The place of the name with this hash for which same(place) holds, if any.
+    template <typename Same>
+    std::optional<Place> find(std::size_t hash, Same same) const {
+        if (m_slots.empty())
+            return std::nullopt;
+        const std::uint32_t h = static_cast<std::uint32_t>(hash);
+        for (std::size_t i = h & mask();; i = (i + 1) & mask()) {
+            const Slot& slot = m_slots[i];
+            if (!slot.used)
+                return std::nullopt;
+            if (slot.hash == h && same(slot.place))
+                return slot.place;
+        }
+    }
+    void add(std::size_t hash, Place place) {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        put({static_cast<std::uint32_t>(hash), true, place});
+        ++m_count;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        bool used = false;
+        Place place{};
+    };
+
+    std::size_t mask() const { return m_slots.size() - 1; }
+    void put(const Slot& slot) {
+        std::size_t i = slot.hash & mask();
+        while (m_slots[i].used)
+            i = (i + 1) & mask();
+        m_slots[i] = slot;
+    }
+    void grow() {
+        std::vector<Slot> old(m_slots.empty() ? 16 : m_slots.size() * 2);
+        old.swap(m_slots);
+        for (const Slot& slot : old)
+            if (slot.used)
+                put(slot);
+    }
+
+    std::vector<Slot> m_slots; // a power of two in size, at most half full
+    std::size_t m_count = 0;
+};
+
+std::size_t item_hash(std::uint32_t app, const std::string& key) {
+    return std::hash<std::string>{}(key) ^ (static_cast<std::size_t>(app) * 0x9e3779b97f4a7c15ull);
+}
+
 } // namespace
 
+// Items are looked up by name while the file is read, so each line costs the same
+// however many came before it: a profile of the largest size is read at once.
 Contents parse_profile(const std::string& text) {
     Contents contents;
+    Places app_places, item_places;
+    auto set = [&](const std::string& name, std::string key, std::string bytes) {
+        std::vector<Application>& apps = contents.applications;
+        const std::size_t app_hash = std::hash<std::string>{}(name);
+        std::optional<Places::Place> app =
+            app_places.find(app_hash, [&](Places::Place p) { return apps[p.app].name == name; });
+        if (!app) {
+            app = Places::Place{static_cast<std::uint32_t>(apps.size()), 0};
+            app_places.add(app_hash, *app);
+            apps.push_back({name, {}});
+        }
+        std::vector<Item>& items = apps[app->app].items;
+        const std::size_t hash = item_hash(app->app, key);
+        std::optional<Places::Place> item = item_places.find(
+            hash, [&](Places::Place p) { return p.app == app->app && items[p.item].key == key; });
+        if (item) {
+            items[item->item].bytes = std::move(bytes);
+            return;
+        }
+        item_places.add(hash, {app->app, static_cast<std::uint32_t>(items.size())});
+        items.push_back({std::move(key), std::move(bytes)});
+    };
     std::optional<std::string> app;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -293,7 +381,7 @@ Contents parse_profile(const std::string& text) {
         }
         std::string key, bytes;
         if (app && parse_item(line, key, bytes))
-            contents.set(*app, key, std::move(bytes));
+            set(*app, std::move(key), std::move(bytes));
     }
     return contents;
 }

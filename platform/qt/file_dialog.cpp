@@ -1,35 +1,39 @@
-// The file dialog.
+// The file dialog: our own window (file_chooser.h), which keeps names as the
+// system's bytes, run on the window manager's loop.
 #include "file_dialog.h"
 
 #include "cp437.h"
+#include "file_chooser.h"
 
 #include "platform/wm/manager.h"
 
 #include <pm/win.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <utility>
 
 namespace pm::qt {
 
 namespace {
 
-// "*.QVL" matches .qvl and .QVL alike: each letter of a mask becomes [xX].
-QString case_blind_mask(const QString& mask)
+// The directory and the last part of a name, as bytes.
+std::pair<QByteArray, QByteArray> split_name(const QByteArray& name)
 {
-    QString out;
-    for (QChar c : mask) {
-        if (c.isLetter())
-            out += QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper());
-        else
-            out += c;
-    }
-    return out;
+    qsizetype slash = name.lastIndexOf('/');
+    if (slash < 0)
+        return {QByteArray(), name};
+    return {slash == 0 ? QByteArray("/") : name.left(slash), name.mid(slash + 1)};
+}
+
+QByteArray current_directory()
+{
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) ? QByteArray(buffer) : QByteArray("/");
 }
 
 } // namespace
@@ -38,30 +42,21 @@ void run_file_dialog(HWND owner, FILEDLG& d)
 {
     d.lReturn = DID_CANCEL;
     bool open = (d.fl & FDS_OPEN_DIALOG) != 0;
-    std::string initial(d.szFullFile, strnlen(d.szFullFile, sizeof d.szFullFile));
-    QString initial_text = QFile::decodeName(QByteArray::fromStdString(initial));
+    // The name given is the system's bytes: a mask ("*.QVL", maybe with a
+    // directory) or a name to start from.
+    const QByteArray initial(d.szFullFile, static_cast<qsizetype>(strnlen(d.szFullFile, sizeof d.szFullFile)));
     QString title = d.pszTitle ? QString::fromLatin1(d.pszTitle)
                                : (open ? QStringLiteral("Open") : QStringLiteral("Save as"));
 
-    QFileDialog dialog;
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // Qt would ask its own question on a nested loop of its own; we ask ours
-    // below, as a message box on the program's loop.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setWindowTitle(title);
-    dialog.setDirectory(QDir::current());
-    QFileInfo initial_info(initial_text);
-    if (initial_text.contains(QLatin1Char('*')) || initial_text.contains(QLatin1Char('?'))) {
-        if (!initial_info.path().isEmpty() && initial_info.path() != QLatin1String("."))
-            dialog.setDirectory(initial_info.path());
-        dialog.setNameFilters({QStringLiteral("%1 (%2)").arg(initial_info.fileName(),
-                                                              case_blind_mask(initial_info.fileName())),
-                               QStringLiteral("All files (*)")});
-    } else if (!initial_text.isEmpty()) {
-        dialog.selectFile(initial_text);
-    }
+    FileChooser dialog(open, title);
+    dialog.set_directory(current_directory());
+    auto [initial_dir, initial_name] = split_name(initial);
+    if (!initial_dir.isEmpty())
+        dialog.set_directory(initial_dir.startsWith('/') ? initial_dir : current_directory() + '/' + initial_dir);
+    if (initial_name.contains('*') || initial_name.contains('?'))
+        dialog.set_mask(initial_name);
+    else if (!initial_name.isEmpty())
+        dialog.set_name(initial_name);
     dialog.setWindowModality(Qt::ApplicationModal);
 
     // Our windows take no input meanwhile, so no accelerator fires behind it.
@@ -78,7 +73,7 @@ void run_file_dialog(HWND owner, FILEDLG& d)
         // The loop below waits for a message of ours; this one lets it see the flag.
         WinPostMsg(0, WM_NULL, nullptr, nullptr);
     });
-    QString chosen;
+    QByteArray chosen;
     while (!quit) {
         finished = false;
         dialog.open();
@@ -91,29 +86,39 @@ void run_file_dialog(HWND owner, FILEDLG& d)
             }
             WinDispatchMsg(hab, &q);
         }
-        if (quit || dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (quit || dialog.result() != QDialog::Accepted || dialog.chosen().isEmpty())
             break;
-        chosen = dialog.selectedFiles().front();
-        if (open || !QFileInfo::exists(chosen))
+        chosen = dialog.chosen();
+        struct stat st;
+        const bool exists = stat(chosen.constData(), &st) == 0;
+        if (open ? exists : !exists)
             break;
-        // Replacing a file the user can see in the list is asked first; No
-        // goes back to the dialog with the name still there.
-        std::string question = to_cp437(QFileInfo(chosen).fileName()) + " already exists.\nDo you want to replace it?";
+        // Open needs a file that is there: a name that is not goes back to the
+        // dialog. Replacing a file is asked first; No goes back to the dialog
+        // with the name still there.
+        const std::string shown = to_cp437(shown_name(split_name(chosen).second));
         std::string caption = to_cp437(title);
-        ULONG answer = WinMessageBox(HWND_DESKTOP, owner, question.c_str(), caption.c_str(), 0,
-                                     MB_YESNO | MB_WARNING | MB_DEFBUTTON2 | MB_MOVEABLE);
-        if (answer == MBID_YES)
-            break;
-        dialog.selectFile(QFileInfo(chosen).fileName());
+        if (open) {
+            std::string text = shown + "\nFile not found.\nCheck the name and try again.";
+            WinMessageBox(HWND_DESKTOP, owner, text.c_str(), caption.c_str(), 0, MB_OK | MB_WARNING | MB_MOVEABLE);
+        } else {
+            std::string question = shown + " already exists.\nDo you want to replace it?";
+            ULONG answer = WinMessageBox(HWND_DESKTOP, owner, question.c_str(), caption.c_str(), 0,
+                                         MB_YESNO | MB_WARNING | MB_DEFBUTTON2 | MB_MOVEABLE);
+            if (answer == MBID_YES)
+                break;
+        }
+        auto [dir, name] = split_name(chosen);
+        dialog.set_directory(dir);
+        dialog.set_name(name);
         chosen.clear();
     }
     if (disabled && wm::find_window(frame))
         WinEnableWindow(frame, TRUE);
     if (quit || chosen.isEmpty())
         return;
-    QByteArray name = QFile::encodeName(chosen);
     std::memset(d.szFullFile, 0, sizeof d.szFullFile);
-    std::memcpy(d.szFullFile, name.constData(), std::min<size_t>(name.size(), sizeof d.szFullFile));
+    std::memcpy(d.szFullFile, chosen.constData(), std::min<size_t>(chosen.size(), sizeof d.szFullFile));
     d.lReturn = DID_OK;
 }
 

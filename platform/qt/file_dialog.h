@@ -1,5 +1,5 @@
-// The standard file dialog on Qt: Qt's own (non-native) file dialog widget, run
-// modally on the window manager's loop.
+// The standard file dialog on Qt: a dialog of our own (FileChooser) that lists
+// names as the system's bytes, run modally on the window manager's loop.
 #pragma once
 
 #include <pm/filedlg.h>

@@ -8,8 +8,7 @@
 #include "platform/testing/pm_testing.h"
 
 #include <QApplication>
-#include <QFileDialog>
-#include <QFileSystemModel>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
@@ -32,10 +31,11 @@ protected:
     }
 };
 
-QFileDialog* file_dialog()
+QDialog* file_dialog()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+        if (auto* d = qobject_cast<QDialog*>(w);
+            d && d->isVisible() && d->objectName() == QStringLiteral("quorvellFileDialog"))
             return d;
     return nullptr;
 }
@@ -49,7 +49,7 @@ bool dialog_up(Driver& d)
 std::vector<std::string> listed()
 {
     std::vector<std::string> names;
-    QFileDialog* dialog = file_dialog();
+    QDialog* dialog = file_dialog();
     auto* view = dialog ? dialog->findChild<QListView*>(QStringLiteral("listView")) : nullptr;
     if (!view || !view->model())
         return names;

@@ -177,6 +177,22 @@ TEST_F(HelpCommandTest, ADamagedLibraryIsRefusedLikeAMissingOne)
     EXPECT_TRUE(shown().empty());
 }
 
+// 15.5 MB with an index of 1.5 million entries: far beyond what a help library
+// holds, refused at once like a damaged one, and the program goes on.
+TEST_F(HelpCommandTest, ALibraryBeyondTheLimitsIsRefusedLikeADamagedOne)
+{
+    help_tests::LibraryShape shape;
+    shape.index = 1500000;
+    dir.put("QUORVELL.HLP", help_tests::encoded(help_tests::shaped_library(shape)));
+    InitHelp();
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().text, "Could NOT load Help");
+    EXPECT_EQ(fHelpEnabled, 0u);
+    every_command_and_key();
+    EXPECT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(shown().empty());
+}
+
 TEST_F(HelpCommandTest, ALibraryWithoutPanel902FailsOnlyThePopUpsHelp)
 {
     dir.put_library(without_902);

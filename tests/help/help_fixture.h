@@ -47,6 +47,59 @@ inline std::string library_bytes(const std::string& source)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The shape of a library built in code, as large as a test needs: `panels`
+// panels (ids 1..), each in the contents, every other one a level below the one
+// before; `index` index entries spread over the panels; panel 1 with
+// `first_blocks` blocks that hold `first_spans` spans of `span_text` bytes
+// each between them; every other panel one short paragraph; then `filler`
+// panels more of one block of `filler_spans` spans each, in no list.
+struct LibraryShape {
+    size_t panels = 3;
+    size_t index = 3;
+    size_t first_blocks = 1;
+    size_t first_spans = 1;
+    size_t span_text = 8;
+    size_t filler = 0;
+    size_t filler_spans = 0;
+};
+
+inline pm::help::Library shaped_library(const LibraryShape& shape)
+{
+    using namespace pm::help;
+    Library lib;
+    lib.title = "Large Help";
+    USHORT id = 0;
+    for (size_t i = 0; i < shape.panels + shape.filler; ++i) {
+        Panel p;
+        p.id = ++id;
+        p.title = "Panel " + std::to_string(p.id);
+        size_t blocks = i == 0 ? shape.first_blocks : 1;
+        size_t spans = i == 0 ? shape.first_spans : i < shape.panels ? 1 : shape.filler_spans;
+        for (size_t b = 0; b < blocks; ++b) {
+            Block block;
+            // The spans go to the blocks in turn, the first ones taking the rest.
+            size_t here = spans / blocks + (b < spans % blocks ? 1 : 0);
+            for (size_t k = 0; k < here; ++k) {
+                Span::Kind kind = k % 2 ? Span::Kind::Bold : Span::Kind::Text;
+                block.spans.push_back(Span{kind, std::string(i == 0 ? shape.span_text : 4, 'a' + k % 26), 0});
+            }
+            p.blocks.push_back(std::move(block));
+        }
+        lib.panels.push_back(std::move(p));
+        if (i < shape.panels)
+            lib.contents.push_back({static_cast<USHORT>(i % 2 ? 2 : 1), id});
+    }
+    for (size_t n = 0; n < shape.index; ++n)
+        lib.index.push_back({"Term " + std::to_string(100000 + n), static_cast<USHORT>(n % shape.panels + 1)});
+    return lib;
+}
+
+inline std::string encoded(const pm::help::Library& lib)
+{
+    std::vector<std::uint8_t> bytes = pm::help::encode_library(lib);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 // A directory that the help manager searches alone while the object lives.
 class LibraryDir {
 public:

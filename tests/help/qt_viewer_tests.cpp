@@ -176,6 +176,42 @@ TEST_F(HelpWindowTest, ContentsAndIndexListTheLibrary)
     EXPECT_TRUE(shown_text().startsWith(QStringLiteral("The pop-up menu")));
 }
 
+// A library at the limits of the index, the contents and a panel's size opens
+// its window and lists it whole: the lists are filled in one step each.
+TEST_F(HelpWindowTest, ALibraryAtTheLimitsIsShownWhole)
+{
+    DestroyHelpInstance();
+    help_tests::LibraryShape shape;
+    shape.panels = 20000;
+    shape.index = pm::help::library_max_index;
+    shape.first_blocks = pm::help::panel_max_blocks;
+    shape.first_spans = pm::help::panel_max_spans;
+    dir.put("QUORVELL.HLP", help_tests::encoded(help_tests::shaped_library(shape)));
+    InitHelp();
+    ASSERT_EQ(fHelpEnabled, 1u);
+    command(59);
+    auto* contents = part<QTreeWidget>("helpContents");
+    auto* index = part<QListWidget>("helpIndex");
+    ASSERT_TRUE(contents && index);
+    EXPECT_EQ(contents->topLevelItemCount(), 10000) << "every other panel is a level below";
+    EXPECT_EQ(index->count(), static_cast<int>(pm::help::library_max_index));
+
+    // The last index entry leads to its panel, and its contents line is chosen.
+    QListWidgetItem* last = index->item(index->count() - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text(), QStringLiteral("Term %1").arg(100000 + pm::help::library_max_index - 1));
+    emit index->itemClicked(last);
+    const int panel = static_cast<int>((pm::help::library_max_index - 1) % shape.panels + 1);
+    EXPECT_TRUE(shown_text().startsWith(QStringLiteral("Panel %1").arg(panel)));
+    ASSERT_NE(contents->currentItem(), nullptr);
+    EXPECT_EQ(contents->currentItem()->text(0), QStringLiteral("Panel %1").arg(panel));
+
+    // The largest panel is shown with all its text.
+    emit contents->itemClicked(contents->topLevelItem(0), 0);
+    EXPECT_TRUE(shown_text().startsWith(QStringLiteral("Panel 1")));
+    EXPECT_GE(shown_text().size(), static_cast<int>(pm::help::panel_max_spans * 8));
+}
+
 TEST_F(HelpWindowTest, LinksAndBackMoveBetweenPanels)
 {
     command(60);
