@@ -132,6 +132,36 @@ bool ContainerView::owner_draw(QPainter& painter, const QRect& cell, PRECORDCORE
     return drawn;
 }
 
+QRect ContainerView::cell_on_screen(std::size_t position, std::size_t column) const
+{
+    const std::size_t first = m_model.first();
+    if (column >= m_model.columns().size() || position < first ||
+        position - first >= static_cast<std::size_t>(m_model.rowCount()))
+        return {};
+    const int c = static_cast<int>(column);
+    PaneView* pane = m_left->isColumnHidden(c) ? m_right : m_left;
+    if (pane->isColumnHidden(c) || !pane->isVisibleTo(this))
+        return {};
+    QWidget* port = pane->viewport();
+    const QRect cell = pane->visualRect(m_model.index(static_cast<int>(position - first), c)) & port->rect();
+    return cell.isEmpty() ? QRect() : QRect(port->mapToGlobal(cell.topLeft()), cell.size());
+}
+
+QRect ContainerView::title_on_screen(std::size_t column) const
+{
+    if (column >= m_model.columns().size())
+        return {};
+    const int c = static_cast<int>(column);
+    PaneView* pane = m_left->isColumnHidden(c) ? m_right : m_left;
+    if (pane->isColumnHidden(c) || !pane->isVisibleTo(this) || !pane->titles()->isVisibleTo(this))
+        return {};
+    QWidget* port = pane->titles()->viewport();
+    const QRect title = QRect(pane->titles()->sectionViewportPosition(c), 0, pane->titles()->sectionSize(c),
+                              port->height()) &
+                        port->rect();
+    return title.isEmpty() ? QRect() : QRect(port->mapToGlobal(title.topLeft()), title.size());
+}
+
 void ContainerView::wheel(QWheelEvent* event)
 {
     event->accept();

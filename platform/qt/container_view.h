@@ -56,6 +56,11 @@ public:
     QSplitter* splitter() const { return m_splitter; }
     // Paint events of the two panes so far.
     unsigned long pane_paints() const { return m_pane_paints; }
+    // Where the cell of the record at an item position in a column (an index
+    // into the store's columns), and where a column's title, are on the screen,
+    // in global coordinates; null when not shown.
+    QRect cell_on_screen(std::size_t position, std::size_t column) const;
+    QRect title_on_screen(std::size_t column) const;
 
     // For the panes and their cells.
     QPalette display_palette() const; // the same whether the window is active, inactive or disabled
