@@ -10,8 +10,10 @@
 #include "own_mouse_input.h"
 #include "painter_bridge.h"
 
+#include "platform/container/container_input.h"
 #include "platform/container/container_proc.h"
 #include "platform/container/record_store.h"
+#include "platform/wm/backend.h"
 
 #include <pm/win.h>
 
@@ -34,7 +36,6 @@ namespace {
 const QEvent::Type sync_event = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 constexpr int split_handle_width = 4;
-constexpr int wheel_rows_per_notch = 3;
 // The owner-drawn column's text keeps a margin of its own from the right edge.
 constexpr int owner_margin = 10;
 
@@ -165,13 +166,8 @@ QRect ContainerView::title_on_screen(std::size_t column) const
 void ContainerView::wheel(QWheelEvent* event)
 {
     event->accept();
-    if (!m_store)
-        return;
-    m_wheel_rest += event->angleDelta().y();
-    const int notches = m_wheel_rest / QWheelEvent::DefaultDeltasPerStep;
-    m_wheel_rest -= notches * QWheelEvent::DefaultDeltasPerStep;
-    if (notches)
-        m_store->scroll_vertically(-static_cast<long>(notches) * wheel_rows_per_notch * m_store->row_height());
+    if (const int turn = event->angleDelta().y())
+        wm::post_pointer_input(m_hwnd, container::WM_CNRWHEEL, MPFROMLONG(turn), nullptr);
 }
 
 // ---- Qt events ---------------------------------------------------------------------------------
@@ -389,7 +385,9 @@ void ContainerView::apply_layout()
 
     m_updating = true;
     m_right->setVisible(split);
-    if (split) {
+    // While the user drags the split bar, it shows where the pointer is; the
+    // store catches up as the window manager takes the moves.
+    if (split && !is_held(m_splitter->handle(1))) {
         const int available = m_splitter->width() - m_splitter->handleWidth();
         if (available >= 2) {
             const int left = std::clamp(static_cast<int>(info.xVertSplitbar), 1, available - 1);
@@ -476,7 +474,8 @@ void ContainerView::apply_scroll_bar()
     m_scroll_bar->setRange(0, static_cast<int>(max));
     m_scroll_bar->setPageStep(static_cast<int>(std::max(1L, m_store->viewport_height())));
     m_scroll_bar->setSingleStep(static_cast<int>(m_store->row_height()));
-    m_scroll_bar->setValue(static_cast<int>(std::min<long>(m_store->scroll_offset(), max)));
+    if (!m_scroll_bar->isSliderDown()) // as the split bar
+        m_scroll_bar->setValue(static_cast<int>(std::min<long>(m_store->scroll_offset(), max)));
     m_scroll_bar->setEnabled(max > 0);
     m_updating = false;
 }
@@ -491,20 +490,21 @@ void ContainerView::repaint_panes()
 
 // ---- The user's scroll bar and split bar ----------------------------------------------------------------
 
+// Both go to the window manager as input, in their turn behind the keys and
+// clicks before them; the view follows the store when it has taken them.
+
 void ContainerView::user_scrolled(int value)
 {
-    if (m_updating || !m_store)
+    if (m_updating)
         return;
-    m_store->scroll_vertically(value - m_store->scroll_offset());
+    wm::post_pointer_input(m_hwnd, container::WM_CNRSCROLLTO, MPFROMLONG(value), nullptr);
 }
 
 void ContainerView::split_moved(int position)
 {
-    if (m_updating || !m_store)
+    if (m_updating)
         return;
-    CNRINFO info = m_store->info();
-    info.xVertSplitbar = position;
-    m_store->set_info(info, CMA_XVERTSPLITBAR);
+    wm::post_pointer_input(m_hwnd, container::WM_CNRSPLITBAR, MPFROMLONG(position), nullptr);
 }
 
 } // namespace pm::qt

@@ -11,9 +11,10 @@
 // screen, whatever the number of records.
 //
 // Mouse and keys on it go to the window manager as messages; only the split bar
-// (whose position becomes CNRINFO.xVertSplitbar) and the scroll bar (whose
-// position becomes the store's scroll offset) take the mouse themselves, and
-// the wheel scrolls the store.
+// and the scroll bar take the mouse themselves, and their moves go to the
+// window manager as input too, as does the wheel (container_input.h): the
+// window manager sets CNRINFO.xVertSplitbar and the scroll offset, and the
+// view follows.
 #pragma once
 
 #include "container_model.h"
@@ -134,7 +135,6 @@ private:
     bool m_syncing = false;
     bool m_updating = false; // setting the scroll bar and split bar from the store
     int m_margin = 3;
-    int m_wheel_rest = 0;
     std::vector<int> m_widths; // of the model's columns; they only grow
     unsigned long m_pane_paints = 0;
 };
