@@ -712,6 +712,54 @@ QAccessibleInterface* make_interface(const QString&, QObject* object)
 
 } // namespace
 
+namespace {
+
+NewsSink news_sink = nullptr;
+
+void send(QAccessibleEvent& event)
+{
+    if (news_sink)
+        news_sink(&event);
+    else
+        QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+void set_news_sink(NewsSink sink)
+{
+    news_sink = sink;
+}
+
+void tell_readers(ContainerView* view, unsigned news)
+{
+    if (!view || !news || (!news_sink && !QAccessible::isActive()))
+        return;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+    if (!table || !table->tableInterface())
+        return;
+    if (news & static_cast<unsigned>(TableNews::Count)) {
+        QAccessibleTableModelChangeEvent reset(view, QAccessibleTableModelChangeEvent::ModelReset);
+        send(reset);
+    } else if (news & static_cast<unsigned>(TableNews::Content)) {
+        const int rows = table->tableInterface()->rowCount();
+        const int columns = table->tableInterface()->columnCount();
+        if (rows > 0 && columns > 0) {
+            QAccessibleTableModelChangeEvent changed(view, QAccessibleTableModelChangeEvent::DataChanged);
+            changed.setFirstRow(0);
+            changed.setLastRow(rows - 1);
+            changed.setFirstColumn(0);
+            changed.setLastColumn(columns - 1);
+            send(changed);
+        }
+    }
+    if (news & static_cast<unsigned>(TableNews::Cursor))
+        if (QAccessibleInterface* cell = table->focusChild()) {
+            QAccessibleEvent focus(cell, QAccessible::Focus);
+            send(focus);
+        }
+}
+
 void install_accessibility()
 {
     static const bool installed = [] {

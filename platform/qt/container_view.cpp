@@ -4,6 +4,7 @@
 // rows.
 #include "container_view.h"
 
+#include "accessibility.h"
 #include "container_cells.h"
 #include "container_pane.h"
 #include "cp437.h"
@@ -222,37 +223,44 @@ void ContainerView::focusOutEvent(QFocusEvent* event)
 
 void ContainerView::records_inserted(std::size_t, std::size_t)
 {
+    m_news |= static_cast<unsigned>(TableNews::Count);
     changed(DirtyRows);
 }
 
 void ContainerView::records_removed(std::size_t)
 {
+    m_news |= static_cast<unsigned>(TableNews::Count);
     changed(DirtyRows);
 }
 
 void ContainerView::records_reset()
 {
     // A new register: the widths start again from the titles.
+    m_news |= static_cast<unsigned>(TableNews::Count);
     changed(DirtyRows | DirtyWidths);
 }
 
 void ContainerView::records_invalidated()
 {
+    m_news |= static_cast<unsigned>(TableNews::Content);
     changed(DirtyRows);
 }
 
 void ContainerView::records_reordered()
 {
+    m_news |= static_cast<unsigned>(TableNews::Content);
     changed(DirtyRows);
 }
 
 void ContainerView::emphasis_changed(PRECORDCORE, PRECORDCORE)
 {
+    m_news |= static_cast<unsigned>(TableNews::Cursor);
     changed(0);
 }
 
 void ContainerView::columns_changed()
 {
+    m_news |= static_cast<unsigned>(TableNews::Count);
     changed(DirtyColumns | DirtyMetrics | DirtyWidths | DirtyLayout | DirtyRows);
 }
 
@@ -322,6 +330,7 @@ void ContainerView::sync()
     m_dirty = 0;
     m_syncing = false;
     repaint_panes();
+    tell_readers(this, std::exchange(m_news, 0u));
 }
 
 int ContainerView::title_lines() const

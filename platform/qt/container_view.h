@@ -131,6 +131,7 @@ private:
     QScrollBar* m_scroll_bar;
 
     unsigned m_dirty = DirtyAll;
+    unsigned m_news = 0; // for readers (TableNews)
     bool m_sync_posted = false;
     bool m_syncing = false;
     bool m_updating = false; // setting the scroll bar and split bar from the store

@@ -5,6 +5,7 @@
 #include "tests/harness/program_fixture.h"
 
 #include "mainwindow/main_window.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/qt_backend.h"
 #include "tests/harness/script.h"
 
@@ -15,6 +16,7 @@
 #include <QMenuBar>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,99 @@ TEST_F(AccessibilityTest, TheRegisterViewIsOneTableOfEveryEntryWithOneLineTitles
             EXPECT_EQ(t->selectedRows(), QList<int>{1});
             EXPECT_TRUE(t->cellAt(1, 2)->state().selected);
             EXPECT_FALSE(t->cellAt(0, 2)->state().selected);
+        });
+    });
+}
+
+namespace {
+
+// What a reader would be told, while the test listens as one.
+struct ReaderEvent {
+    QAccessible::Event type;
+    QAccessible::Role role;
+    std::string name;
+    int row;
+};
+std::vector<ReaderEvent> reader_events;
+
+void record_event(QAccessibleEvent* event)
+{
+    QAccessibleInterface* iface = event->accessibleInterface();
+    ReaderEvent seen{event->type(), iface ? iface->role() : QAccessible::NoRole,
+                     iface ? iface->text(QAccessible::Name).toStdString() : std::string(), -1};
+    if (iface && iface->tableCellInterface())
+        seen.row = iface->tableCellInterface()->rowIndex();
+    reader_events.push_back(seen);
+}
+
+// Offscreen there is no reader for QAccessible to tell: the test hears the news
+// instead.
+class ListeningReader {
+public:
+    ListeningReader()
+    {
+        reader_events.clear();
+        pm::qt::set_news_sink(record_event);
+    }
+    ~ListeningReader() { pm::qt::set_news_sink(nullptr); }
+};
+
+const ReaderEvent* last_of(QAccessible::Event type)
+{
+    for (auto it = reader_events.rbegin(); it != reader_events.rend(); ++it)
+        if (it->type == type)
+            return &*it;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(AccessibilityTest, TheRegisterTellsReadersWhereItsCursorGoesAndWhenItsRowsChange)
+{
+    run([this](Driver& d) {
+        d.act([] { press(VK_INSERT); });
+        ASSERT_TRUE(dialog_up(d, "Add Record..."));
+        d.act([] {
+            post_entry("101", 3, 15, 26, "Rent", 500, 25, false, false);
+            post_entry("102", 3, 16, 26, "Food", 20, 0, false, false);
+        });
+        ASSERT_TRUE(d.wait([] { return entries().size() == 2; }, "two entries"));
+        d.act([] { press(VK_ESC); });
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
+        d.settle();
+        std::unique_ptr<ListeningReader> reader;
+        d.act([&] {
+            ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), hwndCnr);
+            reader = std::make_unique<ListeningReader>();
+            press(VK_DOWN); // the cursor to the first entry
+        });
+        d.settle();
+        d.act([] {
+            const ReaderEvent* focus = last_of(QAccessible::Focus);
+            ASSERT_NE(focus, nullptr);
+            EXPECT_EQ(focus->role, QAccessible::Cell);
+            EXPECT_EQ(focus->row, 0);
+            EXPECT_EQ(focus->name, "101");
+            reader_events.clear();
+            press(VK_DOWN);
+        });
+        d.settle();
+        d.act([] {
+            const ReaderEvent* focus = last_of(QAccessible::Focus);
+            ASSERT_NE(focus, nullptr);
+            EXPECT_EQ(focus->row, 1);
+            EXPECT_EQ(focus->name, "102");
+            reader_events.clear();
+            press(VK_DELETE); // Delete Record: one entry fewer
+        });
+        ASSERT_TRUE(d.wait([] { return entries().size() == 1; }, "one entry"));
+        d.settle();
+        d.act([&] {
+            const ReaderEvent* model = last_of(QAccessible::TableModelChanged);
+            ASSERT_NE(model, nullptr);
+            EXPECT_EQ(model->role, QAccessible::Table);
+            EXPECT_EQ(interface_of(hwndCnr)->tableInterface()->rowCount(), 1);
+            reader.reset();
         });
     });
 }
