@@ -4,7 +4,7 @@
 // rows.
 #include "container_view.h"
 
-#include "accessibility.h"
+#include "accessible_register.h"
 #include "container_cells.h"
 #include "container_pane.h"
 #include "cp437.h"

@@ -5,7 +5,7 @@
 #include "tests/harness/program_fixture.h"
 
 #include "mainwindow/main_window.h"
-#include "platform/qt/accessibility.h"
+#include "platform/qt/accessible_register.h"
 #include "platform/qt/qt_backend.h"
 #include "tests/harness/script.h"
 
