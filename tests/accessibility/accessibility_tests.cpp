@@ -1,11 +1,14 @@
 // The program on the real Qt half as assistive technology reads it: the role
 // and name of every control of the entry, find and product dialogs, the
-// register view as one table of all entries with one-line column titles, and
-// menu items named without their key text.
+// register view as one table of all entries with one-line column titles (and
+// what it tells readers as its cursor moves and its rows change), and menu
+// items named without their key text.
 #include "tests/harness/program_fixture.h"
 
 #include "mainwindow/main_window.h"
 #include "platform/qt/accessible_register.h"
+#include "platform/qt/container_pane.h"
+#include "platform/qt/container_view.h"
 #include "platform/qt/qt_backend.h"
 #include "tests/harness/script.h"
 
@@ -144,7 +147,8 @@ TEST_F(AccessibilityTest, EveryControlOfTheEntryDialogHasItsRoleAndName)
             ASSERT_NE(month->valueInterface(), nullptr);
             EXPECT_EQ(month->valueInterface()->minimumValue().toInt(), 1);
             EXPECT_EQ(month->valueInterface()->maximumValue().toInt(), 12);
-            EXPECT_EQ(month->text(QAccessible::Value), QString::number(month->valueInterface()->currentValue().toInt()));
+            const int value = month->valueInterface()->currentValue().toInt();
+            EXPECT_EQ(month->text(QAccessible::Value), QString::number(value));
             press(VK_TAB); // to the month
         });
         d.settle();
@@ -257,6 +261,16 @@ TEST_F(AccessibilityTest, TheRegisterViewIsOneTableOfEveryEntryWithOneLineTitles
             // One table for both panes, and no filler anywhere on the way to it.
             EXPECT_EQ(count_role(main, QAccessible::Table), 1);
             EXPECT_EQ(count_role(main, QAccessible::Client), 0);
+            // Nor are the panes tables of their own, should a reader come to them.
+            auto* view = dynamic_cast<pm::qt::ContainerView*>(pm::qt::widget_for(hwndCnr));
+            ASSERT_NE(view, nullptr);
+            const QWidget* panes[] = {view->left_pane(), view->right_pane()};
+            for (const QWidget* pane : panes) {
+                QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(pane));
+                ASSERT_NE(iface, nullptr);
+                EXPECT_NE(iface->role(), QAccessible::Table);
+                EXPECT_EQ(iface->tableInterface(), nullptr);
+            }
 
             QAccessibleInterface* table = interface_of(hwndCnr);
             ASSERT_NE(table, nullptr);
