@@ -13,6 +13,9 @@ namespace pm::container {
 
 namespace {
 
+constexpr long wheel_notch = 120;
+constexpr long wheel_rows_per_notch = 3;
+
 void notify_owner(HWND hwnd, USHORT code, MPARAM data)
 {
     HWND owner = WinQueryWindow(hwnd, QW_OWNER);
@@ -144,6 +147,9 @@ bool is_input_message(ULONG msg)
     case WM_BUTTON2DOWN:
     case WM_CONTEXTMENU:
     case WM_SETFOCUS:
+    case WM_CNRWHEEL:
+    case WM_CNRSCROLLTO:
+    case WM_CNRSPLITBAR:
         return true;
     default:
         return false;
@@ -170,7 +176,7 @@ void scroll_into_view(RecordStore& store, PRECORDCORE record)
         store.scroll_vertically(-static_cast<long>(r.yBottom));
 }
 
-MRESULT container_input(HWND hwnd, RecordStore* store, ULONG msg, MPARAM mp1, MPARAM mp2)
+MRESULT container_input(HWND hwnd, RecordStore* store, InputState& input, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (!store)
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -205,6 +211,22 @@ MRESULT container_input(HWND hwnd, RecordStore* store, ULONG msg, MPARAM mp1, MP
         // The cursor is drawn with focus emphasis only while the view has the focus.
         wm::notify_changed(hwnd, wm::ChangeContent);
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_CNRWHEEL: {
+        input.wheel_rest += static_cast<LONG>(LONGFROMMP(mp1));
+        const long notches = input.wheel_rest / wheel_notch;
+        input.wheel_rest -= notches * wheel_notch;
+        if (notches)
+            store->scroll_vertically(-notches * wheel_rows_per_notch * store->row_height());
+        return MRFROMLONG(TRUE);
+    }
+    case WM_CNRSCROLLTO:
+        store->scroll_vertically(static_cast<LONG>(LONGFROMMP(mp1)) - store->scroll_offset());
+        return MRFROMLONG(TRUE);
+    case WM_CNRSPLITBAR: {
+        CNRINFO info = store->info();
+        info.xVertSplitbar = static_cast<LONG>(LONGFROMMP(mp1));
+        return MRFROMLONG(store->set_info(info, CMA_XVERTSPLITBAR) ? TRUE : FALSE);
+    }
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }

@@ -17,6 +17,7 @@ namespace {
 
 struct ContainerState final : wm::ControlState {
     container::RecordStore store;
+    container::InputState input;
     bool destroyed = false;
 };
 
@@ -233,7 +234,9 @@ MRESULT container_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         }
         if (container::is_input_message(msg)) {
             ContainerState* state = state_of(hwnd);
-            return container::container_input(hwnd, state ? &state->store : nullptr, msg, mp1, mp2);
+            container::InputState no_input;
+            return container::container_input(hwnd, state ? &state->store : nullptr, state ? state->input : no_input,
+                                              msg, mp1, mp2);
         }
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }

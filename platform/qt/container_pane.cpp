@@ -11,6 +11,7 @@
 
 #include <pm/container.h>
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -135,7 +136,27 @@ public:
     {
     }
 
+    bool held() const { return m_held; }
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_held = true;
+        QSplitterHandle::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_held = false;
+        QSplitterHandle::mouseReleaseEvent(event);
+    }
+    void hideEvent(QHideEvent* event) override
+    {
+        m_held = false;
+        QSplitterHandle::hideEvent(event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -145,9 +166,18 @@ protected:
         painter.drawLine(r.topLeft(), r.bottomLeft());
         painter.drawLine(r.topRight(), r.bottomRight());
     }
+
+private:
+    bool m_held = false;
 };
 
 } // namespace
+
+bool is_held(const QSplitterHandle* handle)
+{
+    auto* bar = dynamic_cast<const SplitBar*>(handle);
+    return bar && bar->held();
+}
 
 SplitPanes::SplitPanes(QWidget* parent)
     : QSplitter(Qt::Horizontal, parent)

@@ -50,6 +50,9 @@ protected:
     QSplitterHandle* createHandle() override;
 };
 
+// True while the user holds a split bar of SplitPanes down with button 1.
+bool is_held(const QSplitterHandle* handle);
+
 class PaneView final : public QTableView {
 public:
     PaneView(ContainerView& view, QWidget* parent);

@@ -4,14 +4,17 @@
 // rows.
 #include "container_view.h"
 
+#include "accessible_register.h"
 #include "container_cells.h"
 #include "container_pane.h"
 #include "cp437.h"
 #include "own_mouse_input.h"
 #include "painter_bridge.h"
 
+#include "platform/container/container_input.h"
 #include "platform/container/container_proc.h"
 #include "platform/container/record_store.h"
+#include "platform/wm/backend.h"
 
 #include <pm/win.h>
 
@@ -34,7 +37,6 @@ namespace {
 const QEvent::Type sync_event = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 constexpr int split_handle_width = 4;
-constexpr int wheel_rows_per_notch = 3;
 // The owner-drawn column's text keeps a margin of its own from the right edge.
 constexpr int owner_margin = 10;
 
@@ -132,16 +134,41 @@ bool ContainerView::owner_draw(QPainter& painter, const QRect& cell, PRECORDCORE
     return drawn;
 }
 
+QRect ContainerView::cell_on_screen(std::size_t position, std::size_t column) const
+{
+    const std::size_t first = m_model.first();
+    if (column >= m_model.columns().size() || position < first ||
+        position - first >= static_cast<std::size_t>(m_model.rowCount()))
+        return {};
+    const int c = static_cast<int>(column);
+    PaneView* pane = m_left->isColumnHidden(c) ? m_right : m_left;
+    if (pane->isColumnHidden(c) || !pane->isVisibleTo(this))
+        return {};
+    QWidget* port = pane->viewport();
+    const QRect cell = pane->visualRect(m_model.index(static_cast<int>(position - first), c)) & port->rect();
+    return cell.isEmpty() ? QRect() : QRect(port->mapToGlobal(cell.topLeft()), cell.size());
+}
+
+QRect ContainerView::title_on_screen(std::size_t column) const
+{
+    if (column >= m_model.columns().size())
+        return {};
+    const int c = static_cast<int>(column);
+    PaneView* pane = m_left->isColumnHidden(c) ? m_right : m_left;
+    if (pane->isColumnHidden(c) || !pane->isVisibleTo(this) || !pane->titles()->isVisibleTo(this))
+        return {};
+    QWidget* port = pane->titles()->viewport();
+    const QRect title = QRect(pane->titles()->sectionViewportPosition(c), 0, pane->titles()->sectionSize(c),
+                              port->height()) &
+                        port->rect();
+    return title.isEmpty() ? QRect() : QRect(port->mapToGlobal(title.topLeft()), title.size());
+}
+
 void ContainerView::wheel(QWheelEvent* event)
 {
     event->accept();
-    if (!m_store)
-        return;
-    m_wheel_rest += event->angleDelta().y();
-    const int notches = m_wheel_rest / QWheelEvent::DefaultDeltasPerStep;
-    m_wheel_rest -= notches * QWheelEvent::DefaultDeltasPerStep;
-    if (notches)
-        m_store->scroll_vertically(-static_cast<long>(notches) * wheel_rows_per_notch * m_store->row_height());
+    if (const int turn = event->angleDelta().y())
+        wm::post_pointer_input(m_hwnd, container::WM_CNRWHEEL, MPFROMLONG(turn), nullptr);
 }
 
 // ---- Qt events ---------------------------------------------------------------------------------
@@ -196,37 +223,44 @@ void ContainerView::focusOutEvent(QFocusEvent* event)
 
 void ContainerView::records_inserted(std::size_t, std::size_t)
 {
+    m_news |= static_cast<unsigned>(TableNews::Count);
     changed(DirtyRows);
 }
 
 void ContainerView::records_removed(std::size_t)
 {
+    m_news |= static_cast<unsigned>(TableNews::Count);
     changed(DirtyRows);
 }
 
 void ContainerView::records_reset()
 {
     // A new register: the widths start again from the titles.
+    m_news |= static_cast<unsigned>(TableNews::Count);
     changed(DirtyRows | DirtyWidths);
 }
 
 void ContainerView::records_invalidated()
 {
+    m_news |= static_cast<unsigned>(TableNews::Content);
     changed(DirtyRows);
 }
 
 void ContainerView::records_reordered()
 {
+    m_news |= static_cast<unsigned>(TableNews::Content);
     changed(DirtyRows);
 }
 
 void ContainerView::emphasis_changed(PRECORDCORE, PRECORDCORE)
 {
+    m_news |= static_cast<unsigned>(TableNews::Cursor);
     changed(0);
 }
 
 void ContainerView::columns_changed()
 {
+    m_news |= static_cast<unsigned>(TableNews::Count);
     changed(DirtyColumns | DirtyMetrics | DirtyWidths | DirtyLayout | DirtyRows);
 }
 
@@ -296,6 +330,7 @@ void ContainerView::sync()
     m_dirty = 0;
     m_syncing = false;
     repaint_panes();
+    tell_readers(this, std::exchange(m_news, 0u));
 }
 
 int ContainerView::title_lines() const
@@ -359,7 +394,9 @@ void ContainerView::apply_layout()
 
     m_updating = true;
     m_right->setVisible(split);
-    if (split) {
+    // While the user drags the split bar, it shows where the pointer is; the
+    // store catches up as the window manager takes the moves.
+    if (split && !is_held(m_splitter->handle(1))) {
         const int available = m_splitter->width() - m_splitter->handleWidth();
         if (available >= 2) {
             const int left = std::clamp(static_cast<int>(info.xVertSplitbar), 1, available - 1);
@@ -446,7 +483,8 @@ void ContainerView::apply_scroll_bar()
     m_scroll_bar->setRange(0, static_cast<int>(max));
     m_scroll_bar->setPageStep(static_cast<int>(std::max(1L, m_store->viewport_height())));
     m_scroll_bar->setSingleStep(static_cast<int>(m_store->row_height()));
-    m_scroll_bar->setValue(static_cast<int>(std::min<long>(m_store->scroll_offset(), max)));
+    if (!m_scroll_bar->isSliderDown()) // as the split bar
+        m_scroll_bar->setValue(static_cast<int>(std::min<long>(m_store->scroll_offset(), max)));
     m_scroll_bar->setEnabled(max > 0);
     m_updating = false;
 }
@@ -461,20 +499,21 @@ void ContainerView::repaint_panes()
 
 // ---- The user's scroll bar and split bar ----------------------------------------------------------------
 
+// Both go to the window manager as input, in their turn behind the keys and
+// clicks before them; the view follows the store when it has taken them.
+
 void ContainerView::user_scrolled(int value)
 {
-    if (m_updating || !m_store)
+    if (m_updating)
         return;
-    m_store->scroll_vertically(value - m_store->scroll_offset());
+    wm::post_pointer_input(m_hwnd, container::WM_CNRSCROLLTO, MPFROMLONG(value), nullptr);
 }
 
 void ContainerView::split_moved(int position)
 {
-    if (m_updating || !m_store)
+    if (m_updating)
         return;
-    CNRINFO info = m_store->info();
-    info.xVertSplitbar = position;
-    m_store->set_info(info, CMA_XVERTSPLITBAR);
+    wm::post_pointer_input(m_hwnd, container::WM_CNRSPLITBAR, MPFROMLONG(position), nullptr);
 }
 
 } // namespace pm::qt

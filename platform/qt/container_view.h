@@ -11,9 +11,10 @@
 // screen, whatever the number of records.
 //
 // Mouse and keys on it go to the window manager as messages; only the split bar
-// (whose position becomes CNRINFO.xVertSplitbar) and the scroll bar (whose
-// position becomes the store's scroll offset) take the mouse themselves, and
-// the wheel scrolls the store.
+// and the scroll bar take the mouse themselves, and their moves go to the
+// window manager as input too, as does the wheel (container_input.h): the
+// window manager sets CNRINFO.xVertSplitbar and the scroll offset, and the
+// view follows.
 #pragma once
 
 #include "container_model.h"
@@ -56,6 +57,11 @@ public:
     QSplitter* splitter() const { return m_splitter; }
     // Paint events of the two panes so far.
     unsigned long pane_paints() const { return m_pane_paints; }
+    // Where the cell of the record at an item position in a column (an index
+    // into the store's columns), and where a column's title, are on the screen,
+    // in global coordinates; null when not shown.
+    QRect cell_on_screen(std::size_t position, std::size_t column) const;
+    QRect title_on_screen(std::size_t column) const;
 
     // For the panes and their cells.
     QPalette display_palette() const; // the same whether the window is active, inactive or disabled
@@ -125,11 +131,11 @@ private:
     QScrollBar* m_scroll_bar;
 
     unsigned m_dirty = DirtyAll;
+    unsigned m_news = 0; // for readers (TableNews)
     bool m_sync_posted = false;
     bool m_syncing = false;
     bool m_updating = false; // setting the scroll bar and split bar from the store
     int m_margin = 3;
-    int m_wheel_rest = 0;
     std::vector<int> m_widths; // of the model's columns; they only grow
     unsigned long m_pane_paints = 0;
 };

@@ -2,6 +2,7 @@
 // changes go to the mirror.
 #include "qt_window_system.h"
 
+#include "accessibility.h"
 #include "file_dialog.h"
 
 #include "client_widget.h"
@@ -34,6 +35,7 @@ QtBackend::QtBackend()
     : m_filter(m_mirror)
 {
     qApp->installEventFilter(&m_filter);
+    install_accessibility();
     running = this;
 }
 

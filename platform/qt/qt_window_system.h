@@ -23,6 +23,7 @@ public:
     // The backend of the running connection, if it is this one.
     static QtBackend* current();
     QWidget* widget(HWND hwnd) const { return m_mirror.widget(hwnd); }
+    const WindowMirror& mirror() const { return m_mirror; }
 
     void process_events(bool wait) override;
     void wake() override;

@@ -1,5 +1,8 @@
 # Sources of platform/qt (pm_qt: the Qt half).
 list(APPEND PM_QT_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/accessibility.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/accessible_menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/accessible_register.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client_widget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/container_cells.cpp

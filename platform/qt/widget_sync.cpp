@@ -12,6 +12,7 @@
 #include "mnemonic_text.h"
 #include "qt_painter.h"
 
+#include "platform/wm/accessible_names.h"
 #include "platform/wm/control_states.h"
 #include "platform/wm/manager.h"
 
@@ -155,6 +156,11 @@ void WindowMirror::apply_text(HWND hwnd)
     case WindowKind::StaticText:
         static_cast<QLabel*>(w)->setText(from_cp437(r->text));
         w->setGeometry(widget_rect(hwnd)); // the number of lines may have changed
+        // The text may be the label of the fields beside it.
+        if (wm::WindowRecord* parent = wm::find_window(r->parent))
+            for (HWND sibling : parent->children)
+                if (kind(sibling) == WindowKind::EntryField || kind(sibling) == WindowKind::SpinButton)
+                    apply_accessible_name(sibling);
         break;
     case WindowKind::GroupBox:
         static_cast<GroupBoxWidget*>(w)->set_title(from_cp437(r->text));
@@ -170,6 +176,24 @@ void WindowMirror::apply_text(HWND hwnd)
     default:
         break;
     }
+    apply_accessible_name(hwnd);
+}
+
+// What assistive technology reads out for the window, as the window manager
+// names it (the widgets of Qt's own accessible interfaces show it so).
+void WindowMirror::apply_accessible_name(HWND hwnd)
+{
+    QWidget* w = widget(hwnd);
+    const WindowKind k = kind(hwnd);
+    if (!w || is_menu_kind(k))
+        return;
+    const QString name = from_cp437(wm::accessible_name(hwnd));
+    if (w->accessibleName() != name)
+        w->setAccessibleName(name);
+    // A spin button's field stands for the whole control.
+    if (k == WindowKind::SpinButton)
+        if (QWidget* field = static_cast<SpinButtonWidget*>(w)->field(); field->accessibleName() != name)
+            field->setAccessibleName(name);
 }
 
 void WindowMirror::apply_enabled(HWND hwnd)

@@ -42,9 +42,10 @@ public:
     QRect widget_rect(HWND hwnd) const;
     // The window's own rectangle in Qt's frame of its parent widget.
     QRect window_rect(HWND hwnd) const;
+    // How the window is shown (WindowKind::Other for windows without a widget).
+    WindowKind kind(HWND hwnd) const;
 
 private:
-    WindowKind kind(HWND hwnd) const;
     QWidget* make_widget(HWND hwnd, WindowKind kind, QWidget* parent);
 
     void apply_all(HWND hwnd);
@@ -58,6 +59,7 @@ private:
     void apply_image(HWND hwnd);
     void apply_field(HWND hwnd);
     void apply_focus_mark(HWND hwnd);
+    void apply_accessible_name(HWND hwnd);
     void restack_children(HWND parent);
     void place_children(HWND parent);
 

@@ -1,6 +1,7 @@
 # Sources of the window manager (pm_core: no Qt).
 list(APPEND PM_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/accel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/accessible_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/classes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/defwnd.cpp

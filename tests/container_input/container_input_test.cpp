@@ -1,6 +1,7 @@
 // The container's input, headless: clicks, double-clicks, context-menu requests
 // and keys posted as the input layer posts them, taken by the real loop, and the
 // notifications an owner window receives.
+#include "platform/container/container_input.h"
 #include "platform/container/container_proc.h"
 #include "platform/testing/pm_testing.h"
 #include "platform/wm/backend.h"
@@ -382,4 +383,50 @@ TEST_F(ContainerInput, AContainerWithoutAnOwnerTakesInputQuietly)
     pump();
     EXPECT_TRUE(notifications.empty());
     WinDestroyWindow(lone);
+}
+
+TEST_F(ContainerInput, TheWheelScrollBarAndSplitBarMoveTheViewWhenTheLoopTakesThem)
+{
+    using pm::container::WM_CNRSCROLLTO;
+    using pm::container::WM_CNRSPLITBAR;
+    using pm::container::WM_CNRWHEEL;
+    add(100);
+    const long row = store->row_height();
+    auto post = [this](ULONG msg, LONG value) { pm::wm::post_pointer_input(cnr, msg, MPFROMLONG(value), nullptr); };
+
+    post(WM_CNRWHEEL, -120); // one notch toward the user: three rows on
+    EXPECT_EQ(store->scroll_offset(), 0);
+    pump();
+    EXPECT_EQ(store->scroll_offset(), 3 * row);
+    post(WM_CNRWHEEL, -60); // half notches add up
+    pump();
+    EXPECT_EQ(store->scroll_offset(), 3 * row);
+    post(WM_CNRWHEEL, -60);
+    pump();
+    EXPECT_EQ(store->scroll_offset(), 6 * row);
+    post(WM_CNRWHEEL, 240);
+    pump();
+    EXPECT_EQ(store->scroll_offset(), 0);
+
+    post(WM_CNRSCROLLTO, 5 * row + 3);
+    pump();
+    EXPECT_EQ(store->scroll_offset(), 5 * row + 3);
+    post(WM_CNRSCROLLTO, 1000000);
+    pump();
+    EXPECT_EQ(store->scroll_offset(), store->max_scroll_offset());
+    post(WM_CNRSCROLLTO, -5);
+    pump();
+    EXPECT_EQ(store->scroll_offset(), 0);
+
+    post(WM_CNRSPLITBAR, 150);
+    pump();
+    EXPECT_EQ(store->info().xVertSplitbar, 150);
+
+    // Like a click, a move made while the window was disabled is not taken.
+    post(WM_CNRWHEEL, -120);
+    WinEnableWindow(owner, FALSE);
+    pump();
+    EXPECT_EQ(store->scroll_offset(), 0);
+    EXPECT_TRUE(notifications.empty());
+    EXPECT_TRUE(owner_keys.empty());
 }

@@ -303,15 +303,87 @@ TEST_F(ContainerViewTest, TheWheelScrollsTheStoreThreeRowsANotch)
     QWheelEvent down(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &down);
+    EXPECT_EQ(store().scroll_offset(), 0); // the window manager scrolls, when it takes the turn
+    settle();
     EXPECT_EQ(store().scroll_offset(), 3 * store().row_height());
     QWheelEvent up(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 60), Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &up); // half a notch: nothing yet
+    settle();
     EXPECT_EQ(store().scroll_offset(), 3 * store().row_height());
+    QApplication::sendEvent(viewport, &up);
+    settle();
+    EXPECT_EQ(store().scroll_offset(), 0);
+    EXPECT_EQ(view()->scroll_bar()->value(), 0);
+}
+
+// The wheel, the scroll bar and the split bar are input like keys: each is
+// taken in its turn, after the keys typed before it.
+TEST_F(ContainerViewTest, TheWheelScrollBarAndSplitBarAreInputTakenInTheirTurn)
+{
+    add(100);
+    select(&records[0]->rc);
+    settle();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view();
+    QWidget* viewport = view()->left_pane()->viewport();
+    const QPointF at(20, 20);
+    const long row = store().row_height();
+    // Page Down three times (each scrolls the cursor into view) and one notch
+    // back up: taken in that order, the view ends three rows above where the
+    // keys put it; the other way round, the wheel would have done nothing.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(target, Qt::Key_PageDown);
+    QWheelEvent up(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &up);
     EXPECT_EQ(store().scroll_offset(), 0);
     settle();
-    EXPECT_EQ(view()->scroll_bar()->value(), 0);
+    const long paged = store().position_of(store().cursored());
+    ASSERT_GT(paged, 0);
+    const long after_key = (paged + 1) * row - store().viewport_height(); // the cursor's row just in view
+    ASSERT_GT(after_key, 3 * row);
+    EXPECT_EQ(store().scroll_offset(), after_key - 3 * row);
+
+    // Home after the scroll bar's move: the scroll bar's position does not win.
+    QScrollBar* bar = view()->scroll_bar();
+    bar->setValue(bar->maximum());
+    QTest::keyClick(target, Qt::Key_Home);
+    EXPECT_EQ(store().scroll_offset(), after_key - 3 * row);
+    settle();
+    EXPECT_EQ(store().cursored(), &records[0]->rc);
+    EXPECT_EQ(store().scroll_offset(), 0);
+    EXPECT_EQ(bar->value(), 0);
+
+
+    // The split bar dragged: the store follows as the moves are taken, and the
+    // bar stays under the pointer meanwhile, even when the view catches up with
+    // an earlier move.
+    ContainerView* v = view();
+    QWidget* handle = v->splitter()->handle(1);
+    const LONG split = split_bar(cnr);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    const QPoint start = handle->mapToGlobal(grip);
+    auto move_to = [&](int dx) {
+        const QPoint global = start + QPoint(dx, 0);
+        QMouseEvent move(QEvent::MouseMove, QPointF(handle->mapFromGlobal(global)), QPointF(global), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+    };
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    move_to(20);
+    EXPECT_EQ(split_bar(cnr), split);
+    QMSG q;
+    ASSERT_TRUE(WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE));
+    WinDispatchMsg(hab, &q);
+    EXPECT_EQ(split_bar(cnr), split + 20);
+    move_to(40);
+    QCoreApplication::sendPostedEvents(); // the view follows the store's earlier position
+    EXPECT_EQ(v->left_pane()->width(), split + 40);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(start + QPoint(40, 0)));
+    settle();
+    EXPECT_EQ(split_bar(cnr), split + 40);
+    EXPECT_EQ(v->left_pane()->width(), split + 40);
+    EXPECT_TRUE(notifications.empty());
 }
 
 TEST_F(ContainerViewTest, DraggingTheSplitBarMovesXVertSplitbarAndTheProgramMovesTheSplitBar)
