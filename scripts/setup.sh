@@ -19,6 +19,8 @@ packages=(
     python3 procps
     # compiler cache: repeated test runs on one machine rebuild quickly
     ccache
+    # qvl: Qt SVG for its charts; hledger and ledger read its journals in the tests
+    qt6-svg-dev hledger ledger
 )
 
 missing=()
