@@ -34,12 +34,18 @@ struct Utf8Table {
 void AppendUtf8(std::string& out, std::string_view cp437)
 {
     static const Utf8Table table;
-    for (char c : cp437) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80)
-            out.push_back(c);
-        else
+    const char* p = cp437.data();
+    const char* const end = p + cp437.size();
+    while (p < end) {
+        // ASCII in runs, the upper half byte by byte.
+        const char* run = p;
+        while (p < end && static_cast<unsigned char>(*p) < 0x80)
+            ++p;
+        out.append(run, static_cast<std::size_t>(p - run));
+        if (p < end) {
+            const auto b = static_cast<unsigned char>(*p++);
             out.append(table.bytes[b].data(), table.length[b]);
+        }
     }
 }
 

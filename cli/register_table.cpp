@@ -32,13 +32,14 @@ ULONG Alignment(ULONG flags)
     return flags & (CFA_LEFT | CFA_RIGHT | CFA_CENTER);
 }
 
-void Pad(std::string& line, const std::string& text, std::size_t width, ULONG alignment)
+// The text (code page 437) aligned in its width, appended to out as UTF-8.
+void Pad(std::string& out, std::string_view text, std::size_t width, ULONG alignment)
 {
     const std::size_t room = width > text.size() ? width - text.size() : 0;
     std::size_t before = alignment & CFA_RIGHT ? room : alignment & CFA_CENTER ? room / 2 : 0;
-    line.append(before, ' ');
-    line.append(text);
-    line.append(room - before, ' ');
+    out.append(before, ' ');
+    AppendUtf8(out, text);
+    out.append(room - before, ' ');
 }
 
 // The title's lines (every title of the window has two).
@@ -57,14 +58,22 @@ std::vector<std::string> TitleLines(const FIELDINFO& field)
     return lines;
 }
 
-void EndLine(Output& out, std::string& line)
+// Ends the line of text that out has been given, without trailing spaces.
+void EndLine(Output& out)
 {
-    while (!line.empty() && line.back() == ' ')
-        line.pop_back();
-    line.push_back('\n');
-    AppendUtf8(out.text(), line);
+    std::string& text = out.text();
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    text.push_back('\n');
     out.Written();
+}
+
+// A line of its own (code page 437), as UTF-8.
+void PutLine(Output& out, std::string& line)
+{
+    AppendUtf8(out.text(), line);
     line.clear();
+    EndLine(out);
 }
 
 } // namespace
@@ -87,12 +96,23 @@ void WriteRegisterTable(Output& out, const std::string& file, bool reconcile, co
         for (const std::string& t : titles.back())
             widths[c] = std::max(widths[c], t.size());
     }
-    std::string cell;
+    // Every cell's text once, kept end to end for the second pass (the widths
+    // must be known before the first row is written).
+    std::string cells;
+    std::vector<unsigned char> lengths; // cell texts are short: at most 49 characters
+    cells.reserve(shown.size() * 40);
+    lengths.reserve(shown.size() * columns.size());
     for (PCNRITEM p : shown)
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            cell.clear();
-            pm::container::append_cell_text(cell, &p->rc, *columns[c]);
-            widths[c] = std::max(widths[c], cell.size());
+            const std::size_t start = cells.size();
+            pm::container::append_cell_text(cells, &p->rc, *columns[c]);
+            std::size_t length = cells.size() - start;
+            if (length > 255) { // not a text of the register's; shown cut
+                cells.resize(start + 255);
+                length = 255;
+            }
+            lengths.push_back(static_cast<unsigned char>(length));
+            widths[c] = std::max(widths[c], length);
         }
 
     std::string line = "Register " + file + ", " +
@@ -100,39 +120,40 @@ void WriteRegisterTable(Output& out, const std::string& file, bool reconcile, co
     if (range.from || range.to)
         line += std::string(", entries ") + (range.from ? "from " + IsoText(*range.from) : std::string()) +
                 (range.from && range.to ? " " : "") + (range.to ? "to " + IsoText(*range.to) : std::string());
-    EndLine(out, line);
+    PutLine(out, line);
 
     const char* gap = "  ";
     for (std::size_t l = 0; l < title_lines; ++l) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
             if (c)
-                line += gap;
+                out.text() += gap;
             // Titles stand at the bottom, as the window's one-word titles stand
             // level with "Number".
             const auto& t = titles[c];
             const std::size_t skip = title_lines - t.size();
-            Pad(line, l >= skip ? t[l - skip] : std::string(), widths[c], Alignment(columns[c]->flTitle));
+            Pad(out.text(), l >= skip ? t[l - skip] : std::string(), widths[c], Alignment(columns[c]->flTitle));
         }
-        EndLine(out, line);
+        EndLine(out);
     }
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (c)
-            line += gap;
-        line.append(widths[c], '-');
+            out.text() += gap;
+        out.text().append(widths[c], '-');
     }
-    EndLine(out, line);
+    EndLine(out);
 
     LONGLONG payments = 0, deposits = 0;
     ULONG cleared = 0;
+    std::size_t at = 0, cell_index = 0;
     for (PCNRITEM p : shown) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
             if (c)
-                line += gap;
-            cell.clear();
-            pm::container::append_cell_text(cell, &p->rc, *columns[c]);
-            Pad(line, cell, widths[c], Alignment(columns[c]->flData));
+                out.text() += gap;
+            const std::size_t length = lengths[cell_index++];
+            Pad(out.text(), std::string_view(cells).substr(at, length), widths[c], Alignment(columns[c]->flData));
+            at += length;
         }
-        EndLine(out, line);
+        EndLine(out);
         if (p->Clrd)
             ++cleared;
         if (reconcile && !p->Clrd)
@@ -145,10 +166,10 @@ void WriteRegisterTable(Output& out, const std::string& file, bool reconcile, co
 
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (c)
-            line += gap;
-        line.append(widths[c], '-');
+            out.text() += gap;
+        out.text().append(widths[c], '-');
     }
-    EndLine(out, line);
+    EndLine(out);
     char amount[kAmountTextSize];
     line = std::to_string(shown.size()) + (shown.size() == 1 ? " entry" : " entries") + ", " +
            std::to_string(cleared) + " cleared. " + (reconcile ? "Cleared payments " : "Payments ");
@@ -161,7 +182,7 @@ void WriteRegisterTable(Output& out, const std::string& file, bool reconcile, co
     else
         line += shown.back()->Balance;
     line += '.';
-    EndLine(out, line);
+    PutLine(out, line);
 }
 
 } // namespace qvl
