@@ -69,17 +69,52 @@ void AppendCsvField(std::string& out, const std::string& text)
     out.push_back('"');
 }
 
+namespace {
+
+// "2026-03-15", written in place.
+void AppendIsoDate(std::string& out, const Date& d)
+{
+    char text[12] = {static_cast<char>('0' + d.year / 1000 % 10),
+                     static_cast<char>('0' + d.year / 100 % 10),
+                     static_cast<char>('0' + d.year / 10 % 10),
+                     static_cast<char>('0' + d.year % 10),
+                     '-',
+                     static_cast<char>('0' + d.month / 10),
+                     static_cast<char>('0' + d.month % 10),
+                     '-',
+                     static_cast<char>('0' + d.day / 10),
+                     static_cast<char>('0' + d.day % 10)};
+    out.append(text, 10);
+}
+
+// A code page 437 text as a CSV field in UTF-8; the characters that call for
+// quotes are all ASCII, so the test can be made on the code page's bytes.
+void AppendCsvText(std::string& out, PCSZ text)
+{
+    const std::string_view t = text ? text : "";
+    if (t.find_first_of(",\"\r\n") == std::string_view::npos && (t.empty() || (t.front() != ' ' && t.back() != ' '))) {
+        AppendUtf8(out, t);
+        return;
+    }
+    std::string field;
+    AppendUtf8(field, t);
+    AppendCsvField(out, field);
+}
+
+} // namespace
+
 void WriteCsv(Output& out, const std::vector<PCNRITEM>& entries)
 {
     out.Write("Date,Check,Description,Amount,Cleared,Balance\r\n");
     for (PCNRITEM p : entries) {
         const CNRITEM& e = *p;
         std::string& t = out.text();
-        t += IsoText(DateOf(e));
+        AppendIsoDate(t, DateOf(e));
         t.push_back(',');
-        AppendCsvField(t, CheckNumber(e));
+        if (!e.Depst)
+            AppendCsvText(t, e.CheckNum);
         t.push_back(',');
-        AppendCsvField(t, Utf8(e.Description));
+        AppendCsvText(t, e.Description);
         t.push_back(',');
         t += DecimalText(SignedCents(e), !e.Depst);
         t += e.Clrd ? ",yes," : ",no,";

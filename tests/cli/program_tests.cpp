@@ -330,3 +330,27 @@ TEST(QvlBinary, LinksNoQtWidgets)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QvlInstall, TheProgramItsManPageAndCompletionAreInstalled)
+{
+    test_support::ScratchDir prefix;
+    Outcome install = run_shell(std::string("'") + QVL_CMAKE + "' --install '" + QVL_BUILD_DIR + "' --prefix '" +
+                                prefix.path() + "'");
+    ASSERT_EQ(install.status, 0) << install.out;
+    for (const char* file : {"bin/qvl", "share/man/man1/qvl.1", "share/bash-completion/completions/qvl"})
+        EXPECT_TRUE(test_support::exists(prefix.file(file))) << file;
+    Outcome help = run_shell("'" + prefix.file("bin/qvl") + "' --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: qvl COMMAND"), std::string::npos) << help.out;
+    // The completion is a bash script that defines its function for qvl.
+    Outcome completion = run_shell("bash -c '_init_completion() { return 0; }; complete() { echo \"complete $*\"; }; "
+                                   "source \"" + prefix.file("share/bash-completion/completions/qvl") + "\"'");
+    EXPECT_EQ(completion.status, 0) << completion.out;
+    EXPECT_NE(completion.out.find("complete -F _qvl qvl"), std::string::npos) << completion.out;
+    const std::string page = test_support::read_bytes(prefix.file("share/man/man1/qvl.1"));
+    EXPECT_EQ(page.rfind(".TH QVL 1", 0), 0u);
+}
+
+} // namespace
