@@ -15,11 +15,16 @@ LONGLONG SignedCents(const CNRITEM& e)
     return e.Depst ? a : -a;
 }
 
+// A text for a format of lines (QIF, the journal): control codes, which a
+// file may hold, become spaces so that a text stays on its line.
 std::string Utf8(PCSZ cp437)
 {
     std::string out;
     if (cp437)
         AppendUtf8(out, cp437);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
     return out;
 }
 

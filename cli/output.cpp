@@ -4,6 +4,7 @@
 #include "platform/common/cp437.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -28,6 +29,25 @@ struct Utf8Table {
         }
     }
 };
+
+// True when the program is in one of $PATH's directories.
+bool FoundInPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = dirs.find(':', start);
+        std::string candidate = end == start ? std::string(".") : dirs.substr(start, end - start);
+        candidate.push_back('/');
+        candidate.append(program);
+        if (access(candidate.c_str(), X_OK) == 0)
+            return true;
+        if (end == std::string::npos)
+            return false;
+        start = end + 1;
+    }
+}
 
 } // namespace
 
@@ -67,7 +87,7 @@ void Output::ToStdout(bool page)
     if (!page || !isatty(STDOUT_FILENO))
         return;
     const char* pager = std::getenv("PAGER");
-    std::string command = pager ? pager : "less";
+    std::string command = pager ? pager : FoundInPath("less") ? "less" : FoundInPath("more") ? "more" : "";
     if (command.empty() || command == "cat")
         return;
     // Like other programs' pagers: quit at once when it fits on one screen,
@@ -137,9 +157,15 @@ bool Output::Finish()
     if (std::fflush(stream_) != 0)
         failed_ = true;
     if (pager_) {
-        pclose(stream_);
+        const int status = pclose(stream_);
         stream_ = nullptr;
-        return true; // quitting the pager early is the user's choice
+        // Quitting the pager early is the user's choice; a pager that could
+        // not be started at all is a failure.
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+            Error("the pager $PAGER could not be started");
+            return false;
+        }
+        return true;
     }
     if (failed_ && errno == EPIPE)
         return true; // the reader has gone (as with `| head`)

@@ -38,7 +38,17 @@ void Pad(std::string& out, std::string_view text, std::size_t width, ULONG align
     const std::size_t room = width > text.size() ? width - text.size() : 0;
     std::size_t before = alignment & CFA_RIGHT ? room : alignment & CFA_CENTER ? room / 2 : 0;
     out.append(before, ' ');
-    AppendUtf8(out, text);
+    // Control codes are shown as '?': bytes a file may hold must not drive the
+    // terminal.
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
+        std::string shown(text);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                c = '?';
+        AppendUtf8(out, shown);
+    } else {
+        AppendUtf8(out, text);
+    }
     out.append(room - before, ' ');
 }
 

@@ -110,6 +110,21 @@ TEST_F(QvlProgram, DescriptionsThatLookLikeAStatusStayDescriptions)
     EXPECT_NE(print.out.find("(not a code)"), std::string::npos) << print.out;
 }
 
+TEST_F(QvlProgram, ControlCodesInAFileDriveNeitherTheTerminalNorTheFormats)
+{
+    put("a.qvl", register_bytes({{0, 0, 1, 1, 26, 1, 0, "", "Two\nlines"},
+                                 {0, 1, 1, 2, 26, 2, 0, "", "\x1b[31mred"}}));
+    Outcome show = qvl({"show", "a.qvl"});
+    EXPECT_EQ(show.status, 0);
+    EXPECT_EQ(show.out.find('\x1b'), std::string::npos);
+    EXPECT_NE(show.out.find("Two?lines"), std::string::npos) << show.out;
+    ASSERT_EQ(qvl({"export", "a.qvl", "--to", "ledger", "-o", "a.journal"}).status, 0);
+    Outcome stats = run_shell("hledger -f " + dir.file("a.journal") + " stats");
+    EXPECT_NE(stats.out.find("Transactions             : 2 "), std::string::npos) << stats.out;
+    ASSERT_EQ(qvl({"export", "a.qvl", "--to", "qif", "-o", "a.qif"}).status, 0);
+    EXPECT_NE(test_support::read_bytes(dir.file("a.qif")).find("PTwo lines\n"), std::string::npos);
+}
+
 TEST_F(QvlProgram, QifAndCsvExportsImportBackToTheSameEntries)
 {
     put("a.qvl", register_bytes(sample_register()));
@@ -319,6 +334,22 @@ TEST_F(QvlProgram, ShowToAPipeIsPlainTextWithoutAPager)
     EXPECT_NE(run.out.find("8 entries, 4 cleared. Payments $3,215.54, deposits $101,800.05. Balance $98,584.51."),
               std::string::npos)
         << run.out;
+}
+
+TEST_F(QvlProgram, ShowOnATerminalGoesThroughThePager)
+{
+    put("a.qvl", register_bytes(sample_register()));
+    // script(1) gives qvl a terminal; the pager marks every line it passes.
+    const std::string command = "cd '" + dir.path() + "' && PAGER='sed s/^/paged:/' script -qec '" +
+                                std::string(QVL_PROGRAM) + " show a.qvl' /dev/null";
+    Outcome paged = run_shell(command);
+    EXPECT_EQ(paged.status, 0) << paged.out;
+    EXPECT_NE(paged.out.find("paged:Register a.qvl, normal mode"), std::string::npos) << paged.out;
+    EXPECT_NE(paged.out.find("paged:8 entries, 4 cleared."), std::string::npos) << paged.out;
+    Outcome broken = run_shell("cd '" + dir.path() + "' && PAGER=no-such-pager-here script -qec '" +
+                               std::string(QVL_PROGRAM) + " show a.qvl' /dev/null");
+    EXPECT_NE(broken.status, 0);
+    EXPECT_NE(broken.out.find("the pager $PAGER could not be started"), std::string::npos) << broken.out;
 }
 
 TEST(QvlBinary, LinksNoQtWidgets)
