@@ -13,6 +13,7 @@
 #include "register/view_access.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -119,6 +120,9 @@ bool Session::Open(const std::string& path)
     const int before = reported;
     SetContext(path);
     Open2();
+    if (newfile != 0 && access(path.c_str(), W_OK) != 0)
+        Error("the register is opened, as in the window, for reading and writing, and this file cannot be "
+              "written");
     SetContext("");
     // Any message of the reader means that what is in the register view is not
     // the whole file (or not this file at all).

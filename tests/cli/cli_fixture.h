@@ -2,6 +2,7 @@
 // program run as a user runs it, in a scratch directory.
 #pragma once
 
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_dir.h"
 
 #include <fcntl.h>
@@ -76,7 +77,7 @@ struct Outcome {
 // Runs the built qvl with the arguments, the standard input from input_file
 // (or /dev/null), in directory dir.
 inline Outcome run_qvl(const std::vector<std::string>& args, const std::string& dir, const std::string& input_file = "",
-                   const std::vector<std::string>& environment = {})
+                   const std::vector<std::string>& environment = {}, bool as_nobody = false)
 {
     const std::string out_path = dir + "/.qvl-stdout", err_path = dir + "/.qvl-stderr";
     pid_t pid = fork();
@@ -93,6 +94,8 @@ inline Outcome run_qvl(const std::vector<std::string>& args, const std::string& 
         dup2(err, 2);
         for (const std::string& e : environment)
             putenv(const_cast<char*>(e.c_str()));
+        if (as_nobody && !test_support::drop_root())
+            _exit(126);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(QVL_PROGRAM));
         for (const std::string& a : args)

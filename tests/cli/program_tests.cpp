@@ -169,6 +169,14 @@ TEST_F(QvlProgram, HandMadeBankStatementsImportToTheExpectedEntries)
                               {1, 0, 3, 4, 26, 50, 0, " ", "REFUND"}}));
 }
 
+TEST_F(QvlProgram, AStatementCanComeFromTheStandardInput)
+{
+    put("in.qif", "!Type:Bank\nD01/02/2026\nT-7.50\nPLunch\n^\n");
+    Outcome run = qvl({"import", "r.qvl", "--from", "qif", "-"}, "in.qif");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(csv_of("r.qvl"), "Date,Check,Description,Amount,Cleared,Balance\r\n2026-01-02,,Lunch,-7.50,no,-7.50\r\n");
+}
+
 TEST_F(QvlProgram, ImportIsAllOrNothing)
 {
     const std::string bytes = register_bytes(sample_register());
@@ -203,6 +211,21 @@ TEST_F(QvlProgram, ImportLeavesADamagedOrLockedRegisterAlone)
     EXPECT_EQ(locked.status, 1);
     EXPECT_NE(locked.err.find("qvl: held.qvl: Error in opening file"), std::string::npos) << locked.err;
     EXPECT_EQ(test_support::read_bytes(dir.file("held.qvl")), bytes);
+}
+
+TEST_F(QvlProgram, AReadOnlyRegisterIsReadAsTheWindowReadsIt)
+{
+    // The window's reader asks for read and write access; qvl says why it
+    // cannot read a file that is read-only, and check still reads it.
+    put("a.qvl", register_bytes(sample_register()));
+    chmod(dir.path().c_str(), 0755);
+    chmod(dir.file("a.qvl").c_str(), 0444);
+    Outcome show = run_qvl({"show", "a.qvl"}, dir.path(), "", {}, true);
+    EXPECT_EQ(show.status, 1);
+    EXPECT_NE(show.err.find("qvl: a.qvl: Error in opening file\n"), std::string::npos) << show.err;
+    EXPECT_NE(show.err.find("this file cannot be written"), std::string::npos) << show.err;
+    Outcome check = run_qvl({"check", "a.qvl"}, dir.path(), "", {}, true);
+    EXPECT_EQ(check.status, 0) << check.err;
 }
 
 TEST_F(QvlProgram, NoCommandChangesAFileItWasNotAskedToChange)
