@@ -103,15 +103,18 @@ void Draw(QPainter& painter, const std::vector<ChartPoint>& points, const QStrin
     const long span = d1 - d0;
     std::vector<std::pair<long, QString>> ticks;
     if (span <= 70) {
-        const long every = span <= 14 ? 1 : 7;
+        // Dates are about 65 pixels wide: at most about a dozen fit.
+        const long every = span <= 10 ? 1 : span <= 42 ? 7 : 14;
         for (long d = d0; d <= d1; d += every)
             ticks.emplace_back(d, QString::fromStdString(IsoText(FromDayNumber(d))));
     } else {
         const int months = (last.year - first.year) * 12 + (last.month - first.month) + 1;
-        int every = 1;
+        int every = 600;
         for (int m : {1, 2, 3, 6, 12, 24, 60, 120, 240, 600})
-            if ((every = m) && months / m <= 8)
+            if (months / m <= 8) {
+                every = m;
                 break;
+            }
         int y = first.year, m = first.month;
         // Start at the first month boundary after the first day that fits the step.
         for (;;) {

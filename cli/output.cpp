@@ -84,14 +84,18 @@ Output::~Output()
 void Output::ToStdout(bool page)
 {
     stream_ = stdout;
-    if (!page || !isatty(STDOUT_FILENO))
+    if (!isatty(STDOUT_FILENO))
+        return;
+    const char* no_colour = std::getenv("NO_COLOR");
+    colour_ = !no_colour || !*no_colour;
+    if (!page)
         return;
     const char* pager = std::getenv("PAGER");
     std::string command = pager ? pager : FoundInPath("less") ? "less" : FoundInPath("more") ? "more" : "";
     if (command.empty() || command == "cat")
         return;
     // Like other programs' pagers: quit at once when it fits on one screen,
-    // keep the screen afterwards.
+    // keep the screen afterwards, pass colours on.
     setenv("LESS", "FRX", 0);
     std::fflush(stdout);
     if (std::FILE* p = popen(command.c_str(), "w")) {

@@ -20,6 +20,10 @@ public:
     // The standard output; with page, through $PAGER (less when unset) when the
     // standard output is a terminal.
     void ToStdout(bool page);
+    // True when the text goes to a terminal (directly or through the pager),
+    // where colour may be used (unless NO_COLOR is set).
+    bool colour() const { return colour_; }
+
     // The file path ("-" for the standard output). False, reported, when it
     // cannot be made.
     bool ToFile(const std::string& path);
@@ -48,6 +52,7 @@ private:
     std::string text_;
     std::FILE* stream_ = nullptr;
     bool pager_ = false;
+    bool colour_ = false;
     bool failed_ = false;
     std::string target_, temporary_;
 };

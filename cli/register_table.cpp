@@ -160,7 +160,14 @@ void WriteRegisterTable(Output& out, const std::string& file, bool reconcile, co
             if (c)
                 out.text() += gap;
             const std::size_t length = lengths[cell_index++];
+            // The column the window draws itself (Balance) is red where the
+            // balance is negative, as the window draws it.
+            const bool red = out.colour() && (columns[c]->flData & CFA_OWNER) && (p->currBalance < 0 || p->currBalanceC < 0);
+            if (red)
+                out.text() += "\x1b[31m";
             Pad(out.text(), std::string_view(cells).substr(at, length), widths[c], Alignment(columns[c]->flData));
+            if (red)
+                out.text() += "\x1b[m";
             at += length;
         }
         EndLine(out);

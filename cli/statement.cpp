@@ -33,7 +33,6 @@ std::string Trim(std::string_view text)
 
 bool IsUtf8(std::string_view text)
 {
-    std::string ignored;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;

@@ -369,6 +369,20 @@ TEST_F(QvlProgram, ShowOnATerminalGoesThroughThePager)
     EXPECT_EQ(paged.status, 0) << paged.out;
     EXPECT_NE(paged.out.find("paged:Register a.qvl, normal mode"), std::string::npos) << paged.out;
     EXPECT_NE(paged.out.find("paged:8 entries, 4 cleared."), std::string::npos) << paged.out;
+    // Negative balances are red on a terminal, as in the window, unless
+    // NO_COLOR asks for none.
+    put("neg.qvl", register_bytes({{0, 0, 1, 1, 26, 5, 0, "", "Out"}, {1, 0, 1, 2, 26, 9, 0, " ", "In"}}));
+    Outcome coloured = run_shell("cd '" + dir.path() + "' && PAGER=cat script -qec '" + std::string(QVL_PROGRAM) +
+                                 " show neg.qvl' /dev/null");
+    EXPECT_NE(coloured.out.find("\x1b[31m -$5.00\x1b[m"), std::string::npos) << coloured.out;
+    for (const std::string& line : lines_of(coloured.out)) {
+        if (line.find("$4.00") != std::string::npos) {
+            EXPECT_EQ(line.find('\x1b'), std::string::npos) << line; // a positive balance is not red
+        }
+    }
+    Outcome plain = run_shell("cd '" + dir.path() + "' && NO_COLOR=1 PAGER=cat script -qec '" +
+                              std::string(QVL_PROGRAM) + " show neg.qvl' /dev/null");
+    EXPECT_EQ(plain.out.find('\x1b'), std::string::npos) << plain.out;
     Outcome broken = run_shell("cd '" + dir.path() + "' && PAGER=no-such-pager-here script -qec '" +
                                std::string(QVL_PROGRAM) + " show a.qvl' /dev/null");
     EXPECT_NE(broken.status, 0);
