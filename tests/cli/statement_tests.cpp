@@ -135,3 +135,35 @@ TEST(QifStatement, ErrorsNameTheEntrysFirstLine)
 }
 
 } // namespace
+
+namespace {
+
+// Whatever bytes a statement holds, reading it ends with entries or errors,
+// never a crash (the sanitizer build runs this too).
+TEST(Statements, AnyBytesAreReadOrRefused)
+{
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    const std::string alphabet = "0123456789,;\"\r\n-+$.()/'^!DTNPCMU ab:\xC3\xA9\xFF";
+    for (int round = 0; round < 300; ++round) {
+        std::string text = round % 2 ? "!Type:Bank\n" : "Date,Description,Amount\n";
+        const std::size_t length = next() % 200;
+        for (std::size_t i = 0; i < length; ++i)
+            text.push_back(alphabet[next() % alphabet.size()]);
+        for (const Statement& s : {ReadCsvStatement(text, ""), ReadCsvStatement(text, "date,-,amount"),
+                                   ReadQifStatement(text)}) {
+            for (const StatementEntry& e : s.entries) {
+                EXPECT_LE(e.month, 12u);
+                EXPECT_LE(e.year, 99u);
+                EXPECT_LE(e.cents, 99u);
+                EXPECT_LE(e.description.size(), 49u);
+                EXPECT_LE(e.check.size(), 5u);
+            }
+        }
+    }
+}
+
+} // namespace
