@@ -2,18 +2,34 @@
 
 namespace qvl {
 
-std::string DecimalText(LONGLONG cents, bool negative_zero)
+void AppendDecimal(std::string& out, LONGLONG cents, bool negative_zero)
 {
     const bool negative = cents < 0 || (cents == 0 && negative_zero);
     // The magnitude as unsigned, so the most negative value has one too.
     unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
                                              : static_cast<unsigned long long>(cents);
-    std::string text = std::to_string(magnitude / 100);
+    char text[32];
+    char* end = text + sizeof text;
+    char* p = end;
     const unsigned rest = static_cast<unsigned>(magnitude % 100);
-    text.push_back('.');
-    text.push_back(static_cast<char>('0' + rest / 10));
-    text.push_back(static_cast<char>('0' + rest % 10));
-    return negative ? "-" + text : text;
+    *--p = static_cast<char>('0' + rest % 10);
+    *--p = static_cast<char>('0' + rest / 10);
+    *--p = '.';
+    unsigned long long dollars = magnitude / 100;
+    do {
+        *--p = static_cast<char>('0' + dollars % 10);
+        dollars /= 10;
+    } while (dollars);
+    if (negative)
+        *--p = '-';
+    out.append(p, static_cast<std::size_t>(end - p));
+}
+
+std::string DecimalText(LONGLONG cents, bool negative_zero)
+{
+    std::string out;
+    AppendDecimal(out, cents, negative_zero);
+    return out;
 }
 
 std::optional<Amount> ParseAmount(std::string_view text)

@@ -17,6 +17,8 @@ inline constexpr LONGLONG kLargestAmountCents = 9999999;
 // "-12.07", "0.50", "1234.00". negative_zero writes "-0.00" (a payment of
 // nothing stays a payment).
 std::string DecimalText(LONGLONG cents, bool negative_zero = false);
+// The same text appended to out.
+void AppendDecimal(std::string& out, LONGLONG cents, bool negative_zero = false);
 
 // A signed amount: an optional sign or parentheses, an optional "$", digits
 // with optional thousands commas, an optional point with one or two cent

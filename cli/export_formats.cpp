@@ -121,9 +121,9 @@ void WriteCsv(Output& out, const std::vector<PCNRITEM>& entries)
         t.push_back(',');
         AppendCsvText(t, e.Description);
         t.push_back(',');
-        t += DecimalText(SignedCents(e), !e.Depst);
+        AppendDecimal(t, SignedCents(e), !e.Depst);
         t += e.Clrd ? ",yes," : ",no,";
-        t += DecimalText(PairCents(e.currBalance, e.currBalanceC));
+        AppendDecimal(t, PairCents(e.currBalance, e.currBalanceC));
         t += "\r\n";
         out.Written();
     }
