@@ -6,6 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+PMApp::MessageSink message_sink = nullptr;
+}
+
+void PMApp::SetMessageSink(MessageSink sink)
+{
+    message_sink = sink;
+}
+
 void PMApp::DisplayMessage(const char* fmt, ...)
 {
     char String[256];
@@ -14,9 +23,17 @@ void PMApp::DisplayMessage(const char* fmt, ...)
     int length = std::vsnprintf(String, sizeof String, fmt, args);
     va_end(args);
     if (length < 0 || length > 255) {
+        if (message_sink) {
+            message_sink("String Buffer Overflow");
+            std::exit(-1);
+        }
         WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "String Buffer Overflow", "Message:", 5,
                       MB_OK | MB_ICONHAND | MB_MOVEABLE);
         std::exit(-1);
+    }
+    if (message_sink) {
+        message_sink(String);
+        return;
     }
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, String, "Message:", 5, MB_OK | MB_ICONHAND | MB_MOVEABLE);
 }

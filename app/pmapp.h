@@ -19,6 +19,12 @@ public:
     // "String Buffer Overflow" and ends the program with exit status -1.
     static void DisplayMessage(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+    // Where DisplayMessage's texts go instead of a message box, for a program
+    // without windows (qvl reports them on its error output); null, as at
+    // start, brings the box back.
+    using MessageSink = void (*)(const char* text);
+    static void SetMessageSink(MessageSink sink);
+
     static HAB hab;
     static HMQ hmq;
 };
