@@ -2,6 +2,7 @@
 #include "file_dialog.h"
 
 #include "cp437.h"
+#include "qt_backend.h"
 
 #include "platform/wm/manager.h"
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -63,6 +65,13 @@ void run_file_dialog(HWND owner, FILEDLG& d)
         dialog.selectFile(initial_text);
     }
     dialog.setWindowModality(Qt::ApplicationModal);
+    // It stays above its owner's window, as our own dialogs do.
+    if (HWND above = wm::modal_anchor(owner, wm::manager().active, 0))
+        if (QWidget* w = widget_for(above)) {
+            dialog.winId();
+            if (dialog.windowHandle() && w->window()->windowHandle())
+                dialog.windowHandle()->setTransientParent(w->window()->windowHandle());
+        }
 
     // Our windows take no input meanwhile, so no accelerator fires behind it.
     HWND frame = owner && owner != HWND_DESKTOP ? wm::top_level_of(owner) : 0;
