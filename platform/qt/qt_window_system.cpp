@@ -11,6 +11,7 @@
 #include "geometry.h"
 
 #include "platform/wm/manager.h"
+#include "platform/wm/on_screen.h"
 
 #include <pm/win.h>
 
@@ -57,8 +58,7 @@ void QtBackend::process_events(bool wait)
     // A frame kept on the screen with guessed decorations is kept there again
     // with its own, once the desktop's window manager has put them on.
     for (HWND hwnd : m_mirror.take_placed_on_guess())
-        if (wm::WindowRecord* r = wm::find_window(hwnd); r && !r->destroyed)
-            WinSetWindowPos(hwnd, 0, r->x, r->y, r->cx, r->cy, SWP_MOVE | SWP_SIZE);
+        wm::keep_on_screen_again(hwnd);
 }
 
 void QtBackend::wake()

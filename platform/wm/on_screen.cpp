@@ -105,3 +105,18 @@ FramePlace keep_reachable(HWND hwnd, FramePlace place)
 }
 
 } // namespace pm::wm
+
+namespace pm::wm {
+
+void keep_on_screen_again(HWND hwnd)
+{
+    WindowRecord* r = find_window(hwnd);
+    if (!r || r->destroyed || !(r->style & WS_VISIBLE))
+        return;
+    if (r->moved_on_screen)
+        WinSetWindowPos(hwnd, 0, r->asked_x, r->asked_y, r->asked_cx, r->asked_cy, SWP_MOVE | SWP_SIZE);
+    else
+        WinSetWindowPos(hwnd, 0, r->x, r->y, r->cx, r->cy, SWP_MOVE | SWP_SIZE);
+}
+
+} // namespace pm::wm

@@ -66,6 +66,10 @@ struct WindowRecord {
     // Frames: the accelerator table and the frame-creation flags.
     HACCEL accel = 0;
     ULONG frame_flags = 0;
+    // Where the program last asked a main window to go when that was moved
+    // onto the screen, to be kept again once the decorations are known.
+    bool moved_on_screen = false;
+    LONG asked_x = 0, asked_y = 0, asked_cx = 0, asked_cy = 0;
     ULONG icon_id = 0;
     ULONG box_style = 0; // message boxes: their MB_ style
 

@@ -63,6 +63,11 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
         const FramePlace wanted{(fl & SWP_MOVE) ? x : r->x, (fl & SWP_MOVE) ? y : r->y, (fl & SWP_SIZE) ? cx : r->cx,
                                 (fl & SWP_SIZE) ? cy : r->cy};
         const FramePlace kept = keep_reachable(hwnd, wanted);
+        r->moved_on_screen = kept != wanted;
+        r->asked_x = wanted.x;
+        r->asked_y = wanted.y;
+        r->asked_cx = wanted.cx;
+        r->asked_cy = wanted.cy;
         if (kept != wanted) {
             x = kept.x;
             y = kept.y;
@@ -71,6 +76,8 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
             fl |= SWP_MOVE | SWP_SIZE;
         }
     }
+    if (manager().user_placement)
+        r->moved_on_screen = false; // the user's place now
     unsigned changes = 0;
     if (fl & SWP_MOVE) {
         if (r->x != x || r->y != y)
