@@ -163,11 +163,12 @@ protected:
     // A point of `window` that `cover` does not hide.
     QPoint uncovered_point(std::uint32_t window, std::uint32_t cover)
     {
-        const QRect w = x->outer_frame(window).adjusted(8, 30, -8, -8);
-        const QRect c = x->outer_frame(cover);
-        for (QPoint p : {w.topLeft(), w.topRight(), w.bottomLeft(), w.bottomRight()})
-            if (!c.contains(p))
-                return p;
+        const QRect w = x->outer_frame(window).adjusted(4, 4, -4, -4);
+        const QRect c = x->outer_frame(cover).adjusted(-4, -4, 4, 4);
+        for (int py = w.top(); py <= w.bottom(); py += 8)
+            for (int px = w.left(); px <= w.right(); px += 8)
+                if (!c.contains(QPoint(px, py)))
+                    return QPoint(px, py);
         ADD_FAILURE() << "the window is covered whole";
         return w.topLeft();
     }
@@ -222,6 +223,29 @@ TEST_F(DesktopTest, ADialogAndAMessageBoxStayAboveTheirOwnerAfterAClickOnIt)
             d.act([] { QTest::keyClick(active_widget(), Qt::Key_Escape); });
             ASSERT_TRUE(d.wait([this] { return harness::active_window() == main_window->frame(); }, "it closed"));
         }
+    });
+}
+
+TEST_F(DesktopTest, TheFileDialogStaysAboveTheMainWindowAfterAClickOnIt)
+{
+    store_window_position(10, 20, 1000, 700); // larger than the file dialog, which opens over it
+    run([&, this](Driver& d) {
+        post_command(d, 102); // Open...
+        ASSERT_TRUE(d.wait([] { return QApplication::activeModalWidget() != nullptr; }, "the file dialog"));
+        const std::uint32_t dialog =
+            d.get<std::uint32_t>([] { return static_cast<std::uint32_t>(QApplication::activeModalWidget()->winId()); });
+        ASSERT_TRUE(holds(d, [&, this] { return x->is_managed(dialog); }, "the file dialog managed"));
+        d.act([&, this] {
+            EXPECT_EQ(x->transient_for(dialog), main_x) << "transient for the main window";
+            EXPECT_TRUE(x->has_state(dialog, "_NET_WM_STATE_MODAL"));
+        });
+        click(d, uncovered_point(main_x, dialog));
+        d.act([&, this] {
+            EXPECT_TRUE(above(dialog, main_x)) << "the click raised the main window over it";
+            EXPECT_EQ(x->active_window(), dialog) << "the click took the keyboard from it";
+        });
+        d.act([] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+        ASSERT_TRUE(d.wait([] { return QApplication::activeModalWidget() == nullptr; }, "the file dialog closed"));
     });
 }
 
