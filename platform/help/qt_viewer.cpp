@@ -218,9 +218,11 @@ void QtViewer::place(HWND beside)
         return;
     // Placed by the outer frames, decorations included: the help window's own
     // are known only once it is on the screen, so until then the main window's
-    // stand for them (the same window manager draws both).
-    const QMargins margins = m_window->isVisible() ? frame_margins(*m_window) : frame_margins(*main);
-    const QRect frame = place_beside(main->frameGeometry(), m_window->size().grownBy(margins),
+    // stand for them (the same window manager draws both), or those last seen
+    // on another window while the main window's are not known yet.
+    const QMargins main_margins = qt::frame_margins_of(beside);
+    const QMargins margins = m_window->isVisible() ? frame_margins(*m_window) : main_margins;
+    const QRect frame = place_beside(main->geometry().marginsAdded(main_margins), m_window->size().grownBy(margins),
                                      screen->availableGeometry());
     m_window->setGeometry(frame.marginsRemoved(margins));
 }

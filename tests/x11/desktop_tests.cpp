@@ -293,6 +293,11 @@ TEST_F(DesktopTest, TheHelpWindowsFrameLiesOnTheScreenAndOffTheMainWindow)
         if (l.stored)
             store_window_position(212, l.y, 600, 201);
         run([&, this](Driver& d) {
+            // Help is asked for on a main window that is on the screen, decorated.
+            holds(d, [this] {
+                QWidget* w = pm::qt::widget_for(main_window->frame());
+                return w && w->frameGeometry() != w->geometry();
+            }, "the program to know the main window's decorations");
             post_command(d, 58);
             ASSERT_TRUE(d.wait([] { return help_window() != nullptr; }, "the help window"));
             const std::uint32_t help =
