@@ -80,7 +80,7 @@ run_x11_tests() (
         return 1
     fi
     echo "X server $DISPLAY with openbox"
-    QT_QPA_PLATFORM=xcb QUORVELL_X11_REQUIRED=1 ctest --test-dir "$build" --output-on-failure --no-tests=error \
+    QT_QPA_PLATFORM=xcb QUORVELL_X11_TESTS=1 ctest --test-dir "$build" --output-on-failure --no-tests=error \
         --timeout "$test_timeout" -L x11 2>&1 | tee "$log"
 )
 

@@ -39,13 +39,12 @@ class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // They click with the real pointer: only on the display the test
+        // command made for them (it starts Xvfb and openbox and asks for them).
+        if (!std::getenv("QUORVELL_X11_TESTS"))
+            GTEST_SKIP() << "needs an X server of its own with a window manager (scripts/test.sh starts one)";
         const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) {
-            // The test command runs these on Xvfb; it asks that they run.
-            if (std::getenv("QUORVELL_X11_REQUIRED"))
-                FAIL() << "no X display";
-            GTEST_SKIP() << "needs an X server with a window manager (scripts/test.sh starts one)";
-        }
+        ASSERT_TRUE(display && *display) << "no X display";
         x = std::make_unique<XDisplay>();
         ASSERT_TRUE(x->connected()) << "cannot connect to " << display;
         ASSERT_TRUE(x->has_window_manager()) << "no window manager on " << display;
