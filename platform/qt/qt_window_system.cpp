@@ -88,7 +88,8 @@ std::vector<RECTL> QtBackend::work_areas()
     const LONG desktop_cy = screen_size().cy;
     for (QScreen* screen : screens) {
         const QRect a = screen->availableGeometry();
-        areas.push_back(RECTL{a.left(), desktop_cy - (a.top() + a.height()), a.left() + a.width(), desktop_cy - a.top()});
+        areas.push_back(
+            RECTL{a.left(), desktop_cy - (a.top() + a.height()), a.left() + a.width(), desktop_cy - a.top()});
     }
     return areas;
 }

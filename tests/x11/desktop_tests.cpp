@@ -253,7 +253,8 @@ TEST_F(DesktopTest, TheProductDialogStaysAboveTheHelpWindow)
     run([&, this](Driver& d) {
         post_command(d, 58); // help contents
         ASSERT_TRUE(d.wait([] { return help_window() != nullptr; }, "the help window"));
-        const std::uint32_t help = d.get<std::uint32_t>([] { return static_cast<std::uint32_t>(help_window()->winId()); });
+        const std::uint32_t help =
+            d.get<std::uint32_t>([] { return static_cast<std::uint32_t>(help_window()->winId()); });
         ASSERT_TRUE(holds(d, [&, this] { return x->is_managed(help); }, "the help window managed"));
         // From the main window, as the user opens it from the Help menu.
         d.act([this] { WinSetActiveWindow(HWND_DESKTOP, main_window->frame()); });
