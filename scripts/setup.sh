@@ -26,6 +26,9 @@ packages=(
     python3 procps
     # compiler cache: repeated test runs on one machine rebuild quickly
     ccache
+    # the tests on a real X server with a real window manager (scripts/test.sh):
+    # the server, the window manager, xprop/xwininfo, real clicks, and xcb
+    xvfb openbox x11-utils xdotool libxcb1-dev
 )
 
 missing=()

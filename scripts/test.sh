@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quorvell and runs every test:
 #   1. build/test   warnings are errors; the benchmarks are built too (not run)
-#   2. run the tests headless (QT_QPA_PLATFORM=offscreen)
+#   2. run the tests headless (QT_QPA_PLATFORM=offscreen), then those labelled x11
+#      on an X server (Xvfb) with a window manager (openbox);
 #      then build/release: the README's install commands, the installation, its
 #      program in run.sh's virtual display, and the Debian package
 #   3. build/asan   the same under AddressSanitizer and UndefinedBehaviorSanitizer
@@ -51,8 +52,45 @@ run_tests() {
     local build=$1 log=$2
     # pipefail carries ctest's status through tee.
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --no-tests=error \
-        -j"$jobs" --timeout "$test_timeout" 2>&1 | tee "$log"
+        -j"$jobs" --timeout "$test_timeout" -LE x11 2>&1 | tee "$log"
 }
+
+# The tests that need a real X server and window manager (label x11): Xvfb on a
+# display number it picks itself, openbox on it, the tests, then both stopped.
+run_x11_tests() (
+    local build=$1 log=$2 scratch xvfb_pid="" openbox_pid=""
+    scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvell-x11.XXXXXX")
+    stop_x() {
+        [[ -n "$openbox_pid" ]] && kill "$openbox_pid" 2>/dev/null && wait "$openbox_pid" 2>/dev/null
+        [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+        rm -rf "$scratch"
+    }
+    trap stop_x EXIT
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
+    if [[ ! -s "$scratch/display" ]]; then
+        echo "test.sh: Xvfb did not start" >&2
+        cat "$scratch/xvfb.log" >&2
+        return 1
+    fi
+    export DISPLAY=":$(head -n1 "$scratch/display")"
+    # openbox's defaults, not a user's settings.
+    XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" openbox >"$scratch/openbox.log" 2>&1 &
+    openbox_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        echo "test.sh: openbox did not take the display $DISPLAY" >&2
+        cat "$scratch/openbox.log" >&2
+        return 1
+    fi
+    echo "X server $DISPLAY with openbox"
+    QT_QPA_PLATFORM=xcb QUORVELL_X11_TESTS=1 ctest --test-dir "$build" --output-on-failure --no-tests=error \
+        --timeout "$test_timeout" -L x11 2>&1 | tee "$log"
+)
 
 stage "setup" bash scripts/setup.sh
 
@@ -61,6 +99,7 @@ stage "configure build/test" cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYP
     -DQUORVELL_WERROR=ON -DQUORVELL_SANITIZE=OFF -DQUORVELL_BENCHMARKS=ON -DQUORVELL_FUZZ=OFF "${launcher[@]}"
 stage "build build/test" cmake --build build/test -j"$jobs"
 stage "tests (build/test)" run_tests build/test build/test/ctest.log
+stage "tests on X with a window manager (build/test)" run_x11_tests build/test build/test/ctest-x11.log
 
 # ---- install: the README's install commands, the installed program, the Debian package ----
 # A user's build: Release, no tests, so neither GoogleTest nor Google Benchmark may be needed.
@@ -131,5 +170,6 @@ echo
 echo "==== summary"
 echo "$fuzz_note"
 echo "normal build:    $(grep -E 'tests passed|tests failed' build/test/ctest.log | tail -1)"
+echo "on X (openbox):  $(grep -E 'tests passed|tests failed' build/test/ctest-x11.log | tail -1)"
 echo "ASan/UBSan build:"
 sed -n '/tests passed\|tests failed out of/,$p' build/asan/ctest.log

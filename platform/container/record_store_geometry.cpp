@@ -55,8 +55,15 @@ void RecordStore::set_window_size(long cx, long cy)
     cy = std::max(0L, cy);
     if (cx == cx_ && cy == cy_)
         return;
+    const bool first_width = cx_ == 0 && cx > 0;
     cx_ = cx;
     cy_ = cy;
+    // A split bar given before the view had a width (from stored settings)
+    // that lies outside it goes to the middle, where both panes show.
+    if (first_width && (info_.xVertSplitbar < 0 || info_.xVertSplitbar >= cx_)) {
+        info_.xVertSplitbar = static_cast<LONG>(cx_ / 2);
+        notify([](RecordStoreObserver& o) { o.info_changed(); });
+    }
     notify([](RecordStoreObserver& o) { o.geometry_changed(); });
     clamp_scroll();
 }

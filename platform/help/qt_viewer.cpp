@@ -34,6 +34,15 @@ namespace {
 
 constexpr int panel_role = Qt::UserRole;
 
+// The decorations the desktop's window manager draws around a window.
+QMargins frame_margins(const QWidget& w)
+{
+    const QRect outer = w.frameGeometry();
+    const QRect inner = w.geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
 class QtViewer final : public Viewer {
 public:
     QtViewer();
@@ -130,8 +139,14 @@ void QtViewer::build()
         if (m_session)
             m_session->set_pane(tab == 1 ? Pane::Index : Pane::Contents);
     });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_window.get());
-    QObject::connect(escape, &QShortcut::activated, m_window.get(), [this] { m_window->hide(); });
+    // Escape or the desktop's Close key (Ctrl+W) closes it; Alt+F4 is the
+    // window manager's and closes it the same way.
+    QList<QKeySequence> close_keys = QKeySequence::keyBindings(QKeySequence::Close);
+    close_keys.prepend(QKeySequence(Qt::Key_Escape));
+    for (const QKeySequence& key : close_keys) {
+        auto* close_key = new QShortcut(key, m_window.get());
+        QObject::connect(close_key, &QShortcut::activated, m_window.get(), [this] { m_window->hide(); });
+    }
     // F1 in the help window is help on the help window.
     auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), m_window.get());
     QObject::connect(help_key, &QShortcut::activated, m_window.get(), [this] {
@@ -217,9 +232,15 @@ void QtViewer::place(HWND beside)
     QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    QRect frame = place_beside(main->frameGeometry(), m_window->size(), screen->availableGeometry());
-    m_window->resize(frame.size());
-    m_window->move(frame.topLeft());
+    // Placed by the outer frames, decorations included: the help window's own
+    // are known only once it is on the screen, so until then the main window's
+    // stand for them (the same window manager draws both), or those last seen
+    // on another window while the main window's are not known yet.
+    const QMargins main_margins = qt::frame_margins_of(beside);
+    const QMargins margins = m_window->isVisible() ? frame_margins(*m_window) : main_margins;
+    const QRect frame = place_beside(main->geometry().marginsAdded(main_margins), m_window->size().grownBy(margins),
+                                     screen->availableGeometry());
+    m_window->setGeometry(frame.marginsRemoved(margins));
 }
 
 void QtViewer::show(Session& session, HWND beside)

@@ -4,10 +4,13 @@
 
 #include "cp437.h"
 #include "file_chooser.h"
+#include "qt_backend.h"
 
 #include "platform/wm/manager.h"
 
 #include <pm/win.h>
+
+#include <QWindow>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +61,13 @@ void run_file_dialog(HWND owner, FILEDLG& d)
     else if (!initial_name.isEmpty())
         dialog.set_name(initial_name);
     dialog.setWindowModality(Qt::ApplicationModal);
+    // It stays above its owner's window, as our own dialogs do.
+    if (HWND above = wm::modal_anchor(owner, wm::manager().active, 0))
+        if (QWidget* w = widget_for(above)) {
+            dialog.winId();
+            if (dialog.windowHandle() && w->window()->windowHandle())
+                dialog.windowHandle()->setTransientParent(w->window()->windowHandle());
+        }
 
     // Our windows take no input meanwhile, so no accelerator fires behind it.
     HWND frame = owner && owner != HWND_DESKTOP ? wm::top_level_of(owner) : 0;

@@ -52,7 +52,9 @@ void FrameWidget::report_geometry()
     if (x == r->x && y == r->y && cx == r->cx && cy == r->cy)
         return; // our own geometry coming back
     m_reporting = true;
+    wm::manager().user_placement = true;
     WinSetWindowPos(m_hwnd, 0, x, y, cx, cy, SWP_MOVE | SWP_SIZE);
+    wm::manager().user_placement = false;
     m_reporting = false;
 }
 

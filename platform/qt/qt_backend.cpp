@@ -4,6 +4,7 @@
 #include "qt_window_system.h"
 
 #include "platform/help/qt_viewer.h"
+#include "platform/wm/manager.h"
 
 #include <QApplication>
 
@@ -47,6 +48,15 @@ QWidget* widget_for(HWND hwnd)
 {
     QtBackend* backend = QtBackend::current();
     return backend ? backend->widget(hwnd) : nullptr;
+}
+
+QMargins frame_margins_of(HWND hwnd)
+{
+    QtBackend* backend = QtBackend::current();
+    if (!backend)
+        return {};
+    const wm::FrameMargins m = backend->frame_margins(wm::top_level_of(hwnd));
+    return QMargins(m.left, m.top, m.right, m.bottom);
 }
 
 } // namespace pm::qt

@@ -5,6 +5,8 @@
 
 #include <pm/types.h>
 
+#include <QMargins>
+
 class QWidget;
 
 namespace pm::qt {
@@ -17,5 +19,10 @@ void install_backend();
 // frame, the QMenuBar of a frame's menu, the QMenu of a submenu or pop-up menu;
 // null for windows that are not shown (object windows) and for stale handles.
 QWidget* widget_for(HWND hwnd);
+
+// The decorations the desktop's window manager draws around a top-level
+// window: its own once they are known, else those last seen on another of the
+// program's windows (none offscreen).
+QMargins frame_margins_of(HWND hwnd);
 
 } // namespace pm::qt

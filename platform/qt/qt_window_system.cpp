@@ -12,6 +12,7 @@
 #include "geometry.h"
 
 #include "platform/wm/manager.h"
+#include "platform/wm/on_screen.h"
 
 #include <pm/win.h>
 
@@ -57,6 +58,10 @@ void QtBackend::process_events(bool wait)
     if (wait)
         flags |= QEventLoop::WaitForMoreEvents;
     QCoreApplication::processEvents(flags);
+    // A frame kept on the screen with guessed decorations is kept there again
+    // with its own, once the desktop's window manager has put them on.
+    for (HWND hwnd : m_mirror.take_placed_on_guess())
+        wm::keep_on_screen_again(hwnd);
 }
 
 void QtBackend::wake()
@@ -72,6 +77,30 @@ SIZEL QtBackend::screen_size()
         return SIZEL{1024, 768};
     QSize size = screen->geometry().size();
     return SIZEL{size.width(), size.height()};
+}
+
+std::vector<RECTL> QtBackend::work_areas()
+{
+    std::vector<RECTL> areas;
+    QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) {
+        screens.removeAll(primary);
+        screens.prepend(primary);
+    }
+    const LONG desktop_cy = screen_size().cy;
+    for (QScreen* screen : screens) {
+        const QRect a = screen->availableGeometry();
+        areas.push_back(
+            RECTL{a.left(), desktop_cy - (a.top() + a.height()), a.left() + a.width(), desktop_cy - a.top()});
+    }
+    return areas;
+}
+
+wm::FrameMargins QtBackend::frame_margins(HWND hwnd)
+{
+    const QMargins m = m_mirror.frame_margins(hwnd);
+    return wm::FrameMargins{m.left(), m.bottom(), m.right(), m.top()};
 }
 
 POINTL QtBackend::pointer_position()

@@ -30,6 +30,8 @@ public:
     bool can_wait() const override { return true; }
 
     SIZEL screen_size() override;
+    std::vector<RECTL> work_areas() override;
+    wm::FrameMargins frame_margins(HWND hwnd) override;
     POINTL pointer_position() override;
     void beep(ULONG frequency, ULONG duration) override;
     wm::FontMetrics font_metrics(const std::string& font_name_size) override;

@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 #include <cstring>
 
@@ -39,6 +40,9 @@ Qt::WindowFlags frame_window_flags(const wm::WindowRecord& r)
         flags |= Qt::WindowMinimizeButtonHint;
     if (r.frame_flags & FCF_MAXBUTTON)
         flags |= Qt::WindowMaximizeButtonHint;
+    // A system-modal dialog stays above every window, the help window too.
+    if (r.is_dialog && (r.style & FS_SYSMODAL))
+        flags |= Qt::WindowStaysOnTopHint;
     return flags;
 }
 
@@ -200,8 +204,15 @@ void WindowMirror::apply_enabled(HWND hwnd)
 {
     wm::WindowRecord* r = wm::find_window(hwnd);
     QWidget* w = widget(hwnd);
-    if (r && w && kind(hwnd) != WindowKind::Menu)
-        w->setEnabled(!(r->style & WS_DISABLED));
+    if (!r || !w || kind(hwnd) == WindowKind::Menu)
+        return;
+    const bool enabled = !(r->style & WS_DISABLED);
+    w->setEnabled(enabled);
+    // A click on a disabled window (one behind a modal dialog) must not take the
+    // keyboard from the dialog: Qt would give the window the focus at once.
+    if (w->isWindow())
+        if (QWindow* window = w->windowHandle())
+            window->setFlag(Qt::WindowDoesNotAcceptFocus, !enabled);
 }
 
 void WindowMirror::apply_state(HWND hwnd)

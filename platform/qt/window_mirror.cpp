@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -188,6 +189,7 @@ void WindowMirror::created(HWND hwnd)
 void WindowMirror::destroying(HWND hwnd)
 {
     m_kinds.erase(hwnd);
+    m_guessed.erase(hwnd);
     delete m_registry.take(hwnd);
 }
 
@@ -350,12 +352,93 @@ void WindowMirror::apply_visibility(HWND hwnd)
     bool visible = (r->style & WS_VISIBLE) != 0;
     if (w->isHidden() == !visible)
         return;
+    if (visible && w->isWindow())
+        announce_stacking(*r, w);
+    if (!visible && w->isWindow())
+        note_margins(w); // the next window may be placed before any other is on the screen
     w->setVisible(visible);
     if (visible && w->isWindow()) {
         if (wm::manager().active == hwnd)
             activate(w);
         sync_focus();
     }
+}
+
+void WindowMirror::note_margins(const QWidget* w)
+{
+    if (!w->isVisible())
+        return;
+    const QRect outer = w->frameGeometry();
+    const QRect inner = w->geometry();
+    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                           outer.bottom() - inner.bottom());
+    if (!margins.isNull())
+        m_seen_margins = margins;
+}
+
+QMargins WindowMirror::frame_margins(HWND hwnd)
+{
+    for (HWND top : m_registry.handles())
+        if (QWidget* w = widget(top); w && w->isWindow() && kind(top) == WindowKind::Frame)
+            note_margins(w);
+    QWidget* w = widget(hwnd);
+    if (w && w->isWindow() && w->isVisible() && w->frameGeometry() != w->geometry()) {
+        const QRect outer = w->frameGeometry();
+        const QRect inner = w->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    }
+    if (w && w->isWindow())
+        m_guessed[hwnd] = m_seen_margins;
+    return m_seen_margins;
+}
+
+std::vector<HWND> WindowMirror::take_placed_on_guess()
+{
+    std::vector<HWND> known;
+    for (auto it = m_guessed.begin(); it != m_guessed.end();) {
+        QWidget* w = widget(it->first);
+        if (!w) {
+            it = m_guessed.erase(it);
+            continue;
+        }
+        if (!w->isVisible() || w->frameGeometry() == w->geometry()) {
+            ++it; // not on the screen yet, or not decorated yet
+            continue;
+        }
+        const QRect outer = w->frameGeometry();
+        const QRect inner = w->geometry();
+        const QMargins own(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                           outer.bottom() - inner.bottom());
+        if (own != it->second)
+            known.push_back(it->first);
+        it = m_guessed.erase(it);
+    }
+    return known;
+}
+
+void WindowMirror::announce_stacking(const wm::WindowRecord& r, QWidget* w) const
+{
+    // Told while the window is hidden: Qt passes both on when it maps the window.
+    // Modality here only shows what our own loop does (the owner is disabled
+    // there); it makes the window manager keep the dialog above and focused.
+    switch (r.modal) {
+    case wm::ModalScope::None:
+        w->setWindowModality(Qt::NonModal);
+        break;
+    case wm::ModalScope::Owner:
+        w->setWindowModality(Qt::WindowModal);
+        break;
+    case wm::ModalScope::Program:
+        w->setWindowModality(Qt::ApplicationModal);
+        break;
+    }
+    QWidget* above = r.stays_above ? widget(r.stays_above) : nullptr;
+    if (above)
+        above = above->window();
+    w->winId(); // makes the native window, so that it can have a transient parent
+    if (QWindow* window = w->windowHandle())
+        window->setTransientParent(above && above != w ? above->windowHandle() : nullptr);
 }
 
 void WindowMirror::restack_children(HWND parent)

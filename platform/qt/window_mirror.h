@@ -7,9 +7,16 @@
 
 #include <pm/types.h>
 
+#include <QMargins>
+
 #include <unordered_map>
+#include <vector>
 
 class QWidget;
+
+namespace pm::wm {
+struct WindowRecord;
+}
 
 namespace pm::qt {
 
@@ -45,6 +52,14 @@ public:
     // How the window is shown (WindowKind::Other for windows without a widget).
     WindowKind kind(HWND hwnd) const;
 
+    // The decorations the desktop's window manager draws around a top-level
+    // window: its own once it is on the screen, else the last ones seen on any
+    // of ours (the same window manager decorates them alike).
+    QMargins frame_margins(HWND hwnd);
+    // Top-level windows placed with decorations that were only guessed, whose
+    // own are known now: the window manager places them again with those.
+    std::vector<HWND> take_placed_on_guess();
+
 private:
     QWidget* make_widget(HWND hwnd, WindowKind kind, QWidget* parent);
 
@@ -61,9 +76,16 @@ private:
     void apply_focus_mark(HWND hwnd);
     void apply_accessible_name(HWND hwnd);
     void restack_children(HWND parent);
+    // A top-level window about to be shown: its modality and the window it
+    // stays above, for the desktop's window manager.
+    void announce_stacking(const wm::WindowRecord& r, QWidget* w) const;
     void place_children(HWND parent);
 
+    void note_margins(const QWidget* w);
+
     WidgetRegistry m_registry;
+    QMargins m_seen_margins;
+    std::unordered_map<HWND, QMargins> m_guessed; // the margins each was placed with
     std::unordered_map<HWND, WindowKind> m_kinds;
 };
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pm::wm {
 
@@ -36,6 +37,12 @@ public:
     virtual LONG draw_text(const std::string& text, const RECTL& rect, LONG fore, LONG back, ULONG flags) = 0;
 };
 
+// The decorations the desktop's window manager draws around a top-level
+// window, in pixels on each side.
+struct FrameMargins {
+    LONG left = 0, bottom = 0, right = 0, top = 0;
+};
+
 struct FontMetrics {
     LONG average_char_width = 6;
     LONG char_height = 13; // ascent and descent
@@ -58,6 +65,21 @@ public:
     virtual bool can_wait() const = 0;
 
     virtual SIZEL screen_size() = 0;
+    // The parts of the screens that windows may cover (without panels and
+    // docks), in desktop coordinates (right and top exclusive), the primary
+    // screen first.
+    virtual std::vector<RECTL> work_areas()
+    {
+        const SIZEL size = screen_size();
+        return {RECTL{0, 0, size.cx, size.cy}};
+    }
+    // The decorations around a top-level window; for a window not on the
+    // screen yet, those of the windows that are (zero when none is known).
+    virtual FrameMargins frame_margins(HWND hwnd)
+    {
+        (void)hwnd;
+        return {};
+    }
     virtual POINTL pointer_position() = 0; // desktop coordinates
     virtual void beep(ULONG frequency, ULONG duration) = 0;
     virtual FontMetrics font_metrics(const std::string& font_name_size) = 0;

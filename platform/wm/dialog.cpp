@@ -304,6 +304,22 @@ void run_modal_loop(HWND dialog)
     }
 }
 
+HWND modal_anchor(HWND owner, HWND active, HWND self)
+{
+    auto usable = [self](HWND hwnd) -> HWND {
+        if (!hwnd || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT)
+            return 0;
+        HWND top = top_level_of(hwnd);
+        WindowRecord* t = find_window(top);
+        if (!t || t->destroyed || top == self || !(t->style & WS_VISIBLE))
+            return 0;
+        return top;
+    };
+    if (HWND top = usable(owner))
+        return top;
+    return usable(active);
+}
+
 // Where the keyboard was before the dialog, unless that window is gone, hidden
 // or disabled meanwhile: the keys typed there would go nowhere.
 void give_focus_back(HWND dialog, HWND to)
@@ -354,6 +370,10 @@ ULONG process_dialog(HWND dialog, const std::function<void(HWND)>& on_shown, boo
         disable(top_level_of(r->owner));
     }
 
+    // What the desktop's window manager is told: the dialog is modal and stays
+    // above its owner's window (a system-modal one above every window).
+    r->modal = system_modal ? ModalScope::Program : ModalScope::Owner;
+    r->stays_above = modal_anchor(r->owner, active_before, dialog);
     WinShowWindow(dialog, TRUE);
     WinSetActiveWindow(HWND_DESKTOP, dialog);
     if (on_shown)
@@ -371,6 +391,10 @@ ULONG process_dialog(HWND dialog, const std::function<void(HWND)>& on_shown, boo
     ULONG result = r ? r->dialog_result : DID_ERROR;
     if (r && !r->destroyed)
         WinShowWindow(dialog, FALSE);
+    if (r) {
+        r->modal = ModalScope::None;
+        r->stays_above = 0;
+    }
     if (active_before && find_window(active_before) && active_before != dialog)
         WinSetActiveWindow(HWND_DESKTOP, active_before);
     give_focus_back(dialog, focus_before);

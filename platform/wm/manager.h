@@ -26,6 +26,7 @@ struct Manager {
     bool fail_next_dialog = false; // injected by tests
     bool fail_next_register = false;
     bool fail_next_std_window = false;
+    bool user_placement = false; // the backend is reporting where the user put a window
 };
 
 Manager& manager();
@@ -60,6 +61,12 @@ HWND next_in_group(HWND dialog, HWND from, bool forward);
 
 // Runs a nested loop until the dialog is dismissed or WM_QUIT arrives.
 void run_modal_loop(HWND dialog);
+
+// The top-level window that a modal window of `owner` (a dialog, a message box,
+// the file dialog) stays above on the screen: the owner's frame, or for the
+// desktop (or no owner) the window that was active when it opened. 0 when
+// there is none; never `self`.
+HWND modal_anchor(HWND owner, HWND active, HWND self);
 
 } // namespace pm::wm
 

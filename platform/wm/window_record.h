@@ -20,6 +20,11 @@ struct WindowClass {
     ULONG window_data = 0;
 };
 
+// How much of the program a dialog that runs modally keeps still: its owner
+// (dialogs and message boxes), or every window of the program, the help window
+// too (system-modal dialogs).
+enum class ModalScope { None, Owner, Program };
+
 struct WindowRecord {
     HWND handle = 0;
     const WindowClass* window_class = nullptr;
@@ -53,10 +58,18 @@ struct WindowRecord {
     ULONG dialog_result = 0;
     HWND focus_before = 0; // where the focus and activation go back to
     HWND active_before = 0;
+    // While its modal loop runs: how far it holds the program still, and the
+    // top-level window it stays above on the screen (0 for none).
+    ModalScope modal = ModalScope::None;
+    HWND stays_above = 0;
 
     // Frames: the accelerator table and the frame-creation flags.
     HACCEL accel = 0;
     ULONG frame_flags = 0;
+    // Where the program last asked a main window to go when that was moved
+    // onto the screen, to be kept again once the decorations are known.
+    bool moved_on_screen = false;
+    LONG asked_x = 0, asked_y = 0, asked_cx = 0, asked_cy = 0;
     ULONG icon_id = 0;
     ULONG box_style = 0; // message boxes: their MB_ style
 

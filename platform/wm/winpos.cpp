@@ -1,6 +1,7 @@
 // Window positions and sizes in PM's frame (origin lower left, y up), mapping
 // points between windows, and system values.
 #include "manager.h"
+#include "on_screen.h"
 
 #include <pm/win.h>
 
@@ -55,6 +56,28 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
     WindowRecord* r = find_window(hwnd);
     if (!r || r->destroyed || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT)
         return FALSE;
+    // A main window the program puts on the screen stays where the user can
+    // reach it; where the user puts it is the user's business.
+    const bool shown = !(fl & SWP_HIDE) && ((r->style & WS_VISIBLE) || (fl & SWP_SHOW));
+    if ((fl & (SWP_MOVE | SWP_SIZE)) && shown && !manager().user_placement) {
+        const FramePlace wanted{(fl & SWP_MOVE) ? x : r->x, (fl & SWP_MOVE) ? y : r->y, (fl & SWP_SIZE) ? cx : r->cx,
+                                (fl & SWP_SIZE) ? cy : r->cy};
+        const FramePlace kept = keep_reachable(hwnd, wanted);
+        r->moved_on_screen = kept != wanted;
+        r->asked_x = wanted.x;
+        r->asked_y = wanted.y;
+        r->asked_cx = wanted.cx;
+        r->asked_cy = wanted.cy;
+        if (kept != wanted) {
+            x = kept.x;
+            y = kept.y;
+            cx = kept.cx;
+            cy = kept.cy;
+            fl |= SWP_MOVE | SWP_SIZE;
+        }
+    }
+    if (manager().user_placement)
+        r->moved_on_screen = false; // the user's place now
     unsigned changes = 0;
     if (fl & SWP_MOVE) {
         if (r->x != x || r->y != y)

@@ -275,3 +275,46 @@ TEST_F(SettingsTest, ADamagedProfileGivesTheDefaultsAndIsWrittenAfresh)
         EXPECT_EQ(files(), (std::vector<std::string>{"a.qvl", "b.qvl"}));
     }
 }
+
+TEST_F(SettingsTest, AStoredFrameNoScreenCanShowIsBroughtOnItAndStoredSoAtTheClose)
+{
+    // The headless screen is 1024 x 768 with no decorations. A split bar
+    // outside the register view is brought inside it, both panes showing.
+    struct Case {
+        const char* what;
+        FramePos stored;
+        LONG split;
+        FramePos shown;
+        bool split_moved;
+    } cases[] = {
+        {"title bar above the screen", {212, 700, 600, 201}, 323, {212, 768 - 201, 600, 201}, false},
+        {"on a screen that is gone", {1500, 283, 600, 201}, 323, {1024 - 600, 283, 600, 201}, false},
+        {"below the screen", {212, -400, 600, 201}, 323, {212, 0, 600, 201}, false},
+        {"65535 x 65535", {100, 100, 65535, 65535}, 323, {0, 0, 1024, 768}, false},
+        {"of no size", {212, 283, 0, 0}, 100, {212, 283, 160, 100}, false},
+        {"of negative size", {212, 283, -600, -201}, 50, {212, 283, 160, 100}, false},
+        {"a split bar of 65535", {212, 283, 600, 201}, 65535, {212, 283, 600, 201}, true},
+        {"a split bar of 2^31 - 1", {212, 283, 600, 201}, 0x7fffffff, {212, 283, 600, 201}, true},
+        {"a negative split bar", {212, 283, 600, 201}, -5, {212, 283, 600, 201}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("quorvell.ini", profile(c.stored, c.split, kDefaultName));
+        LONG split = c.split;
+        run([&, this](Driver& d) {
+            if (c.split_moved) {
+                split = d.get<LONG>([] { return split_bar(); });
+                const LONG view = d.get<LONG>([] {
+                    SWP swp{};
+                    WinQueryWindowPos(hwndCnr, &swp);
+                    return swp.cx;
+                });
+                EXPECT_GT(split, 0);
+                EXPECT_LT(split, view);
+            }
+            expect_window(d, c.shown, split);
+            ASSERT_TRUE(exit_program(d));
+        });
+        expect_profile(c.shown, split, kDefaultName);
+    }
+}

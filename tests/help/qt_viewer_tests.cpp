@@ -153,6 +153,11 @@ TEST_F(HelpWindowTest, KeysInTheHelpWindow)
     QTest::keyClick(text, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible()) << "Escape closes the help window";
     EXPECT_TRUE(WinIsWindow(PMApp::hab, frame));
+    command(60);
+    ASSERT_TRUE(w->isVisible());
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(w->isVisible()) << "Ctrl+W, the desktop's Close key, closes it too";
 }
 
 TEST_F(HelpWindowTest, ContentsAndIndexListTheLibrary)
