@@ -1,0 +1,68 @@
+// The flow fixture.
+#include "tests/flows/flow_fixture.h"
+
+#include "tests/harness/qt_keys.h"
+
+#include "platform/qt/qt_backend.h"
+
+#include <QTest>
+#include <QWidget>
+
+namespace flows {
+
+void FlowTest::SetUp()
+{
+    ProgramTest::SetUp();
+    use_qt(true);
+}
+
+void FlowTest::alt(char c)
+{
+    harness::send_qt_key(KC_CHAR | KC_ALT, static_cast<unsigned char>(c), 0);
+}
+
+void FlowTest::click(ULONG id) const
+{
+    QWidget* widget = pm::qt::widget_for(item(id));
+    if (!widget) {
+        ADD_FAILURE() << "no control " << id << " in the active dialog";
+        return;
+    }
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void FlowTest::answer_boxes_with_keys()
+{
+    boxes.reset(); // one handler at a time
+    boxes = std::make_unique<harness::MessageBoxLog>(harness::MessageBoxLog::Mode::LeaveWaiting);
+}
+
+bool FlowTest::active(harness::Driver& d, const std::string& title)
+{
+    return d.wait([title] { return harness::active_title_is(title); }, "the window \"" + title + "\"");
+}
+
+bool FlowTest::back_in_main_window(harness::Driver& d) const
+{
+    return d.wait([this] { return harness::active_window() == frame; }, "the main window active again");
+}
+
+bool FlowTest::prompt_up(harness::Driver& d) const
+{
+    return d.wait([] { return program_window(harness::active_window()) == box; }, "the unsaved-changes prompt");
+}
+
+bool FlowTest::add_entry(harness::Driver& d, const std::string& check, const std::string& description, int dollars)
+{
+    size_t before = d.get<size_t>([] { return entries().size(); });
+    d.act([] { press(VK_INSERT); });
+    if (!active(d, "Add Record..."))
+        return false;
+    d.act([&] { program::post_entry(check, 3, 15, 26, description, dollars, 0, false, false); });
+    if (!d.wait([&] { return entries().size() == before + 1; }, "the entry added"))
+        return false;
+    d.act([] { press(VK_ESC); });
+    return back_in_main_window(d);
+}
+
+} // namespace flows

@@ -1,0 +1,46 @@
+// The program's windows under the names the flow tables use, and a spy that
+// records, for those windows only, the messages a flow is about.
+#pragma once
+
+#include "tests/harness/message_spy.h"
+
+#include <pm/pm.h>
+
+#include <vector>
+
+namespace flows {
+
+// Symbolic handles: a table can name a window before it exists, and a dialog
+// whose real handle changes from run to run.
+inline constexpr HWND client = 0x7f000001; // the main window's client (window class "Quorvell")
+inline constexpr HWND frame = 0x7f000002;  // its frame
+inline constexpr HWND cnr = 0x7f000003;    // the register view (container 400 in the client)
+inline constexpr HWND dialog = 0x7f000004; // a dialog of the program (product, entry, find)
+inline constexpr HWND box = 0x7f000005;    // a message box
+
+// How a message reached the window procedure.
+inline constexpr auto Sent = harness::Delivery::Sent;     // sent, also by the window manager
+inline constexpr auto Posted = harness::Delivery::Posted; // taken from the queue and dispatched
+inline constexpr auto Paint = harness::Delivery::Paint;   // a WM_PAINT made when the queue was read
+
+using harness::CheckMp1;
+using harness::CheckMp2;
+using harness::Optional;
+using Table = std::vector<harness::Expected>;
+
+// Which of the windows above hwnd is, or 0 for any other (controls, menus).
+HWND program_window(HWND hwnd);
+
+// A message spy on the program's windows, named as above, recording only the
+// messages given.
+class FlowSpy : public harness::MessageSpy {
+public:
+    explicit FlowSpy(const std::vector<ULONG>& messages);
+};
+
+} // namespace flows
+
+// Checks what the spy recorded against a named table; a mismatch names the
+// table, the case and the caller's line, and prints both sides row by row.
+#define EXPECT_FLOW(spy, table, context)                                                                          \
+    EXPECT_TRUE((spy).matches(table)) << "flow table " #table ", " << (context)
