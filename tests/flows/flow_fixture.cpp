@@ -5,6 +5,7 @@
 
 #include "platform/qt/qt_backend.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -45,6 +46,11 @@ bool FlowTest::active(harness::Driver& d, const std::string& title)
 bool FlowTest::back_in_main_window(harness::Driver& d) const
 {
     return d.wait([this] { return harness::active_window() == frame; }, "the main window active again");
+}
+
+bool FlowTest::menu_open()
+{
+    return QApplication::activePopupWidget() != nullptr;
 }
 
 bool FlowTest::prompt_up(harness::Driver& d) const

@@ -26,6 +26,8 @@ protected:
     static bool active(harness::Driver& d, const std::string& title);
     // Waits for the main window to be active again.
     bool back_in_main_window(harness::Driver& d) const;
+    // Whether a menu is open (a pop-up of the menu bar).
+    static bool menu_open();
     // Waits for the unsaved-changes prompt.
     bool prompt_up(harness::Driver& d) const;
 
