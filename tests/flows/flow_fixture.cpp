@@ -58,13 +58,13 @@ bool FlowTest::prompt_up(harness::Driver& d) const
     return d.wait([] { return program_window(harness::active_window()) == box; }, "the unsaved-changes prompt");
 }
 
-bool FlowTest::add_entry(harness::Driver& d, const std::string& check, const std::string& description, int dollars)
+bool FlowTest::add_entry(harness::Driver& d, const Entry& e)
 {
     size_t before = d.get<size_t>([] { return entries().size(); });
     d.act([] { press(VK_INSERT); });
     if (!active(d, "Add Record..."))
         return false;
-    d.act([&] { program::post_entry(check, 3, 15, 26, description, dollars, 0, false, false); });
+    d.act([&] { program::post_entry(e.check, 3, e.day, 26, e.description, e.dollars, 0, e.deposit, e.cleared); });
     if (!d.wait([&] { return entries().size() == before + 1; }, "the entry added"))
         return false;
     d.act([] { press(VK_ESC); });

@@ -31,8 +31,21 @@ protected:
     // Waits for the unsaved-changes prompt.
     bool prompt_up(harness::Driver& d) const;
 
-    // Adds one entry through the add dialog with the keyboard and closes it.
-    bool add_entry(harness::Driver& d, const std::string& check, const std::string& description, int dollars);
+    // Adds one entry (dated March of '26) through the add dialog with the
+    // keyboard and closes the dialog.
+    struct Entry {
+        std::string check;
+        std::string description;
+        int dollars = 0;
+        int day = 15;
+        bool deposit = false;
+        bool cleared = false;
+    };
+    bool add_entry(harness::Driver& d, const Entry& entry);
+    bool add_entry(harness::Driver& d, const std::string& check, const std::string& description, int dollars)
+    {
+        return add_entry(d, Entry{check, description, dollars});
+    }
 };
 
 } // namespace flows
