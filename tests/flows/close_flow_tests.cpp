@@ -17,7 +17,7 @@ using harness::Driver;
 
 namespace {
 
-const std::vector<ULONG> close_messages = {WM_COMMAND, WM_SYSCOMMAND, WM_CLOSE, WM_INITDLG, WM_SHOW, WM_PAINT,
+const std::vector<ULONG> close_messages = {WM_COMMAND, WM_SYSCOMMAND, WM_CLOSE, WM_INITDLG, WM_ENABLE, WM_SHOW, WM_PAINT,
                                            CM_REMOVEDETAILFIELDINFO, CM_REMOVERECORD};
 
 Table join(std::initializer_list<Table> parts)
@@ -41,9 +41,10 @@ const Table frame_close = {
     {client, WM_CLOSE, Posted},
 };
 
-// The prompt, up and painted.
+// The prompt, up over the disabled main window, and painted.
 const Table prompt = {
     {box, WM_INITDLG, Sent},
+    {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(FALSE)},
     {box, WM_SHOW, Sent},
     {box, WM_PAINT, Paint},
 };
@@ -60,6 +61,7 @@ Table answered(ULONG mbid)
 {
     return {
         {box, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(mbid)},
+        {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(TRUE)},
         {box, WM_SHOW, Sent},
     };
 }

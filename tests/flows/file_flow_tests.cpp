@@ -1,10 +1,16 @@
 // Opening a register and starting a new one as message flows, both from the
-// File menu with the keyboard. Open asks for a file and replaces the register
-// without a prompt; New asks about unsaved changes first, and Escape there
+// File menu with the keyboard. Open asks for a file in the real file dialog
+// and replaces the register without a prompt; New asks about unsaved changes first, and Escape there
 // leaves the command at once, without its closing repaint.
 #include "tests/flows/flow_fixture.h"
 
 #include "files/document.h"
+#include "platform/testing/pm_testing.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 
 #include <filesystem>
 
@@ -13,7 +19,7 @@ using harness::Driver;
 
 namespace {
 
-const std::vector<ULONG> file_messages = {WM_INITMENU,    WM_COMMAND,      WM_INITDLG,      WM_SHOW,
+const std::vector<ULONG> file_messages = {WM_INITMENU,    WM_COMMAND,      WM_INITDLG,      WM_SHOW, WM_ENABLE,
                                           WM_PAINT,       CM_REMOVERECORD, CM_ALLOCRECORD,  CM_INSERTRECORD,
                                           CM_SORTRECORD,  CM_INVALIDATERECORD};
 
@@ -40,12 +46,15 @@ Table join(std::initializer_list<Table> parts)
     return all;
 }
 
-// Open, a file chosen: the entries on screen go, the file's two come in, and
+// Open in the real file dialog, which takes the main window's input while it
+// is up. A file chosen: the entries on screen go, the file's two come in, and
 // the closing step's repaint sorts and refreshes them. No prompt, although the
 // register had unsaved changes.
 const Table open_file = join({
     file_menu_command(102),
     {
+        {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(FALSE)},
+        {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(TRUE)},
         {cnr, CM_REMOVERECORD, Sent},
         {cnr, CM_ALLOCRECORD, Sent},
         {cnr, CM_INSERTRECORD, Sent},
@@ -57,14 +66,28 @@ const Table open_file = join({
     },
 });
 
-// The prompt of New, up and painted, and answered.
+// Open, the dialog cancelled: the register stays; the closing step still
+// repaints it (one entry: nothing to sort).
+const Table open_cancelled = join({
+    file_menu_command(102),
+    {
+        {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(FALSE)},
+        {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(TRUE)},
+        {client, WM_PAINT, Paint},
+        {cnr, CM_INVALIDATERECORD, Sent},
+    },
+});
+
+// The prompt of New, up over the disabled main window, painted, and answered.
 Table new_prompt(ULONG command)
 {
     return {
         {box, WM_INITDLG, Sent},
+        {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(FALSE)},
         {box, WM_SHOW, Sent},
         {box, WM_PAINT, Paint},
         {box, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(command)},
+        {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(TRUE)},
         {box, WM_SHOW, Sent},
     };
 }
@@ -88,7 +111,17 @@ const Table new_register_cancelled = join({
 
 } // namespace
 
-TEST_F(FlowTest, OpenFromTheFileMenuReplacesTheRegisterWithoutAPrompt)
+namespace {
+QFileDialog* file_dialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(FlowTest, OpenFromTheFileMenuInTheFileDialog)
 {
     // A register file of two entries, made by the program.
     choose_file(path("household.qvl"));
@@ -102,29 +135,61 @@ TEST_F(FlowTest, OpenFromTheFileMenuReplacesTheRegisterWithoutAPrompt)
     });
     std::filesystem::remove(path("quorvell.ini")); // start empty again
 
-    answer_boxes_with_keys(); // a prompt would wait, and show in the table
-    choose_file(path("household.qvl"));
-    run([&](Driver& d) {
-        ASSERT_TRUE(add_entry(d, "7", "Unsaved", 1));
-        std::unique_ptr<FlowSpy> spy;
-        d.act([&] {
-            spy = std::make_unique<FlowSpy>(file_messages);
-            alt('f');
+    answer_boxes_with_keys();                    // a prompt would wait, and show in the table
+    pm::testing::set_file_dialog_handler({});    // the real dialog
+    struct {
+        const char* name;
+        const char* typed; // in the name field, then Enter; null: Escape
+        const Table& expected;
+        std::vector<std::string> after;
+    } const cases[] = {
+        {"Alt+F, O, household.qvl typed, Enter", "household.qvl", open_file, {"Rent", "Power"}},
+        {"Alt+F, O, Escape", nullptr, open_cancelled, {"Unsaved"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run([&](Driver& d) {
+            ASSERT_TRUE(add_entry(d, "7", "Unsaved", 1));
+            std::unique_ptr<FlowSpy> spy;
+            d.act([&] {
+                spy = std::make_unique<FlowSpy>(file_messages);
+                alt('f');
+            });
+            ASSERT_TRUE(d.wait([] { return menu_open(); }, "the File menu"));
+            d.act([] { type("o"); });
+            ASSERT_TRUE(d.wait([] { return file_dialog() != nullptr; }, "the file dialog"));
+            d.act([&] {
+                QWidget* dialog = file_dialog();
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(edit, nullptr);
+                if (c.typed) {
+                    edit->setFocus();
+                    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+                    QTest::keyClick(edit, Qt::Key_Return);
+                } else {
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                }
+            });
+            ASSERT_TRUE(d.wait([] { return file_dialog() == nullptr; }, "the file dialog closed"));
+            ASSERT_TRUE(back_in_main_window(d));
+            d.settle();
+            d.act([&] {
+                EXPECT_FLOW(*spy, c.expected, c.name);
+                spy.reset();
+                EXPECT_EQ(descriptions(), c.after);
+                EXPECT_EQ(boxes->count(), 0u);
+            });
+            d.act([] { alt('x'); });
+            if (c.typed) {
+                ASSERT_TRUE(d.wait([&d] { return d.quit_seen(); }, "the program to end"));
+            } else {
+                ASSERT_TRUE(prompt_up(d)); // the unsaved entry is still protected
+                d.act([] { type("n"); });
+                ASSERT_TRUE(d.wait([&d] { return d.quit_seen(); }, "the program to end"));
+            }
         });
-        ASSERT_TRUE(d.wait([] { return menu_open(); }, "the File menu"));
-        d.act([] { type("o"); });
-        ASSERT_TRUE(d.wait([] { return entries().size() == 2; }, "the file's entries"));
-        d.settle();
-        d.act([&] {
-            EXPECT_FLOW(*spy, open_file, "Alt+F, O, a file chosen, unsaved changes on screen");
-            spy.reset();
-            EXPECT_EQ(descriptions(), (std::vector<std::string>{"Rent", "Power"}));
-            EXPECT_EQ(notsaved, 0u);
-            EXPECT_EQ(boxes->count(), 0u);
-            ASSERT_EQ(file_dialogs.size(), 2u);
-            EXPECT_EQ(file_dialogs.back().initial, "*.QVL");
-        });
-    });
+        std::filesystem::remove(path("quorvell.ini"));
+    }
 }
 
 TEST_F(FlowTest, NewFromTheFileMenuAsksAboutUnsavedChanges)

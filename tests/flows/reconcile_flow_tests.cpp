@@ -11,7 +11,7 @@ using harness::Driver;
 
 namespace {
 
-const std::vector<ULONG> reconcile_messages = {WM_INITMENU, WM_COMMAND,    WM_INITDLG,         WM_SHOW,
+const std::vector<ULONG> reconcile_messages = {WM_INITMENU, WM_COMMAND,    WM_INITDLG, WM_ENABLE, WM_SHOW,
                                                WM_PAINT,    CM_SORTRECORD, CM_INVALIDATERECORD};
 
 const Table reconcile_toggled = {
@@ -22,11 +22,13 @@ const Table reconcile_toggled = {
     {client, WM_INITMENU, Sent, CheckMp1, MPFROMSHORT(200)},
     {frame, WM_COMMAND, Posted, CheckMp1, MPFROMSHORT(303)},
     {client, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(303)},
-    // The notice, closed with Enter.
+    // The notice, over the disabled main window, closed with Enter.
     {box, WM_INITDLG, Sent},
+    {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(FALSE)},
     {box, WM_SHOW, Sent},
     {box, WM_PAINT, Paint},
     {box, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(MBID_OK)},
+    {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(TRUE)},
     {box, WM_SHOW, Sent},
     // The closing step's repaint: the register refreshed by the new mode.
     {client, WM_PAINT, Paint},
