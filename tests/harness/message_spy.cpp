@@ -202,10 +202,17 @@ std::string MessageSpy::describe(HWND hwnd) const
     }
     if (ok)
         return ::testing::AssertionSuccess();
+    // What was recorded, in the form of table rows, for when the change is meant.
+    std::ostringstream rows;
+    for (const Recorded& r : m_recorded) {
+        const char* how = r.how == Delivery::Sent ? "Sent" : r.how == Delivery::Posted ? "Posted" : "Paint";
+        rows << "    {" << describe(r.hwnd) << ", " << message_name(r.msg) << ", " << how << "},\n";
+    }
     return ::testing::AssertionFailure()
            << "message sequence differs (step, mark: X differs, ? optional and absent, + not in the table;"
               " expected | recorded):\n"
-           << report.str();
+           << report.str() << "recorded, as table rows (without flags and parameters):\n"
+           << rows.str();
 }
 
 } // namespace harness
