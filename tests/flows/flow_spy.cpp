@@ -47,7 +47,10 @@ FlowSpy::FlowSpy(const std::vector<ULONG>& messages)
 {
     for (ULONG msg : messages)
         only(msg);
-    classify(program_window);
+    classify([this](HWND hwnd, ULONG msg) {
+        HWND window = program_window(hwnd);
+        return m_left_out.count({window, msg}) ? 0 : window;
+    });
     name(client, "client");
     name(frame, "frame");
     name(cnr, "cnr");

@@ -6,6 +6,8 @@
 
 #include <pm/pm.h>
 
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace flows {
@@ -32,10 +34,16 @@ using Table = std::vector<harness::Expected>;
 HWND program_window(HWND hwnd);
 
 // A message spy on the program's windows, named as above, recording only the
-// messages given.
+// messages given, and of those not the ones left out for one window.
 class FlowSpy : public harness::MessageSpy {
 public:
     explicit FlowSpy(const std::vector<ULONG>& messages);
+    // Not recorded for this window (a dialog's notifications from its own
+    // controls, where only the client's notifications matter).
+    void leave_out(HWND window, ULONG msg) { m_left_out.insert({window, msg}); }
+
+private:
+    std::set<std::pair<HWND, ULONG>> m_left_out;
 };
 
 } // namespace flows

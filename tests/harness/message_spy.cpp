@@ -97,7 +97,7 @@ MessageSpy::MessageSpy()
         if (!spy->m_only.empty() && !spy->m_only.count(msg))
             return;
         if (spy->m_classifier) {
-            hwnd = spy->m_classifier(hwnd);
+            hwnd = spy->m_classifier(hwnd, msg);
             if (!hwnd)
                 return;
         } else if (!spy->m_watched.empty() && !spy->m_watched.count(hwnd)) {

@@ -59,7 +59,7 @@ public:
     // 0 to leave it out: a test can so name windows that do not exist yet
     // (a dialog, the main window before start-up) by symbolic handles of its own.
     // Replaces watch().
-    using Classifier = std::function<HWND(HWND hwnd)>;
+    using Classifier = std::function<HWND(HWND hwnd, ULONG msg)>;
     void classify(Classifier classifier) { m_classifier = std::move(classifier); }
     void clear() { m_recorded.clear(); }
     const std::vector<Recorded>& recorded() const { return m_recorded; }
