@@ -81,6 +81,7 @@ struct CloseCase {
     Table expected;
     bool ends;
     bool saved;
+    bool asks_for_a_name = saved; // Yes on an unnamed register: the Save as dialog
 };
 
 } // namespace
@@ -91,18 +92,25 @@ TEST_F(FlowTest, CloseWithUnsavedChanges)
         {"Alt+X, No", Close::AltX, 'n', join({exit_command, prompt, painted_under_prompt, answered(MBID_NO), shut_down}), true, false},
         {"Alt+X, Yes (Save as, a name chosen)", Close::AltX, 'y',
          join({exit_command, prompt, painted_under_prompt, answered(MBID_YES), shut_down}), true, true},
+        // The Save as dialog cancelled: nothing was saved, so the program stays,
+        // rather than lose the entry.
+        {"Alt+X, Yes, Save as cancelled", Close::AltX, 'y',
+         join({exit_command, prompt, painted_under_prompt, answered(MBID_YES)}), false, false, true},
         {"Alt+X, Escape", Close::AltX, 0, join({exit_command, prompt, painted_under_prompt, answered(DID_CANCEL)}), false, false},
         {"frame close, No", Close::FrameClose, 'n', join({frame_close, prompt, answered(MBID_NO), shut_down}), true,
          false},
         {"frame close, Escape", Close::FrameClose, 0, join({frame_close, prompt, answered(DID_CANCEL)}), false,
          false},
     };
+    int number = 0;
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string file = path(std::string("saved-") + (c.how == Close::AltX ? "x" : "f") + c.key + ".qvl");
+        std::string file = path("saved-" + std::to_string(++number) + ".qvl");
         answer_boxes_with_keys();
         if (c.saved)
             choose_file(file);
+        else if (c.asks_for_a_name)
+            cancel_file_dialog();
         run([&](Driver& d) {
             ASSERT_TRUE(add_entry(d, "101", "Rent", 500));
             std::unique_ptr<FlowSpy> spy;
@@ -146,8 +154,8 @@ TEST_F(FlowTest, CloseWithUnsavedChanges)
                 ASSERT_TRUE(d.wait([&d] { return d.quit_seen(); }, "the program to end"));
             }
         });
-        EXPECT_EQ(std::filesystem::exists(file), c.saved);
-        EXPECT_EQ(file_dialogs.size(), c.saved ? 1u : 0u);
+        EXPECT_EQ(std::filesystem::exists(file), c.saved) << file;
+        EXPECT_EQ(file_dialogs.size(), c.asks_for_a_name ? 1u : 0u);
         file_dialogs.clear();
         std::filesystem::remove(path("quorvell.ini"));
     }
