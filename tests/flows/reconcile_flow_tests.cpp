@@ -1,7 +1,8 @@
 // Reconcile mode as a message flow: the Update menu's Reconcile (303) says what
 // the mode now means in an "Attention:" box, and the command's closing step
 // checks the menu item and repaints, which refreshes the balances by the new
-// mode. A second Reconcile goes back the same way.
+// mode. A second Reconcile goes back the same way. In reconcile mode, End
+// toggles the selected entry's cleared mark, and the repaint counts it.
 #include "tests/flows/flow_fixture.h"
 
 #include "platform/wm/menu_model.h"
@@ -34,6 +35,20 @@ const Table reconcile_toggled = {
     {client, WM_PAINT, Paint},
     {cnr, CM_SORTRECORD, Sent},
     {cnr, CM_INVALIDATERECORD, Sent},
+};
+
+const std::vector<ULONG> toggle_messages = {WM_COMMAND, WM_INITDLG, WM_PAINT, CM_SORTRECORD, CM_INVALIDATERECORD,
+                                             CM_SCROLLWINDOW};
+
+// End: the accelerator's Toggle Cleared (56), no dialog and no box; the
+// closing step's repaint refreshes and brings the entry into view.
+const Table toggle_cleared = {
+    {frame, WM_COMMAND, Posted, CheckMp1, MPFROMSHORT(56)},
+    {client, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(56)},
+    {client, WM_PAINT, Paint},
+    {cnr, CM_SORTRECORD, Sent},
+    {cnr, CM_INVALIDATERECORD, Sent},
+    {cnr, CM_SCROLLWINDOW, Sent},
 };
 
 } // namespace
@@ -80,6 +95,33 @@ TEST_F(FlowTest, ReconcileOnAndOffFromTheUpdateMenu)
                 EXPECT_EQ(SHORT1FROMMR(WinSendMsg(bar, MM_QUERYITEMATTR, MPFROM2SHORT(303, TRUE),
                                                   MPFROMSHORT(MIA_CHECKED))) != 0,
                           c.checked);
+            });
+        }
+    });
+}
+
+TEST_F(FlowTest, EndTogglesClearedAndTheRepaintCountsItInReconcileMode)
+{
+    run([&](Driver& d) {
+        ASSERT_TRUE(add_entry(d, Entry{"", "Salary", 1200, 1, true, true}));
+        ASSERT_TRUE(add_entry(d, Entry{"101", "Rent", 500, 5, false, false}));
+        d.act([this] { command(303); }); // reconcile mode; the fixture answers its notice
+        d.settle();
+        ASSERT_EQ(d.get<std::vector<std::string>>(balances), (std::vector<std::string>{"$1,200.00", "$1,200.00"}));
+        d.act([] { select(entries().back()); });
+        d.settle();
+        for (const char* balance : {"$700.00", "$1,200.00"}) {
+            SCOPED_TRACE(balance);
+            std::unique_ptr<FlowSpy> spy;
+            d.act([&] {
+                spy = std::make_unique<FlowSpy>(toggle_messages);
+                press(VK_END);
+            });
+            d.settle();
+            d.act([&] {
+                EXPECT_FLOW(*spy, toggle_cleared, std::string("End on Rent, reconcile mode, balance ") + balance);
+                spy.reset();
+                EXPECT_EQ(balances().back(), balance);
             });
         }
     });

@@ -52,6 +52,7 @@ TEST_F(FlowTest, StartUpWithoutProfile)
         d.act([&] {
             EXPECT_FLOW(*spy, start_up_empty, "first start, no profile");
             spy.reset();
+            EXPECT_EQ(boxes->count(), 0u) << "nothing to report at a first start";
         });
     });
 }
@@ -101,6 +102,7 @@ TEST_F(FlowTest, StartUpReopensTheLastRegisterFileBeforeShowingTheWindow)
             EXPECT_FLOW(*spy, start_up_reopening, "second start, the last file reopened");
             spy.reset();
             EXPECT_EQ(descriptions(), (std::vector<std::string>{"Rent", "Power"}));
+            EXPECT_EQ(boxes->count(), 0u);
         });
     });
 }
