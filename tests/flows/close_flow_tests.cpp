@@ -17,16 +17,9 @@ using harness::Driver;
 
 namespace {
 
-const std::vector<ULONG> close_messages = {WM_COMMAND, WM_SYSCOMMAND, WM_CLOSE, WM_INITDLG, WM_ENABLE, WM_SHOW, WM_PAINT,
-                                           CM_REMOVEDETAILFIELDINFO, CM_REMOVERECORD};
-
-Table join(std::initializer_list<Table> parts)
-{
-    Table all;
-    for (const Table& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
+const std::vector<ULONG> close_messages = {WM_COMMAND, WM_SYSCOMMAND, WM_CLOSE,
+                                           WM_INITDLG, WM_ENABLE,     WM_SHOW,
+                                           WM_PAINT,   CM_REMOVEDETAILFIELDINFO, CM_REMOVERECORD};
 
 // Alt+X: the accelerator's Exit command, which posts WM_CLOSE to the client.
 const Table exit_command = {
@@ -72,6 +65,12 @@ const Table shut_down = {
     {cnr, CM_REMOVERECORD, Sent},
 };
 
+// Nothing to save: no prompt. The Exit command's closing step has
+// invalidated the client, and the window manager hands out WM_QUIT only once
+// nothing else waits, so that paint still comes, after the view was emptied.
+const Table exit_unchanged = join({exit_command, shut_down, {{client, WM_PAINT, Paint}}});
+const Table frame_close_unchanged = join({frame_close, shut_down});
+
 enum class Close { AltX, FrameClose };
 
 struct CloseCase {
@@ -89,14 +88,16 @@ struct CloseCase {
 TEST_F(FlowTest, CloseWithUnsavedChanges)
 {
     const CloseCase cases[] = {
-        {"Alt+X, No", Close::AltX, 'n', join({exit_command, prompt, painted_under_prompt, answered(MBID_NO), shut_down}), true, false},
+        {"Alt+X, No", Close::AltX, 'n',
+         join({exit_command, prompt, painted_under_prompt, answered(MBID_NO), shut_down}), true, false},
         {"Alt+X, Yes (Save as, a name chosen)", Close::AltX, 'y',
          join({exit_command, prompt, painted_under_prompt, answered(MBID_YES), shut_down}), true, true},
         // The Save as dialog cancelled: nothing was saved, so the program stays,
         // rather than lose the entry.
         {"Alt+X, Yes, Save as cancelled", Close::AltX, 'y',
          join({exit_command, prompt, painted_under_prompt, answered(MBID_YES)}), false, false, true},
-        {"Alt+X, Escape", Close::AltX, 0, join({exit_command, prompt, painted_under_prompt, answered(DID_CANCEL)}), false, false},
+        {"Alt+X, Escape", Close::AltX, 0, join({exit_command, prompt, painted_under_prompt, answered(DID_CANCEL)}),
+         false, false},
         {"frame close, No", Close::FrameClose, 'n', join({frame_close, prompt, answered(MBID_NO), shut_down}), true,
          false},
         {"frame close, Escape", Close::FrameClose, 0, join({frame_close, prompt, answered(DID_CANCEL)}), false,
@@ -158,5 +159,32 @@ TEST_F(FlowTest, CloseWithUnsavedChanges)
         EXPECT_EQ(file_dialogs.size(), c.asks_for_a_name ? 1u : 0u);
         file_dialogs.clear();
         std::filesystem::remove(path("quorvell.ini"));
+    }
+}
+
+TEST_F(FlowTest, CloseWithNothingToSaveEndsWithoutAPrompt)
+{
+    for (Close how : {Close::AltX, Close::FrameClose}) {
+        SCOPED_TRACE(how == Close::AltX ? "Alt+X" : "frame close");
+        answer_boxes_with_keys(); // a prompt would wait, and show in the table
+        run([&](Driver& d) {
+            std::unique_ptr<FlowSpy> spy;
+            d.act([&] {
+                spy = std::make_unique<FlowSpy>(close_messages);
+                if (how == Close::AltX)
+                    alt('x');
+                else
+                    pm::qt::widget_for(frame)->close();
+            });
+            ASSERT_TRUE(d.wait([&d] { return d.quit_seen(); }, "the program to end"));
+            d.act([&] {
+                if (how == Close::AltX)
+                    EXPECT_FLOW(*spy, exit_unchanged, "Alt+X, unchanged register");
+                else
+                    EXPECT_FLOW(*spy, frame_close_unchanged, "frame close, unchanged register");
+                spy.reset();
+                EXPECT_EQ(boxes->count(), 0u);
+            });
+        });
     }
 }

@@ -38,14 +38,6 @@ Table file_menu_command(USHORT id)
     };
 }
 
-Table join(std::initializer_list<Table> parts)
-{
-    Table all;
-    for (const Table& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // Open in the real file dialog, which takes the main window's input while it
 // is up. A file chosen: the entries on screen go, the file's two come in, and
 // the closing step's repaint sorts and refreshes them. No prompt, although the

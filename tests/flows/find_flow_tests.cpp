@@ -15,14 +15,6 @@ const std::vector<ULONG> find_messages = {WM_COMMAND,    WM_INITDLG,          WM
                                           WM_PAINT,      CM_SETRECORDEMPHASIS, CM_SORTRECORD,      CM_INVALIDATERECORD,
                                           CM_SCROLLWINDOW};
 
-Table join(std::initializer_list<Table> parts)
-{
-    Table all;
-    for (const Table& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // The closing step of a command: the repaint refreshes and scrolls the
 // selected entry into view.
 const Table refreshed = {

@@ -43,6 +43,14 @@ HWND program_window(HWND hwnd)
     return 0;
 }
 
+Table join(std::initializer_list<Table> parts)
+{
+    Table all;
+    for (const Table& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 FlowSpy::FlowSpy(const std::vector<ULONG>& messages)
 {
     for (ULONG msg : messages)

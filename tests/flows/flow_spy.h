@@ -6,6 +6,7 @@
 
 #include <pm/pm.h>
 
+#include <initializer_list>
 #include <set>
 #include <utility>
 #include <vector>
@@ -29,6 +30,9 @@ using harness::CheckMp1;
 using harness::CheckMp2;
 using harness::Optional;
 using Table = std::vector<harness::Expected>;
+
+// The parts of a flow, one after the other.
+Table join(std::initializer_list<Table> parts);
 
 // Which of the windows above hwnd is, or 0 for any other (controls, menus).
 HWND program_window(HWND hwnd);
