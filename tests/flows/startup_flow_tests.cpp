@@ -14,21 +14,26 @@ namespace {
 
 // What start-up is about: creation, the dialog's own messages, showing,
 // focus and painting, and the register view being set up and filled.
-const std::vector<ULONG> start_up_messages = {WM_CREATE,       WM_INITDLG,     WM_COMMAND,
-                                               WM_SHOW,         WM_SETFOCUS,    WM_PAINT,
-                                               CM_INSERTDETAILFIELDINFO, CM_SETCNRINFO, CM_INSERTRECORD,
-                                               CM_INVALIDATERECORD};
+const std::vector<ULONG> start_up_messages = {
+    WM_CREATE, WM_INITDLG,    WM_COMMAND,      WM_SHOW,
+    WM_SETFOCUS, WM_PAINT,    CM_INSERTDETAILFIELDINFO, CM_SETCNRINFO,
+    CM_INSERTRECORD, CM_INVALIDATERECORD,
+};
 
 // The product dialog, closed with Enter, comes before any window of the main
 // window exists.
-#define PRODUCT_DIALOG                                                                                            \
-    {dialog, WM_CREATE, Sent}, {dialog, WM_INITDLG, Sent}, {dialog, WM_SHOW, Sent}, {dialog, WM_PAINT, Paint},    \
-        {dialog, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(DID_OK)}, {dialog, WM_SHOW, Sent}
+const Table product_dialog = {
+    {dialog, WM_CREATE, Sent},
+    {dialog, WM_INITDLG, Sent},
+    {dialog, WM_SHOW, Sent},
+    {dialog, WM_PAINT, Paint},
+    {dialog, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(DID_OK)},
+    {dialog, WM_SHOW, Sent},
+};
 
 // The client's WM_CREATE makes the register view, gives it its columns, its
 // settings and the focus; the frame is shown after that, then painted.
-const Table start_up_empty = {
-    PRODUCT_DIALOG,
+const Table start_up_empty = join({product_dialog, {
     {client, WM_CREATE, Sent},
     {cnr, WM_CREATE, Sent},
     {cnr, WM_SHOW, Sent},
@@ -41,7 +46,7 @@ const Table start_up_empty = {
     {client, WM_PAINT, Paint},
     {cnr, CM_INVALIDATERECORD, Sent}, // the refresh of the (empty) register
     {cnr, WM_PAINT, Paint, Optional},
-};
+}});
 
 } // namespace
 
@@ -62,8 +67,7 @@ namespace {
 // With a last register file in the profile, its entries go into the register
 // view while the client is being created: before the frame is shown, so the
 // first paint shows the register, refreshed once.
-const Table start_up_reopening = {
-    PRODUCT_DIALOG,
+const Table start_up_reopening = join({product_dialog, {
     {client, WM_CREATE, Sent},
     {cnr, WM_CREATE, Sent},
     {cnr, WM_SHOW, Sent},
@@ -78,7 +82,7 @@ const Table start_up_reopening = {
     {client, WM_PAINT, Paint},
     {cnr, CM_INVALIDATERECORD, Sent},
     {cnr, WM_PAINT, Paint, Optional},
-};
+}});
 
 } // namespace
 
