@@ -9,9 +9,10 @@ using harness::Driver;
 
 namespace {
 
-const std::vector<ULONG> add_messages = {WM_COMMAND,      WM_INITDLG,      WM_ENABLE,          WM_SHOW,
-                                         WM_PAINT,        CM_ALLOCRECORD,  CM_INSERTRECORD,    CM_SORTRECORD,
-                                         CM_INVALIDATERECORD};
+const std::vector<ULONG> add_messages = {
+    WM_COMMAND, WM_INITDLG, WM_ENABLE, WM_SHOW, WM_PAINT, CM_ALLOCRECORD, CM_INSERTRECORD, CM_SORTRECORD,
+    CM_INVALIDATERECORD,
+};
 
 const Table add_two_entries = {
     // Ins: the accelerator's command reaches the frame from the queue and the

@@ -17,9 +17,10 @@ using harness::Driver;
 
 namespace {
 
-const std::vector<ULONG> close_messages = {WM_COMMAND, WM_SYSCOMMAND, WM_CLOSE,
-                                           WM_INITDLG, WM_ENABLE,     WM_SHOW,
-                                           WM_PAINT,   CM_REMOVEDETAILFIELDINFO, CM_REMOVERECORD};
+const std::vector<ULONG> close_messages = {
+    WM_COMMAND, WM_SYSCOMMAND, WM_CLOSE, WM_INITDLG, WM_ENABLE, WM_SHOW, WM_PAINT, CM_REMOVEDETAILFIELDINFO,
+    CM_REMOVERECORD,
+};
 
 // Alt+X: the accelerator's Exit command, which posts WM_CLOSE to the client.
 const Table exit_command = {

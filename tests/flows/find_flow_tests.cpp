@@ -11,9 +11,10 @@ using harness::Driver;
 
 namespace {
 
-const std::vector<ULONG> find_messages = {WM_COMMAND,    WM_INITDLG,          WM_ENABLE,           WM_SHOW,
-                                          WM_PAINT,      CM_SETRECORDEMPHASIS, CM_SORTRECORD,      CM_INVALIDATERECORD,
-                                          CM_SCROLLWINDOW};
+const std::vector<ULONG> find_messages = {
+    WM_COMMAND, WM_INITDLG, WM_ENABLE, WM_SHOW, WM_PAINT, CM_SETRECORDEMPHASIS, CM_SORTRECORD, CM_INVALIDATERECORD,
+    CM_SCROLLWINDOW,
+};
 
 // The closing step of a command: the repaint refreshes and scrolls the
 // selected entry into view.

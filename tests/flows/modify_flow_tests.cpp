@@ -9,9 +9,10 @@ using harness::Driver;
 
 namespace {
 
-const std::vector<ULONG> modify_messages = {WM_CONTROL, WM_COMMAND,    WM_INITDLG,          WM_ENABLE,
-                                            WM_SHOW,    WM_PAINT,      CM_SORTRECORD,       CM_INVALIDATERECORD,
-                                            CM_SCROLLWINDOW};
+const std::vector<ULONG> modify_messages = {
+    WM_CONTROL, WM_COMMAND, WM_INITDLG, WM_ENABLE, WM_SHOW, WM_PAINT, CM_SORTRECORD, CM_INVALIDATERECORD,
+    CM_SCROLLWINDOW,
+};
 
 const Table modify_entry = {
     {client, WM_CONTROL, Sent, CheckMp1, MPFROM2SHORT(400, CN_ENTER)},

@@ -12,8 +12,9 @@ using harness::Driver;
 
 namespace {
 
-const std::vector<ULONG> reconcile_messages = {WM_INITMENU, WM_COMMAND,    WM_INITDLG, WM_ENABLE, WM_SHOW,
-                                               WM_PAINT,    CM_SORTRECORD, CM_INVALIDATERECORD};
+const std::vector<ULONG> reconcile_messages = {
+    WM_INITMENU, WM_COMMAND, WM_INITDLG, WM_ENABLE, WM_SHOW, WM_PAINT, CM_SORTRECORD, CM_INVALIDATERECORD,
+};
 
 const Table reconcile_toggled = {
     // Alt+U, R: the menu bar, the Update menu (200), the command.
@@ -37,8 +38,9 @@ const Table reconcile_toggled = {
     {cnr, CM_INVALIDATERECORD, Sent},
 };
 
-const std::vector<ULONG> toggle_messages = {WM_COMMAND, WM_INITDLG, WM_PAINT, CM_SORTRECORD, CM_INVALIDATERECORD,
-                                             CM_SCROLLWINDOW};
+const std::vector<ULONG> toggle_messages = {
+    WM_COMMAND, WM_INITDLG, WM_PAINT, CM_SORTRECORD, CM_INVALIDATERECORD, CM_SCROLLWINDOW,
+};
 
 // End: the accelerator's Toggle Cleared (56), no dialog and no box; the
 // closing step's repaint refreshes and brings the entry into view.

@@ -15,8 +15,7 @@ namespace {
 // What start-up is about: creation, the dialog's own messages, showing,
 // focus and painting, and the register view being set up and filled.
 const std::vector<ULONG> start_up_messages = {
-    WM_CREATE, WM_INITDLG,    WM_COMMAND,      WM_SHOW,
-    WM_SETFOCUS, WM_PAINT,    CM_INSERTDETAILFIELDINFO, CM_SETCNRINFO,
+    WM_CREATE, WM_INITDLG, WM_COMMAND, WM_SHOW, WM_SETFOCUS, WM_PAINT, CM_INSERTDETAILFIELDINFO, CM_SETCNRINFO,
     CM_INSERTRECORD, CM_INVALIDATERECORD,
 };
 
