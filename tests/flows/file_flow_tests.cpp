@@ -102,9 +102,7 @@ const Table new_register_cancelled = join({
     new_prompt(DID_CANCEL),
 });
 
-} // namespace
-
-namespace {
+// The real file dialog, while it is up.
 QFileDialog* file_dialog()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -112,6 +110,7 @@ QFileDialog* file_dialog()
             return dialog;
     return nullptr;
 }
+
 } // namespace
 
 TEST_F(FlowTest, OpenFromTheFileMenuInTheFileDialog)
