@@ -14,7 +14,9 @@
 namespace flows {
 
 // Symbolic handles: a table can name a window before it exists, and a dialog
-// whose real handle changes from run to run.
+// whose real handle changes from run to run. Inside a test body of the flow
+// fixture, frame and client are the fixture's real handles; write
+// flows::frame and flows::client there for these.
 inline constexpr HWND client = 0x7f000001; // the main window's client (window class "Quorvell")
 inline constexpr HWND frame = 0x7f000002;  // its frame
 inline constexpr HWND cnr = 0x7f000003;    // the register view (container 400 in the client)

@@ -5,6 +5,7 @@
 
 #include "files/document.h"
 
+#include <filesystem>
 #include <fstream>
 
 using namespace flows;
@@ -106,6 +107,68 @@ TEST_F(FlowTest, StartUpReopensTheLastRegisterFileBeforeShowingTheWindow)
             spy.reset();
             EXPECT_EQ(descriptions(), (std::vector<std::string>{"Rent", "Power"}));
             EXPECT_EQ(boxes->count(), 0u);
+        });
+    });
+}
+
+namespace {
+
+// A last register file that is gone: the reader's message comes while the
+// client is being created, before the main window is shown; then start-up
+// goes on with an empty register. (The fixture answers the box itself here:
+// the main window the test would wait for does not exist yet.)
+const std::vector<ULONG> start_up_box_messages = {
+    WM_CREATE, WM_INITDLG, WM_SHOW, WM_SETFOCUS, CM_INSERTDETAILFIELDINFO, CM_SETCNRINFO, CM_INSERTRECORD,
+};
+
+const Table start_up_last_file_gone = join({
+    {
+        {dialog, WM_CREATE, Sent},
+        {dialog, WM_INITDLG, Sent},
+        {dialog, WM_SHOW, Sent},
+        {dialog, WM_SHOW, Sent},
+        {client, WM_CREATE, Sent},
+        {cnr, WM_CREATE, Sent},
+        {cnr, WM_SHOW, Sent},
+        {cnr, CM_INSERTDETAILFIELDINFO, Sent},
+        {cnr, CM_SETCNRINFO, Sent},
+        {cnr, WM_SETFOCUS, Sent},
+        {box, WM_CREATE, Sent},
+        {box, WM_INITDLG, Sent},
+        {cnr, WM_SETFOCUS, Sent, CheckMp2, nullptr, MPFROMSHORT(FALSE)}, // to the box
+        {box, WM_SHOW, Sent},
+        {box, WM_SHOW, Sent},
+        {cnr, WM_SETFOCUS, Sent, CheckMp2, nullptr, MPFROMSHORT(TRUE)}, // and back
+        {client, WM_SHOW, Sent},
+        {frame, WM_SHOW, Sent},
+    },
+});
+
+} // namespace
+
+TEST_F(FlowTest, StartUpReportsAGoneLastFileBeforeShowingTheWindow)
+{
+    choose_file(path("gone.qvl"));
+    run([&](Driver& d) {
+        ASSERT_TRUE(add_entry(d, "101", "Rent", 500));
+        d.act([] { ctrl('s'); });
+        ASSERT_TRUE(d.wait([] { return notsaved == 0; }, "the register saved"));
+        d.act([] { alt('x'); });
+        ASSERT_TRUE(d.wait([&d] { return d.quit_seen(); }, "the program to end"));
+    });
+    ASSERT_TRUE(std::filesystem::remove(path("gone.qvl")));
+
+    boxes->clear();
+    auto spy = std::make_unique<FlowSpy>(start_up_box_messages);
+    // On its way back to the register view the focus passes through the frame
+    // (a pair of WM_SETFOCUS there); where it ends is what matters here.
+    spy->leave_out(flows::frame, WM_SETFOCUS);
+    run([&](Driver& d) {
+        d.act([&] {
+            EXPECT_FLOW(*spy, start_up_last_file_gone, "second start, the last file deleted meanwhile");
+            spy.reset();
+            EXPECT_EQ(boxes->texts(), std::vector<std::string>{"Error in opening file"});
+            EXPECT_TRUE(entries().empty());
         });
     });
 }
