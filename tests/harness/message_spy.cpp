@@ -37,6 +37,30 @@ std::string message_name(ULONG msg)
         {WM_CHAR, "WM_CHAR"},
         {WM_CONTEXTMENU, "WM_CONTEXTMENU"},
         {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
+        {WM_MOVE, "WM_MOVE"},
+        {WM_HELP, "WM_HELP"},
+        {WM_TIMER, "WM_TIMER"},
+        {WM_MENUSELECT, "WM_MENUSELECT"},
+        {WM_MENUEND, "WM_MENUEND"},
+        {WM_FOCUSCHANGE, "WM_FOCUSCHANGE"},
+        {WM_BUTTON2DBLCLK, "WM_BUTTON2DBLCLK"},
+        {CM_ALLOCDETAILFIELDINFO, "CM_ALLOCDETAILFIELDINFO"},
+        {CM_ALLOCRECORD, "CM_ALLOCRECORD"},
+        {CM_FREERECORD, "CM_FREERECORD"},
+        {CM_INSERTDETAILFIELDINFO, "CM_INSERTDETAILFIELDINFO"},
+        {CM_INSERTRECORD, "CM_INSERTRECORD"},
+        {CM_INVALIDATERECORD, "CM_INVALIDATERECORD"},
+        {CM_QUERYCNRINFO, "CM_QUERYCNRINFO"},
+        {CM_QUERYRECORD, "CM_QUERYRECORD"},
+        {CM_QUERYRECORDEMPHASIS, "CM_QUERYRECORDEMPHASIS"},
+        {CM_QUERYRECORDRECT, "CM_QUERYRECORDRECT"},
+        {CM_QUERYVIEWPORTRECT, "CM_QUERYVIEWPORTRECT"},
+        {CM_REMOVEDETAILFIELDINFO, "CM_REMOVEDETAILFIELDINFO"},
+        {CM_REMOVERECORD, "CM_REMOVERECORD"},
+        {CM_SCROLLWINDOW, "CM_SCROLLWINDOW"},
+        {CM_SETCNRINFO, "CM_SETCNRINFO"},
+        {CM_SETRECORDEMPHASIS, "CM_SETRECORDEMPHASIS"},
+        {CM_SORTRECORD, "CM_SORTRECORD"},
     };
     auto it = names.find(msg);
     if (it != names.end())
@@ -70,8 +94,15 @@ MessageSpy::MessageSpy()
         MessageSpy* spy = active_spy;
         if (!spy || spy->m_ignored.count(msg))
             return;
-        if (!spy->m_watched.empty() && !spy->m_watched.count(hwnd))
+        if (!spy->m_only.empty() && !spy->m_only.count(msg))
             return;
+        if (spy->m_classifier) {
+            hwnd = spy->m_classifier(hwnd, msg);
+            if (!hwnd)
+                return;
+        } else if (!spy->m_watched.empty() && !spy->m_watched.count(hwnd)) {
+            return;
+        }
         spy->m_recorded.push_back(Recorded{hwnd, msg, how, mp1, mp2});
     });
 }
@@ -97,33 +128,73 @@ std::string MessageSpy::describe(HWND hwnd) const
     size_t got = 0;
     bool ok = true;
     std::ostringstream report;
+    // One line per step: its number (the table's row; recorded extras go on
+    // counting), a mark (blank: as expected; X: differs;
+    // ?: optional and absent; +: recorded beyond the table), the table's entry
+    // and what was recorded there.
+    size_t row = 0;
     auto line = [&](const Expected* e, const Recorded* r, const char* mark) {
         std::ostringstream left, right;
-        if (e)
-            left << describe(e->hwnd) << " " << message_name(e->msg) << " " << how_name(e->how)
-                 << ((e->flags & Optional) ? " (optional)" : "");
+        if (e) {
+            left << describe(e->hwnd) << " " << message_name(e->msg) << " " << how_name(e->how);
+            if (e->flags & CheckMp1)
+                left << " mp1=" << e->mp1;
+            if (e->flags & CheckMp2)
+                left << " mp2=" << e->mp2;
+            if (e->flags & Optional)
+                left << " (optional)";
+        }
         if (r)
             right << describe(r->hwnd) << " " << message_name(r->msg) << " " << how_name(r->how) << " mp1="
                   << r->mp1 << " mp2=" << r->mp2;
         std::string l = left.str();
-        l.resize(std::max<size_t>(l.size(), 44), ' ');
-        report << "  " << mark << " " << l << " | " << right.str() << "\n";
+        l.resize(std::max<size_t>(l.size(), 48), ' ');
+        char index[16];
+        std::snprintf(index, sizeof index, "%3zu", row++);
+        report << "  " << index << " " << mark << " " << l << " | " << right.str() << "\n";
     };
-    for (const Expected& e : expected) {
+    auto same = [](const Expected& e, const Recorded* r) {
+        return r && r->hwnd == e.hwnd && r->msg == e.msg && r->how == e.how &&
+               (!(e.flags & CheckMp1) || r->mp1 == e.mp1) && (!(e.flags & CheckMp2) || r->mp2 == e.mp2);
+    };
+    // How far a mismatch looks ahead to tell a missing entry from an extra one,
+    // so that one difference does not shift every line after it.
+    constexpr size_t lookahead = 4;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Expected& e = expected[i];
         const Recorded* r = got < m_recorded.size() ? &m_recorded[got] : nullptr;
-        bool same = r && r->hwnd == e.hwnd && r->msg == e.msg && r->how == e.how &&
-                    (!(e.flags & CheckMp1) || r->mp1 == e.mp1) && (!(e.flags & CheckMp2) || r->mp2 == e.mp2);
-        if (same) {
+        if (same(e, r)) {
             line(&e, r, " ");
             ++got;
-        } else if (e.flags & Optional) {
-            line(&e, nullptr, "?");
-        } else {
-            line(&e, r, "X");
-            ok = false;
-            if (r)
-                ++got;
+            continue;
         }
+        if (e.flags & Optional) {
+            line(&e, nullptr, "?");
+            continue;
+        }
+        ok = false;
+        bool missing = false;
+        for (size_t j = i + 1; r && j < expected.size() && j <= i + lookahead; ++j)
+            if (same(expected[j], r))
+                missing = true;
+        if (missing) {
+            line(&e, nullptr, "X");
+            continue;
+        }
+        size_t extra = 0;
+        for (size_t k = got + 1; k < m_recorded.size() && k <= got + lookahead && !extra; ++k)
+            if (same(e, &m_recorded[k]))
+                extra = k - got;
+        if (extra) {
+            for (; extra > 0; --extra, ++got)
+                line(nullptr, &m_recorded[got], "+");
+            line(&e, &m_recorded[got], " ");
+            ++got;
+            continue;
+        }
+        line(&e, r, "X");
+        if (r)
+            ++got;
     }
     for (; got < m_recorded.size(); ++got) {
         line(nullptr, &m_recorded[got], "+");
@@ -131,7 +202,17 @@ std::string MessageSpy::describe(HWND hwnd) const
     }
     if (ok)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "message sequence differs (expected | recorded):\n" << report.str();
+    // What was recorded, in the form of table rows, for when the change is meant.
+    std::ostringstream rows;
+    for (const Recorded& r : m_recorded) {
+        const char* how = r.how == Delivery::Sent ? "Sent" : r.how == Delivery::Posted ? "Posted" : "Paint";
+        rows << "    {" << describe(r.hwnd) << ", " << message_name(r.msg) << ", " << how << "},\n";
+    }
+    return ::testing::AssertionFailure()
+           << "message sequence differs (step, mark: X differs, ? optional and absent, + not in the table;"
+              " expected | recorded):\n"
+           << report.str() << "recorded, as table rows (without flags and parameters):\n"
+           << rows.str();
 }
 
 } // namespace harness

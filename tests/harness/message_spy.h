@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -52,6 +53,14 @@ public:
     void watch(HWND hwnd) { m_watched.insert(hwnd); }
     // Messages not to record at all (mouse moves and the like).
     void ignore(ULONG msg) { m_ignored.insert(msg); }
+    // Records these messages only (all messages when none is named).
+    void only(ULONG msg) { m_only.insert(msg); }
+    // Decides at the moment of each message which handle it is recorded under,
+    // 0 to leave it out: a test can so name windows that do not exist yet
+    // (a dialog, the main window before start-up) by symbolic handles of its own.
+    // Replaces watch().
+    using Classifier = std::function<HWND(HWND hwnd, ULONG msg)>;
+    void classify(Classifier classifier) { m_classifier = std::move(classifier); }
     void clear() { m_recorded.clear(); }
     const std::vector<Recorded>& recorded() const { return m_recorded; }
 
@@ -64,6 +73,8 @@ private:
     std::string describe(HWND hwnd) const;
     std::set<HWND> m_watched;
     std::set<ULONG> m_ignored;
+    std::set<ULONG> m_only;
+    Classifier m_classifier;
     std::vector<Recorded> m_recorded;
     std::vector<std::pair<HWND, std::string>> m_names;
 };
