@@ -8,7 +8,7 @@
 #include "platform/testing/pm_testing.h"
 
 #include <QApplication>
-#include <QFileDialog>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 
@@ -103,10 +103,11 @@ const Table new_register_cancelled = join({
 });
 
 // The real file dialog, while it is up.
-QFileDialog* file_dialog()
+QDialog* file_dialog()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible())
+        if (auto* dialog = qobject_cast<QDialog*>(w);
+            dialog && dialog->isVisible() && dialog->objectName() == QStringLiteral("quorvellFileDialog"))
             return dialog;
     return nullptr;
 }
