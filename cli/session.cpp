@@ -7,6 +7,7 @@
 #include "app/pmapp.h"
 #include "cli/report.h"
 #include "files/document.h"
+#include "files/held_file.h"
 #include "files/register_file.h"
 #include "mainwindow/main_window.h"
 #include "register/register.h"
@@ -72,6 +73,12 @@ Session::Session()
 
 Session::~Session()
 {
+    // A file made by Create and never saved is still the empty one made: no
+    // register is empty, so nothing of anyone's is lost by removing it.
+    struct stat st {};
+    if (!made_.empty() && stat(made_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+        unlink(made_.c_str());
+    ReleaseRegisterFile();
     if (hwndCnr) {
         RemoveAllEntries();
         WinDestroyWindow(hwndCnr);
@@ -133,6 +140,22 @@ bool Session::Create(const std::string& path)
 {
     if (!ready_ || !SetName(path))
         return false;
+    HFILE hf = NULLHANDLE;
+    ULONG action = 0;
+    APIRET rc = DosOpen(FileN, &hf, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_FAIL_IF_EXISTS,
+                        OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE, nullptr);
+    if (rc == ERROR_OPEN_FAILED) {
+        Error(path + ": was made by another program meanwhile");
+        return false;
+    }
+    if (rc != NO_ERROR) {
+        SetContext(path);
+        ShowOpenError(FileN, rc);
+        SetContext("");
+        return false;
+    }
+    HoldRegisterFile(hf);
+    made_ = path;
     RemoveAllEntries();
     Blnce = 0;
     Blnce_cents = 0;
@@ -160,7 +183,10 @@ bool Session::Save()
     SetContext(name);
     ::Save();
     SetContext("");
-    return reported == before && notsaved == 0;
+    const bool saved = reported == before && notsaved == 0;
+    if (saved)
+        made_.clear();
+    return saved;
 }
 
 std::vector<PCNRITEM> Session::Entries()

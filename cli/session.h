@@ -28,7 +28,10 @@ public:
     // not be trusted, let alone saved.
     bool Open(const std::string& path);
 
-    // Starts a register that has no file yet, to be saved as path.
+    // Starts a register that has no file yet, to be saved as path. The file is
+    // made now, empty, and held, so that one another program makes meanwhile
+    // is never replaced; false (reported) when it cannot be made or is there.
+    // Left unsaved, it is removed again at the end of the session.
     bool Create(const std::string& path);
 
     // The window's refresh: date order, then every balance in the mode given.
@@ -55,6 +58,8 @@ private:
     HAB hab_ = 0;
     HMQ hmq_ = 0;
     bool ready_ = false;
+    std::string made_; // the file Create made, until it is saved
+
 };
 
 } // namespace qvl

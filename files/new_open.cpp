@@ -11,6 +11,26 @@
 
 #include <cstring>
 
+namespace {
+
+// The last file when the start could not have it because another copy of the
+// program holds it: it is not gone, so it stays the last file until this copy
+// empties the register or opens another file.
+CHAR heldElsewhere[sizeof FileN] = "";
+
+BOOL HeldByAnotherProgram(PCSZ name)
+{
+    HFILE hf = NULLHANDLE;
+    ULONG action = 0;
+    APIRET rc = DosOpen(name, &hf, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                        OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE, nullptr);
+    if (rc == NO_ERROR)
+        DosClose(hf);
+    return rc == ERROR_SHARING_VIOLATION ? TRUE : FALSE;
+}
+
+} // namespace
+
 BOOL NewRegister()
 {
     if (!AskAboutUnsavedChanges("The current file is not saved.\nSave?"))
@@ -19,6 +39,7 @@ BOOL NewRegister()
     newfile = 1;
     RemoveAllEntries();
     ReleaseRegisterFile();
+    heldElsewhere[0] = '\0';
     Blnce = 0;
     Blnce_cents = 0;
     FileName = const_cast<PSZ>(noname);
@@ -41,6 +62,7 @@ void Open()
         PMApp::DisplayMessage("Error in opening file");
         return;
     }
+    heldElsewhere[0] = '\0';
     ULONG notsaved_before = notsaved;
     notsaved = 0;
     newfile = 0;
@@ -65,4 +87,13 @@ void ReopenLastFile(HINI profile)
     notsaved = 0;
     newfile = std::strcmp(FileN, noname) == 0 ? 1 : 0;
     Open2();
+    if (newfile == 1 && HeldByAnotherProgram(FileN))
+        std::memcpy(heldElsewhere, FileN, sizeof heldElsewhere);
+}
+
+PCSZ LastFileToStore()
+{
+    if (newfile == 0)
+        return FileName;
+    return heldElsewhere[0] != '\0' ? heldElsewhere : noname;
 }

@@ -14,3 +14,8 @@ void Open();
 
 // Reads "LastFile" from the open profile hini into FileN and opens that file.
 void ReopenLastFile(HINI profile);
+
+// The name to store as "LastFile": the register's file, or the last file that
+// another copy of the program held at start (while this copy has chosen no
+// other), or the default name.
+PCSZ LastFileToStore();

@@ -3,6 +3,7 @@
 
 #include "app/pmapp.h"
 #include "files/document.h"
+#include "files/new_open.h"
 #include "mainwindow/main_window.h"
 #include "register/globals.h"
 
@@ -59,7 +60,7 @@ void SaveSettings(HWND hwndFrame)
     if (!PrfWriteProfileData(profile, "Quorvell", "WindowPosition", position, sizeof position))
         PMApp::DisplayMessage("error writing window position");
 
-    PCSZ last = newfile == 0 ? FileName : noname;
+    PCSZ last = LastFileToStore();
     if (!PrfWriteProfileString(profile, "Quorvell", "LastFile", last))
         PMApp::DisplayMessage("error writing last file");
 

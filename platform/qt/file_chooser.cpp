@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,11 +155,13 @@ FileChooser::FileChooser(bool open, const QString& title)
     auto* buttons = new QDialogButtonBox(open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
     buttons->addButton(QDialogButtonBox::Cancel);
     // Enter is the name field's and the list's own (see below): a default
-    // button would take it a second time.
+    // button would take it a second time. On a button that has the focus it
+    // presses that button (eventFilter), as on the desktop's other dialogs.
     for (QAbstractButton* b : buttons->buttons())
         if (auto* push = qobject_cast<QPushButton*>(b)) {
             push->setAutoDefault(false);
             push->setDefault(false);
+            push->installEventFilter(this);
         }
 
     auto* layout = new QGridLayout(this);
@@ -192,6 +195,21 @@ FileChooser::FileChooser(bool open, const QString& title)
 
     m_types->addItem(QStringLiteral("All files (*)"), QByteArray("*"));
     m_name->setFocus();
+}
+
+bool FileChooser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* button = qobject_cast<QPushButton*>(watched);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (button && enter && mods == Qt::NoModifier && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool FileChooser::set_directory(const QByteArray& dir)

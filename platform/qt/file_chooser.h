@@ -47,6 +47,9 @@ public:
         bool directory;
     };
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void list();
     void up();

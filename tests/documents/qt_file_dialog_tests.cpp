@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -105,6 +106,46 @@ TEST_F(QtFileDialogTest, EscapeCancelsOpenAndChangesNothing)
         EXPECT_TRUE(d.wait([] { return file_dialog() == nullptr; }, "the dialog closed"));
         d.settle();
         EXPECT_EQ(state(d), unnamed(0, {}, ""));
+        EXPECT_TRUE(new_boxes(d).empty());
+        EXPECT_TRUE(exit_program(d));
+    });
+}
+
+// Enter on a button that has the focus presses that button, as Space does.
+void enter_on_button(const QString& text)
+{
+    QPushButton* found = nullptr;
+    for (QPushButton* b : file_dialog()->findChildren<QPushButton*>())
+        if (b->text().remove(QLatin1Char('&')) == text)
+            found = b;
+    ASSERT_NE(found, nullptr) << text.toStdString();
+    found->setFocus();
+    QTest::keyClick(found, Qt::Key_Return);
+}
+
+TEST_F(QtFileDialogTest, EnterOnTheFocusedOpenOrCancelButtonPressesIt)
+{
+    put("a.qvl", register_bytes(A));
+    run([&, this](Driver& d) {
+        // Cancel first: the dialog goes, nothing is opened.
+        d.act([this] { command(102); });
+        ASSERT_TRUE(dialog_up(d));
+        d.act([] { enter_on_button(QStringLiteral("Cancel")); });
+        EXPECT_TRUE(d.wait([] { return file_dialog() == nullptr; }, "the dialog closed by Cancel"));
+        d.settle();
+        EXPECT_EQ(state(d), unnamed(0, {}, ""));
+        // Open, with the name in the field.
+        d.act([this] { command(102); });
+        ASSERT_TRUE(dialog_up(d));
+        d.act([] {
+            auto* edit = file_dialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            edit->setText(QStringLiteral("a.qvl"));
+            enter_on_button(QStringLiteral("Open"));
+        });
+        EXPECT_TRUE(d.wait([] { return file_dialog() == nullptr; }, "the dialog closed by Open"));
+        d.settle();
+        EXPECT_EQ(state(d), named(path("a.qvl"), 0, entries_of(A)));
         EXPECT_TRUE(new_boxes(d).empty());
         EXPECT_TRUE(exit_program(d));
     });

@@ -4,6 +4,7 @@
 #include "tests/documents/document_fixture.h"
 
 #include "files/document.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/scratch_dir.h"
 
 #include <filesystem>
@@ -176,6 +177,36 @@ TEST_F(SettingsTest, ALastFileThatHasGoneIsReportedOnceAndForgotten)
         EXPECT_EQ(state(d), unnamed(0, {}, kDefaultName));
     });
     EXPECT_FALSE(exists("a.qvl"));
+}
+
+// A last file that another copy of the program holds is not gone: this copy is
+// told who has it, and its close leaves the file the last one, so that the next
+// start opens it again.
+TEST_F(SettingsTest, ALastFileHeldByAnotherCopyStaysTheLastFile)
+{
+    run([this](Driver& d) {
+        open(d, path("a.qvl"));
+        ASSERT_TRUE(exit_program(d));
+    });
+    {
+        test_support::LockHolder other(path("a.qvl"));
+        ASSERT_TRUE(other.held());
+        run([&, this](Driver& d) {
+            EXPECT_EQ(new_boxes(d),
+                      std::vector<std::string>{"Error in opening file\nIt is in use by " + other.holder() + "."});
+            EXPECT_EQ(state(d), unnamed(0, {}));
+            ASSERT_TRUE(exit_program(d));
+        });
+        EXPECT_EQ(profile_items()["LastFile"], path("a.qvl"));
+    }
+    run([this](Driver& d) {
+        EXPECT_TRUE(new_boxes(d).empty());
+        EXPECT_EQ(state(d), named(path("a.qvl"), 0, entries_of(A)));
+        // Once this copy chose otherwise (New), that is what it stores.
+        new_register(d);
+        ASSERT_TRUE(exit_program(d));
+    });
+    EXPECT_EQ(profile_items()["LastFile"], kDefaultName);
 }
 
 TEST_F(SettingsTest, CloseAfterNoWritesAllThreeAndCancelWritesNone)
