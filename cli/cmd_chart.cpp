@@ -31,7 +31,7 @@ int RunChart(const Words& words)
     const std::string& file = options.positional()[0];
 
     Session session;
-    if (!session.Open(file))
+    if (!session.Open(file, RegisterAccess::Read))
         return kExitFailed;
     session.Refresh(false);
 

@@ -48,7 +48,7 @@ int RunExport(const Words& words)
     }
 
     Session session;
-    if (!session.Open(file))
+    if (!session.Open(file, RegisterAccess::Read))
         return kExitFailed;
     session.Refresh(false);
     const std::vector<PCNRITEM> entries = Session::Entries();

@@ -102,7 +102,7 @@ bool Session::SetName(const std::string& path)
     return true;
 }
 
-bool Session::Open(const std::string& path)
+bool Session::Open(const std::string& path, RegisterAccess access)
 {
     if (!ready_ || !SetName(path))
         return false;
@@ -119,8 +119,8 @@ bool Session::Open(const std::string& path)
     newfile = 0;
     const int before = reported;
     SetContext(path);
-    Open2();
-    if (newfile != 0 && access(path.c_str(), W_OK) != 0)
+    Open2(access);
+    if (newfile != 0 && access == RegisterAccess::Edit && ::access(path.c_str(), W_OK) != 0)
         Error("the register is opened, as in the window, for reading and writing, and this file cannot be "
               "written");
     SetContext("");

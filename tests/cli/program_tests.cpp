@@ -213,19 +213,46 @@ TEST_F(QvlProgram, ImportLeavesADamagedOrLockedRegisterAlone)
     EXPECT_EQ(test_support::read_bytes(dir.file("held.qvl")), bytes);
 }
 
-TEST_F(QvlProgram, AReadOnlyRegisterIsReadAsTheWindowReadsIt)
+TEST_F(QvlProgram, AReadOnlyRegisterIsReadByEveryCommandThatOnlyReads)
 {
-    // The window's reader asks for read and write access; qvl says why it
-    // cannot read a file that is read-only, and check still reads it.
-    put("a.qvl", register_bytes(sample_register()));
-    chmod(dir.path().c_str(), 0755);
+    // Only import writes, so only import asks for write access; the others
+    // read a register that nobody may write, and leave it as it is.
+    const std::string bytes = register_bytes(sample_register());
+    put("a.qvl", bytes);
+    put("ok.csv", "Date,Description,Amount\n2026-04-01,Fine,-1.00\n");
+    chmod(dir.path().c_str(), 0777);
     chmod(dir.file("a.qvl").c_str(), 0444);
-    Outcome show = run_qvl({"show", "a.qvl"}, dir.path(), "", {}, true);
-    EXPECT_EQ(show.status, 1);
-    EXPECT_NE(show.err.find("qvl: a.qvl: Error in opening file\n"), std::string::npos) << show.err;
-    EXPECT_NE(show.err.find("this file cannot be written"), std::string::npos) << show.err;
-    Outcome check = run_qvl({"check", "a.qvl"}, dir.path(), "", {}, true);
-    EXPECT_EQ(check.status, 0) << check.err;
+    const std::vector<std::vector<std::string>> readers = {
+        {"show", "a.qvl"},        {"show", "a.qvl", "--reconcile"}, {"export", "a.qvl", "--to", "ledger"},
+        {"balance", "a.qvl"},     {"check", "a.qvl"},               {"chart", "a.qvl", "-o", "c.png"},
+    };
+    for (const auto& command : readers) {
+        Outcome run = run_qvl(command, dir.path(), "", {}, true);
+        EXPECT_EQ(run.status, 0) << command[0] << ": " << run.err;
+    }
+    EXPECT_NE(run_qvl({"show", "a.qvl"}, dir.path(), "", {}, true).out.find("$98,584.51"), std::string::npos);
+    Outcome import = run_qvl({"import", "a.qvl", "--from", "csv", "ok.csv"}, dir.path(), "", {}, true);
+    EXPECT_EQ(import.status, 1);
+    EXPECT_NE(import.err.find("qvl: a.qvl: Error in opening file\n"), std::string::npos) << import.err;
+    EXPECT_NE(import.err.find("this file cannot be written"), std::string::npos) << import.err;
+    EXPECT_EQ(test_support::read_bytes(dir.file("a.qvl")), bytes);
+}
+
+TEST_F(QvlProgram, ARegisterHeldByTheWindowIsNeitherReadNorWritten)
+{
+    // Reading only, qvl still keeps to the sole use the window holds a
+    // register in.
+    const std::string bytes = register_bytes(sample_register());
+    put("a.qvl", bytes);
+    test_support::LockHolder window(dir.file("a.qvl"));
+    ASSERT_TRUE(window.held());
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"show", "a.qvl"}, {"export", "a.qvl", "--to", "csv"}, {"balance", "a.qvl"}}) {
+        Outcome run = qvl(command);
+        EXPECT_EQ(run.status, 1) << command[0];
+        EXPECT_NE(run.err.find("qvl: a.qvl: Error in opening file It is in use by"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(test_support::read_bytes(dir.file("a.qvl")), bytes);
 }
 
 TEST_F(QvlProgram, NoCommandChangesAFileItWasNotAskedToChange)
