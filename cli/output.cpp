@@ -69,6 +69,15 @@ void AppendUtf8(std::string& out, std::string_view cp437)
     }
 }
 
+std::string ShownName(std::string_view name)
+{
+    std::string out(name);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    return out;
+}
+
 Output::~Output()
 {
     if (stream_ && stream_ != stdout) {

@@ -125,6 +125,26 @@ TEST_F(QvlProgram, ControlCodesInAFileDriveNeitherTheTerminalNorTheFormats)
     EXPECT_NE(test_support::read_bytes(dir.file("a.qif")).find("PTwo lines\n"), std::string::npos);
 }
 
+TEST_F(QvlProgram, FileNamesAreShownAsTheDesktopWritesThem)
+{
+    // A name is UTF-8, not a register text of code page 437; a name with a
+    // line break or an escape stays on its line and drives no terminal.
+    const std::string bytes = register_bytes(sample_register());
+    put("Caf\xC3\xA9.qvl", bytes);
+    Outcome show = qvl({"show", "Caf\xC3\xA9.qvl"});
+    ASSERT_EQ(show.status, 0) << show.err;
+    EXPECT_EQ(lines_of(show.out)[0], "Register Caf\xC3\xA9.qvl, normal mode: every entry counts");
+
+    put("two\nlines\x1b[31m.qvl", bytes);
+    Outcome odd = qvl({"show", "two\nlines\x1b[31m.qvl"});
+    ASSERT_EQ(odd.status, 0) << odd.err;
+    EXPECT_EQ(lines_of(odd.out)[0], "Register two?lines?[31m.qvl, normal mode: every entry counts");
+    ASSERT_EQ(qvl({"export", "two\nlines\x1b[31m.qvl", "--to", "ledger", "-o", "a.journal"}).status, 0);
+    Outcome stats = run_shell("hledger -f " + dir.file("a.journal") + " stats");
+    EXPECT_EQ(stats.status, 0) << stats.out;
+    EXPECT_NE(stats.out.find("Transactions             : 8 "), std::string::npos) << stats.out;
+}
+
 TEST_F(QvlProgram, QifAndCsvExportsImportBackToTheSameEntries)
 {
     put("a.qvl", register_bytes(sample_register()));
