@@ -305,8 +305,18 @@ Statement ReadCsvStatement(const std::string& input, const std::string& columns_
             start = comma + 1;
         }
     } else if (!records.empty()) {
-        for (const std::string& cell : records[0].fields)
+        std::vector<bool> named;
+        for (const std::string& cell : records[0].fields) {
             columns.push_back(HeaderColumn(cell));
+            named.push_back(NamedColumn(cell).has_value());
+        }
+        // Where two cells say the same ("Details" beside "Description"), the
+        // one that is the column's own name is taken, else the first.
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (named[i])
+                for (std::size_t j = 0; j < columns.size(); ++j)
+                    if (columns[j] == columns[i] && !named[j])
+                        columns[j] = Column::Skip;
         first = 1;
     }
     auto index_of = [&](Column c) -> std::optional<std::size_t> {
