@@ -69,6 +69,19 @@ TEST(CsvStatement, ColumnsNamedOnTheCommandLine)
                          }));
 }
 
+TEST(CsvStatement, AFirstRowWithAWrongDateIsReportedNotTakenForAHeader)
+{
+    // With the columns named, a header is skipped, but a first row whose date
+    // is only wrong (a day-first date) is an entry that cannot be read.
+    Statement s = ReadCsvStatement("13/01/2026,Day first,-5.00\n01/02/2026,Fine,-1.00\n", "date,description,amount");
+    EXPECT_EQ(s.errors, (std::vector<std::string>{"line 1: \"13/01/2026\" is no date (YYYY-MM-DD or M/D/YYYY)"}));
+    Statement undated = ReadCsvStatement(",No date,-5.00\n01/02/2026,Fine,-1.00\n", "date,description,amount");
+    EXPECT_EQ(undated.errors, (std::vector<std::string>{"line 1: no date"}));
+    Statement headed = ReadCsvStatement("Booked,Text,Sum\n01/02/2026,Fine,-1.00\n", "date,description,amount");
+    EXPECT_TRUE(headed.errors.empty());
+    EXPECT_EQ(headed.entries.size(), 1u);
+}
+
 TEST(CsvStatement, EveryBadRowIsReportedWithItsLine)
 {
     const std::string csv = "Date,Description,Amount\n"
