@@ -115,6 +115,12 @@ bool Session::Open(const std::string& path, RegisterAccess access)
         Error(path + ": is a directory");
         return false;
     }
+    // The reader refuses all but a file once it has it open; opened for
+    // reading alone, a named pipe would not even open until someone writes.
+    if (!S_ISREG(st.st_mode)) {
+        Error(path + ": is not a plain file");
+        return false;
+    }
     notsaved = 0;
     newfile = 0;
     const int before = reported;

@@ -258,6 +258,20 @@ TEST_F(QvlProgram, AReadOnlyRegisterIsReadByEveryCommandThatOnlyReads)
     EXPECT_EQ(test_support::read_bytes(dir.file("a.qvl")), bytes);
 }
 
+TEST_F(QvlProgram, APipeIsNoRegisterAndIsNotWaitedOn)
+{
+    // Opened to be read, a named pipe would wait for a writer that never comes.
+    ASSERT_EQ(mkfifo(dir.file("pipe.qvl").c_str(), 0600), 0);
+    put("ok.csv", "Date,Description,Amount\n2026-04-01,Fine,-1.00\n");
+    for (const std::string command :
+         {"show pipe.qvl", "export pipe.qvl --to csv", "balance pipe.qvl", "chart pipe.qvl -o c.png",
+          "import pipe.qvl --from csv ok.csv"}) {
+        Outcome run = run_shell("cd " + dir.path() + " && timeout 20 " + QVL_PROGRAM + " " + command);
+        EXPECT_EQ(run.status, 1) << command << ": " << run.out;
+        EXPECT_NE(run.out.find("qvl: pipe.qvl: is not a plain file"), std::string::npos) << command << ": " << run.out;
+    }
+}
+
 TEST_F(QvlProgram, ARegisterHeldByTheWindowIsNeitherReadNorWritten)
 {
     // Reading only, qvl still keeps to the sole use the window holds a
