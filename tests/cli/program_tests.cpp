@@ -450,6 +450,39 @@ TEST_F(QvlProgram, ShowOnATerminalGoesThroughThePager)
     EXPECT_NE(broken.out.find("the pager $PAGER could not be started"), std::string::npos) << broken.out;
 }
 
+TEST(QvlCompletion, CompletesCommandsOptionsAndTheirValues)
+{
+    // The completion under bash-completion itself, as an interactive shell
+    // runs it: each line typed, and what Tab offers.
+    test_support::ScratchDir dir;
+    test_support::write_bytes(dir.file("a.qvl"), register_bytes(sample_register()));
+    const struct {
+        std::string typed, offered;
+    } cases[] = {
+        {"qvl ", "show export import check balance chart --help --version"},
+        {"qvl help ", "show export import check balance chart"},
+        {"qvl show a.qvl --", "--help --reconcile --from --to"},
+        {"qvl export a.qvl --to ", "csv qif ledger"},
+        {"qvl export a.qvl --to=l", "ledger"},
+        {"qvl import a.qvl --from=", "csv qif"},
+        {"qvl check ", "a.qvl"},
+    };
+    for (const auto& c : cases) {
+        const std::string script = "source /usr/share/bash-completion/bash_completion; source '" +
+                                   std::string(QVL_SOURCE_DIR) + "/cli/qvl.bash-completion'; cd '" + dir.path() +
+                                   "'; COMP_LINE='" + c.typed + "'; COMP_POINT=${#COMP_LINE}; "
+                                   "_comp_split() { read -ra COMP_WORDS <<<\"$COMP_LINE\"; }; _comp_split; "
+                                   "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=(''); "
+                                   "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
+                                   "_qvl qvl \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD - 1]}\"; "
+                                   "echo \"${COMPREPLY[*]}\"";
+        test_support::write_bytes(dir.file("complete.sh"), script);
+        Outcome run = run_shell("bash " + dir.file("complete.sh"));
+        EXPECT_EQ(run.status, 0) << c.typed << ": " << run.out;
+        EXPECT_EQ(run.out, c.offered + "\n") << c.typed;
+    }
+}
+
 TEST(QvlBinary, LinksNoQtWidgets)
 {
     Outcome needed = run_shell(std::string("readelf -d ") + QVL_PROGRAM);
