@@ -408,6 +408,43 @@ TEST_F(QvlProgram, ChartsAreImagesWithTheNegativeStretchInRed)
     EXPECT_NE(text.find("-$200.00"), std::string::npos); // an amount axis through the low point
 }
 
+TEST_F(QvlProgram, AnSvgChartShowsTheNegativeStretchAsThePngDoes)
+{
+    // As another program draws it (rsvg-convert): red only below zero, blue
+    // only above.
+    put("a.qvl", register_bytes({{1, 0, 1, 1, 26, 100, 0, " ", "In"},
+                                 {0, 0, 2, 1, 26, 300, 0, "", "Out"},
+                                 {1, 0, 3, 1, 26, 500, 0, " ", "Back"}}));
+    put("plus.qvl", register_bytes({{1, 0, 1, 1, 26, 100, 0, " ", "In"}, {1, 0, 3, 1, 26, 500, 0, " ", "More"}}));
+    struct Colours {
+        int reddish = 0, bluish = 0;
+    };
+    auto colours_of = [&](const std::string& svg) {
+        Outcome drawn = run_shell("rsvg-convert -b white -w 1000 -h 500 -o " + dir.file(svg + ".png") + " " +
+                                  dir.file(svg));
+        EXPECT_EQ(drawn.status, 0) << drawn.out;
+        const QImage image(QString::fromStdString(dir.file(svg + ".png")));
+        EXPECT_EQ(image.size(), QSize(1000, 500));
+        Colours found;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > c.blue() + 40 && c.red() > c.green() + 40)
+                    ++found.reddish;
+                else if (c.blue() > c.red() + 40)
+                    ++found.bluish;
+            }
+        return found;
+    };
+    ASSERT_EQ(qvl({"chart", "a.qvl", "-o", "a.svg"}).status, 0);
+    ASSERT_EQ(qvl({"chart", "plus.qvl", "-o", "plus.svg"}).status, 0);
+    const Colours both = colours_of("a.svg"), plus = colours_of("plus.svg");
+    EXPECT_GT(both.reddish, 1000);
+    EXPECT_GT(both.bluish, 1000);
+    EXPECT_EQ(plus.reddish, 0);
+    EXPECT_GT(plus.bluish, 1000);
+}
+
 TEST_F(QvlProgram, ShowToAPipeIsPlainTextWithoutAPager)
 {
     put("a.qvl", register_bytes(sample_register()));
