@@ -406,6 +406,15 @@ TEST_F(QvlProgram, ChartsAreImagesWithTheNegativeStretchInRed)
     EXPECT_NE(text.find("<svg"), std::string::npos);
     EXPECT_NE(text.find("2026-02"), std::string::npos); // a dated axis
     EXPECT_NE(text.find("-$200.00"), std::string::npos); // an amount axis through the low point
+    // The title says the range as it was given.
+    EXPECT_NE(text.find("<title>Balance of a.qvl, from 2026-01-15</title>"), std::string::npos) << text;
+    ASSERT_EQ(qvl({"chart", "a.qvl", "-o", "b.svg", "--to", "2026-02-15"}).status, 0);
+    EXPECT_NE(test_support::read_bytes(dir.file("b.svg")).find("<title>Balance of a.qvl, to 2026-02-15</title>"),
+              std::string::npos);
+    ASSERT_EQ(qvl({"chart", "a.qvl", "-o", "c.svg", "--from", "2026-01-15", "--to", "2026-02-15"}).status, 0);
+    EXPECT_NE(test_support::read_bytes(dir.file("c.svg"))
+                  .find("<title>Balance of a.qvl, 2026-01-15 to 2026-02-15</title>"),
+              std::string::npos);
 }
 
 TEST_F(QvlProgram, AnSvgChartShowsTheNegativeStretchAsThePngDoes)
