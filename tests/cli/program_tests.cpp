@@ -348,6 +348,21 @@ TEST_F(QvlProgram, ErrorsGoToTheErrorOutputWithANonZeroStatus)
     EXPECT_FALSE(test_support::exists(dir.file("out.csv")));
 }
 
+TEST_F(QvlProgram, AResultThatCannotBeWrittenIsAFailure)
+{
+    // A full disk under the standard output: the answer is lost, so the
+    // command must not say it succeeded.
+    put("a.qvl", register_bytes(sample_register()));
+    for (const std::string command :
+         {"balance a.qvl", "balance a.qvl --at 2026-02-01", "check a.qvl", "show a.qvl", "export a.qvl --to qif",
+          "--help", "show --help", "--version"}) {
+        Outcome run = run_shell("cd " + dir.path() + " && { " + QVL_PROGRAM + " " + command + " >/dev/full; }");
+        EXPECT_EQ(run.status, 1) << command << ": " << run.out;
+        EXPECT_NE(run.out.find("No space left on device"), std::string::npos) << command << ": " << run.out;
+        EXPECT_EQ(run.out.find("\nqvl:", 1), std::string::npos) << command << ": said twice: " << run.out;
+    }
+}
+
 TEST_F(QvlProgram, HelpForTheProgramAndEachCommandStatesTheYearRule)
 {
     Outcome help = qvl({"--help"});
