@@ -30,6 +30,10 @@ int RunChart(const Words& words)
     if (!DateOption(options, "chart", "--from", from, status) || !DateOption(options, "chart", "--to", to, status))
         return status;
     const std::string& file = options.positional()[0];
+    if (SameFile(*target, file)) {
+        Error(*target + ": is the register itself; draw the chart into another file");
+        return kExitFailed;
+    }
 
     Session session;
     if (!session.Open(file, RegisterAccess::Read))

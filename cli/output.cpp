@@ -69,6 +69,12 @@ void AppendUtf8(std::string& out, std::string_view cp437)
     }
 }
 
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 std::string ShownName(std::string_view name)
 {
     std::string out(name);

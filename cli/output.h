@@ -57,6 +57,10 @@ private:
     std::string target_, temporary_;
 };
 
+// True when both names lead to one file (so that no output is written over
+// the register it comes from).
+bool SameFile(const std::string& a, const std::string& b);
+
 // Appends code page 437 bytes as UTF-8.
 void AppendUtf8(std::string& out, std::string_view cp437);
 

@@ -310,6 +310,12 @@ TEST_F(QvlProgram, NoCommandChangesAFileItWasNotAskedToChange)
     Outcome onto_itself = qvl({"export", "a.qvl", "--to", "csv", "-o", "./a.qvl"});
     EXPECT_EQ(onto_itself.status, 1);
     EXPECT_NE(onto_itself.err.find("is the register itself"), std::string::npos);
+    // Nor is a chart drawn over its register, whatever the register is named.
+    put("a.png", bytes);
+    Outcome chart_onto_itself = qvl({"chart", "a.png", "-o", "./a.png"});
+    EXPECT_EQ(chart_onto_itself.status, 1);
+    EXPECT_NE(chart_onto_itself.err.find("is the register itself"), std::string::npos) << chart_onto_itself.err;
+    EXPECT_EQ(test_support::read_bytes(dir.file("a.png")), bytes);
 }
 
 TEST_F(QvlProgram, ErrorsGoToTheErrorOutputWithANonZeroStatus)
