@@ -318,6 +318,33 @@ TEST_F(QvlProgram, NoCommandChangesAFileItWasNotAskedToChange)
     EXPECT_EQ(test_support::read_bytes(dir.file("a.png")), bytes);
 }
 
+TEST_F(QvlProgram, AnOutputNamedThroughASymbolicLinkReplacesTheFileNotTheLink)
+{
+    // As the window's Save keeps a register's links: the file they lead to
+    // gets the new text, and the links stay.
+    put("a.qvl", register_bytes(sample_register()));
+    ASSERT_EQ(mkdir(dir.file("books").c_str(), 0755), 0);
+    put("books/checking.csv", "old\n");
+    ASSERT_EQ(symlink("books/checking.csv", dir.file("hop.csv").c_str()), 0);
+    ASSERT_EQ(symlink("hop.csv", dir.file("current.csv").c_str()), 0);
+    Outcome run = qvl({"export", "a.qvl", "--to", "csv", "-o", "current.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.file("current.csv").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(lstat(dir.file("hop.csv").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(test_support::read_bytes(dir.file("books/checking.csv")).rfind("Date,Check,Description", 0), 0u);
+    // A loop of links is refused, and nothing is made.
+    ASSERT_EQ(symlink("loop-b.csv", dir.file("loop-a.csv").c_str()), 0);
+    ASSERT_EQ(symlink("loop-a.csv", dir.file("loop-b.csv").c_str()), 0);
+    Outcome loop = qvl({"export", "a.qvl", "--to", "csv", "-o", "loop-a.csv"});
+    EXPECT_EQ(loop.status, 1);
+    EXPECT_NE(loop.err.find("qvl: loop-a.csv: "), std::string::npos) << loop.err;
+    ASSERT_EQ(lstat(dir.file("loop-a.csv").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
 TEST_F(QvlProgram, ErrorsGoToTheErrorOutputWithANonZeroStatus)
 {
     put("a.qvl", register_bytes(sample_register()));
