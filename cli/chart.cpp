@@ -186,18 +186,18 @@ void Draw(QPainter& painter, const std::vector<ChartPoint>& points, const QStrin
         y_prev = y_of(col.last);
     }
 
-    // The area between the line and zero: blue above, red below.
+    // The area between the line and zero: blue above, red below. Each part is
+    // cut out as a shape of its own, not by clipping, which SVG output drops.
     const double zero = y_of(0);
     QPainterPath area = line;
     area.lineTo(line.currentPosition().x(), zero);
     area.lineTo(line.elementAt(0).x, zero);
     area.closeSubpath();
-    painter.save();
-    painter.setClipRect(QRectF(kLeft, kTop, plot_w + 1, zero - kTop));
-    painter.fillPath(area, QColor(70, 130, 200, 90));
-    painter.setClipRect(QRectF(kLeft, zero, plot_w + 1, kTop + plot_h - zero));
-    painter.fillPath(area, QColor(220, 40, 40, 120));
-    painter.restore();
+    QPainterPath above, below;
+    above.addRect(QRectF(kLeft, kTop, plot_w + 1, zero - kTop));
+    below.addRect(QRectF(kLeft, zero, plot_w + 1, kTop + plot_h - zero));
+    painter.fillPath(area.intersected(above), QColor(70, 130, 200, 90));
+    painter.fillPath(area.intersected(below), QColor(220, 40, 40, 120));
     painter.setPen(QPen(QColor(90, 90, 90), 1));
     painter.drawLine(QPointF(kLeft, zero), QPointF(kLeft + plot_w, zero));
     painter.setPen(QPen(QColor(20, 60, 140), 1.5));

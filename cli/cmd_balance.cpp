@@ -24,7 +24,7 @@ int RunBalance(const Words& words)
         return status;
     const bool cleared = options.Has("--cleared");
     Session session;
-    if (!session.Open(options.positional()[0]))
+    if (!session.Open(options.positional()[0], RegisterAccess::Read))
         return kExitFailed;
     // The window's refresh in the mode asked (reconcile mode counts only
     // cleared entries): the last entry's balance text is the window's.

@@ -1,6 +1,7 @@
 #include "cli/chart.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "cli/session.h"
 #include "register/register.h"
 #include "register/view_access.h"
@@ -29,9 +30,13 @@ int RunChart(const Words& words)
     if (!DateOption(options, "chart", "--from", from, status) || !DateOption(options, "chart", "--to", to, status))
         return status;
     const std::string& file = options.positional()[0];
+    if (SameFile(*target, file)) {
+        Error(*target + ": is the register itself; draw the chart into another file");
+        return kExitFailed;
+    }
 
     Session session;
-    if (!session.Open(file))
+    if (!session.Open(file, RegisterAccess::Read))
         return kExitFailed;
     session.Refresh(false);
 
@@ -90,9 +95,13 @@ int RunChart(const Words& words)
     static char name[] = "qvl";
     static char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
-    std::string title = "Balance of " + file;
-    if (from || to)
-        title += std::string(", ") + (from ? IsoText(*from) : std::string()) + " to " + (to ? IsoText(*to) : std::string());
+    std::string title = "Balance of " + ShownName(file);
+    if (from && to)
+        title += ", " + IsoText(*from) + " to " + IsoText(*to);
+    else if (from)
+        title += ", from " + IsoText(*from);
+    else if (to)
+        title += ", to " + IsoText(*to);
     return DrawBalanceChart(points, title, *target) ? kExitOk : kExitFailed;
 }
 

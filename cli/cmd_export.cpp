@@ -3,19 +3,7 @@
 #include "cli/export_formats.h"
 #include "cli/session.h"
 
-#include <sys/stat.h>
-
 namespace qvl {
-
-namespace {
-
-bool SameFile(const std::string& a, const std::string& b)
-{
-    struct stat sa {}, sb {};
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-} // namespace
 
 int RunExport(const Words& words)
 {
@@ -48,7 +36,7 @@ int RunExport(const Words& words)
     }
 
     Session session;
-    if (!session.Open(file))
+    if (!session.Open(file, RegisterAccess::Read))
         return kExitFailed;
     session.Refresh(false);
     const std::vector<PCNRITEM> entries = Session::Entries();

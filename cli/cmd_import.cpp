@@ -92,7 +92,7 @@ int RunImport(const Words& words)
     Session session;
     struct stat st {};
     const bool exists = lstat(file.c_str(), &st) == 0;
-    if (exists ? !session.Open(file) : !session.Create(file)) {
+    if (exists ? !session.Open(file, RegisterAccess::Edit) : !session.Create(file)) {
         Error("nothing imported; " + file + " is as it was");
         return kExitFailed;
     }

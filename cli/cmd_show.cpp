@@ -22,7 +22,7 @@ int RunShow(const Words& words)
     const std::string& file = options.positional()[0];
     const bool reconcile = options.Has("--reconcile");
     Session session;
-    if (!session.Open(file))
+    if (!session.Open(file, RegisterAccess::Read))
         return kExitFailed;
     session.Refresh(reconcile);
     Output out;

@@ -155,7 +155,7 @@ void WriteQif(Output& out, const std::vector<PCNRITEM>& entries)
 
 void WriteJournal(Output& out, const std::string& file, const std::vector<PCNRITEM>& entries)
 {
-    std::string head = "; The register " + file + ", exported by qvl.\n; Years: ";
+    std::string head = "; The register " + ShownName(file) + ", exported by qvl.\n; Years: ";
     head += kYearRule;
     head += ".\n";
     out.Write(head);

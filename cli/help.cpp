@@ -76,8 +76,9 @@ const std::map<std::string, std::string> texts = {
      "them in order, for example --columns date,description,-,payment,deposit.\n"
      "Names: date, check, description, amount (signed: negative for a\n"
      "payment), payment, deposit (magnitudes in two columns), cleared, and -\n"
-     "for a column to skip. With --columns, a first row without a date is\n"
-     "skipped as the bank's header. Dates: YYYY-MM-DD, M/D/YYYY or M/D/YY.\n"
+     "for a column to skip. With --columns, a first row whose date is a word\n"
+     "without digits is skipped as the bank's header. Dates: YYYY-MM-DD,\n"
+     "M/D/YYYY or M/D/YY.\n"
      "Amounts: -12.07, 1,234.56, $5.00, (12.07).\n"
      "QIF: !Type:Bank (Cash, CCard) with D, T, N, P, M, C and ^ lines.\n\n"},
     {"check",

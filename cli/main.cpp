@@ -3,8 +3,28 @@
 #include "cli/commands.h"
 #include "cli/report.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
+
+namespace {
+
+// A command whose answer could not be written (a full disk under the
+// standard output) did not do its work. A reader that has gone (`| head`) is
+// no failure; a command that failed has said so already.
+int Written(int status)
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    if (errno == EPIPE || status != qvl::kExitOk)
+        return status;
+    qvl::Error(std::string("standard output: ") + std::strerror(errno ? errno : EIO));
+    return qvl::kExitFailed;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,13 +36,13 @@ int main(int argc, char** argv)
     words.erase(words.begin());
     if (command == "--help" || command == "-h" || command == "help") {
         if (!words.empty() && words[0] != "--help")
-            return PrintHelp(words[0]) ? kExitOk : UsageError("", "no command \"" + words[0] + "\"");
+            return PrintHelp(words[0]) ? Written(kExitOk) : UsageError("", "no command \"" + words[0] + "\"");
         PrintHelp("");
-        return kExitOk;
+        return Written(kExitOk);
     }
     if (command == "--version") {
         std::printf("qvl 1.0\n");
-        return kExitOk;
+        return Written(kExitOk);
     }
     static const std::map<std::string, int (*)(const Words&)> commands = {
         {"show", RunShow},   {"export", RunExport},   {"import", RunImport},
@@ -31,5 +51,8 @@ int main(int argc, char** argv)
     auto it = commands.find(command);
     if (it == commands.end())
         return UsageError("", "no command \"" + command + "\"");
-    return it->second(words);
+    const int status = it->second(words);
+    // import's last line only tells what was saved: the register has its new
+    // entries, and a status of failure would ask for them a second time.
+    return command == "import" ? status : Written(status);
 }

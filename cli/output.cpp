@@ -3,12 +3,15 @@
 #include "cli/report.h"
 #include "platform/common/cp437.h"
 
+#include <pm/pm.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +72,21 @@ void AppendUtf8(std::string& out, std::string_view cp437)
     }
 }
 
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::string ShownName(std::string_view name)
+{
+    std::string out(name);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    return out;
+}
+
 Output::~Output()
 {
     if (stream_ && stream_ != stdout) {
@@ -122,9 +140,19 @@ bool Output::ToFile(const std::string& path)
         }
         return true;
     }
-    target_ = path;
-    const std::size_t slash = path.rfind('/');
-    std::string pattern = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".qvl-XXXXXX";
+    // Symbolic links are followed to the file they lead to, which is replaced
+    // there; the links stay, as the window's Save keeps a register's links.
+    char resolved[PATH_MAX];
+    if (const APIRET rc = DosQueryPathInfo(path.c_str(), FIL_QUERYFULLNAME, resolved, sizeof resolved)) {
+        const bool loop = rc == ERROR_PATH_NOT_FOUND;
+        const bool long_name = rc == ERROR_FILENAME_EXCED_RANGE || rc == ERROR_BUFFER_OVERFLOW;
+        Error(path + ": " +
+              (loop ? std::strerror(ELOOP) : long_name ? std::strerror(ENAMETOOLONG) : "cannot be followed"));
+        return false;
+    }
+    target_ = resolved;
+    const std::size_t slash = target_.rfind('/');
+    std::string pattern = target_.substr(0, slash + 1) + ".qvl-XXXXXX";
     const int fd = mkstemp(pattern.data());
     if (fd < 0) {
         Error(path + ": " + std::strerror(errno));
@@ -132,7 +160,7 @@ bool Output::ToFile(const std::string& path)
     }
     temporary_ = pattern;
     // The new file gets the old one's permissions, or the usual ones.
-    if (stat(path.c_str(), &st) == 0)
+    if (stat(target_.c_str(), &st) == 0)
         fchmod(fd, st.st_mode & 07777);
     else {
         const mode_t mask = umask(0);

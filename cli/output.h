@@ -57,7 +57,16 @@ private:
     std::string target_, temporary_;
 };
 
+// True when both names lead to one file (so that no output is written over
+// the register it comes from).
+bool SameFile(const std::string& a, const std::string& b);
+
 // Appends code page 437 bytes as UTF-8.
 void AppendUtf8(std::string& out, std::string_view cp437);
+
+// A file name for a line of text: its bytes as given (the desktop's names are
+// UTF-8, no register text), control codes as '?', so that no name breaks its
+// line or drives the terminal.
+std::string ShownName(std::string_view name);
 
 } // namespace qvl

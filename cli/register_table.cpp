@@ -125,12 +125,15 @@ void WriteRegisterTable(Output& out, const std::string& file, bool reconcile, co
             widths[c] = std::max(widths[c], length);
         }
 
-    std::string line = "Register " + file + ", " +
+    // The title is no register text: the file's name goes out as it is.
+    std::string line = "Register " + ShownName(file) + ", " +
                        (reconcile ? "reconcile mode: only cleared entries count" : "normal mode: every entry counts");
     if (range.from || range.to)
         line += std::string(", entries ") + (range.from ? "from " + IsoText(*range.from) : std::string()) +
                 (range.from && range.to ? " " : "") + (range.to ? "to " + IsoText(*range.to) : std::string());
-    PutLine(out, line);
+    out.text() += line;
+    line.clear();
+    EndLine(out);
 
     const char* gap = "  ";
     for (std::size_t l = 0; l < title_lines; ++l) {

@@ -109,7 +109,7 @@ bool Session::SetName(const std::string& path)
     return true;
 }
 
-bool Session::Open(const std::string& path)
+bool Session::Open(const std::string& path, RegisterAccess access)
 {
     if (!ready_ || !SetName(path))
         return false;
@@ -122,12 +122,18 @@ bool Session::Open(const std::string& path)
         Error(path + ": is a directory");
         return false;
     }
+    // The reader refuses all but a file once it has it open; opened for
+    // reading alone, a named pipe would not even open until someone writes.
+    if (!S_ISREG(st.st_mode)) {
+        Error(path + ": is not a plain file");
+        return false;
+    }
     notsaved = 0;
     newfile = 0;
     const int before = reported;
     SetContext(path);
-    Open2();
-    if (newfile != 0 && access(path.c_str(), W_OK) != 0)
+    Open2(access);
+    if (newfile != 0 && access == RegisterAccess::Edit && ::access(path.c_str(), W_OK) != 0)
         Error("the register is opened, as in the window, for reading and writing, and this file cannot be "
               "written");
     SetContext("");

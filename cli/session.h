@@ -4,6 +4,7 @@
 // a box reported on the error output instead.
 #pragma once
 
+#include "files/register_file.h"
 #include "register/cnritem.h"
 
 #include <pm/pm.h>
@@ -23,10 +24,12 @@ public:
     // False when the core could not be started (reported).
     bool ready() const { return ready_; }
 
-    // Reads the register file as the window's Open does (Open2). False, with the
-    // cause reported, when the file cannot be read whole: then the register must
-    // not be trusted, let alone saved.
-    bool Open(const std::string& path);
+    // Reads the register file as the window's Open does (Open2): with Edit, for
+    // reading and writing and held for sole use, as a register to be saved;
+    // with Read, for reading alone. False, with the cause reported, when the
+    // file cannot be read whole: then the register must not be trusted, let
+    // alone saved.
+    bool Open(const std::string& path, RegisterAccess access = RegisterAccess::Read);
 
     // Starts a register that has no file yet, to be saved as path. The file is
     // made now, empty, and held, so that one another program makes meanwhile

@@ -305,8 +305,18 @@ Statement ReadCsvStatement(const std::string& input, const std::string& columns_
             start = comma + 1;
         }
     } else if (!records.empty()) {
-        for (const std::string& cell : records[0].fields)
+        std::vector<bool> named;
+        for (const std::string& cell : records[0].fields) {
             columns.push_back(HeaderColumn(cell));
+            named.push_back(NamedColumn(cell).has_value());
+        }
+        // Where two cells say the same ("Details" beside "Description"), the
+        // one that is the column's own name is taken, else the first.
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (named[i])
+                for (std::size_t j = 0; j < columns.size(); ++j)
+                    if (columns[j] == columns[i] && !named[j])
+                        columns[j] = Column::Skip;
         first = 1;
     }
     auto index_of = [&](Column c) -> std::optional<std::size_t> {
@@ -327,10 +337,14 @@ Statement ReadCsvStatement(const std::string& input, const std::string& columns_
                              "; name the columns with --columns (" + kColumnNames + ")");
         return out;
     }
-    // With the columns named on the command line, a first row whose date is
-    // no date is the bank's header.
-    if (!columns_spec.empty() && records[0].fields.size() > *date && !ParseStatementDate(records[0].fields[*date]))
-        first = 1;
+    // With the columns named on the command line, a first row whose date cell
+    // is a word ("Date", "Booked") is the bank's header; one with digits, or
+    // none at all, is an entry, read or reported as every other.
+    if (!columns_spec.empty() && records[0].fields.size() > *date) {
+        const std::string head = Trim(records[0].fields[*date]);
+        if (!head.empty() && std::none_of(head.begin(), head.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            first = 1;
+    }
     for (std::size_t r = first; r < records.size(); ++r) {
         const CsvRecord& record = records[r];
         if (std::all_of(record.fields.begin(), record.fields.end(), [](const std::string& f) { return Trim(f).empty(); }))

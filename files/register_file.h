@@ -20,7 +20,13 @@ void Save();
 // short; the entries read whole are kept, but then as an unnamed register (Save
 // asks for a name), and the user is told so. A file read whole is held for sole
 // use until the register is emptied or another file is opened.
-void Open2();
+//
+// A reader that never writes (the command-line show, export, balance and chart)
+// asks for RegisterAccess::Read: the file is opened for reading alone, so that
+// a register nobody may write is read too; it is shared with other readers
+// (a sole-use holder still keeps it out) and let go of once read.
+enum class RegisterAccess { Edit, Read };
+void Open2(RegisterAccess access = RegisterAccess::Edit);
 
 // Whether the last Open2 replaced the register view's entries, wholly or in part.
 extern BOOL fEntriesReplaced;

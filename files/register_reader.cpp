@@ -1,8 +1,9 @@
 // Open2: the header, then record after record into the register view. A read
 // that fails or comes short ends the reading after its message: no entry is
 // made from bytes that were not read, and the count is never trusted further
-// than the file goes (nothing is sized by it). A register read whole keeps its
-// file held for sole use (files/held_file.h); one read in part loses its name.
+// than the file goes (nothing is sized by it). A register read whole to be
+// edited keeps its file held for sole use (files/held_file.h); one read in part
+// loses its name.
 #include "app/pmapp.h"
 #include "files/document.h"
 #include "files/held_file.h"
@@ -84,7 +85,7 @@ bool ReadEntry(FieldReader& in) {
 
 BOOL fEntriesReplaced = FALSE;
 
-void Open2() {
+void Open2(RegisterAccess access) {
     fEntriesReplaced = FALSE;
     // Whatever comes of it, the register is no longer the one of the file held
     // until now.
@@ -96,8 +97,10 @@ void Open2() {
     }
     HFILE hf = NULLHANDLE;
     ULONG action = 0;
+    const ULONG mode = access == RegisterAccess::Read ? OPEN_ACCESS_READONLY | OPEN_SHARE_DENYWRITE
+                                                      : OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE;
     if (APIRET rc = DosOpen(FileName, &hf, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                            OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE, nullptr)) {
+                            mode, nullptr)) {
         ShowOpenError(FileName, rc);
         FallBackToDefaultName();
         return;
@@ -154,6 +157,11 @@ void Open2() {
         FallBackToDefaultName();
         PMApp::DisplayMessage("Only %lu entries could be read.\nSave will ask for a file name.",
                               static_cast<unsigned long>(read));
+        return;
+    }
+    if (access == RegisterAccess::Read) {
+        if (DosClose(hf) != NO_ERROR)
+            PMApp::DisplayMessage("Error closing file");
         return;
     }
     // The file stays held, through a second handle, as long as it is the

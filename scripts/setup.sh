@@ -11,8 +11,9 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libqt6gui6
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
-    # qvl: Qt SVG for its charts; hledger and ledger read its journals in the tests
-    qt6-svg-dev hledger ledger
+    # qvl: Qt SVG for its charts; hledger and ledger read its journals in the tests,
+    # bash-completion runs its completion there
+    qt6-svg-dev hledger ledger bash-completion
     # Helvetica-metric fonts for "8.Helv"
     fontconfig fonts-urw-base35 fonts-liberation2
     # the virtual display for scripts/run.sh when no display is there

@@ -125,6 +125,26 @@ TEST_F(QvlProgram, ControlCodesInAFileDriveNeitherTheTerminalNorTheFormats)
     EXPECT_NE(test_support::read_bytes(dir.file("a.qif")).find("PTwo lines\n"), std::string::npos);
 }
 
+TEST_F(QvlProgram, FileNamesAreShownAsTheDesktopWritesThem)
+{
+    // A name is UTF-8, not a register text of code page 437; a name with a
+    // line break or an escape stays on its line and drives no terminal.
+    const std::string bytes = register_bytes(sample_register());
+    put("Caf\xC3\xA9.qvl", bytes);
+    Outcome show = qvl({"show", "Caf\xC3\xA9.qvl"});
+    ASSERT_EQ(show.status, 0) << show.err;
+    EXPECT_EQ(lines_of(show.out)[0], "Register Caf\xC3\xA9.qvl, normal mode: every entry counts");
+
+    put("two\nlines\x1b[31m.qvl", bytes);
+    Outcome odd = qvl({"show", "two\nlines\x1b[31m.qvl"});
+    ASSERT_EQ(odd.status, 0) << odd.err;
+    EXPECT_EQ(lines_of(odd.out)[0], "Register two?lines?[31m.qvl, normal mode: every entry counts");
+    ASSERT_EQ(qvl({"export", "two\nlines\x1b[31m.qvl", "--to", "ledger", "-o", "a.journal"}).status, 0);
+    Outcome stats = run_shell("hledger -f " + dir.file("a.journal") + " stats");
+    EXPECT_EQ(stats.status, 0) << stats.out;
+    EXPECT_NE(stats.out.find("Transactions             : 8 "), std::string::npos) << stats.out;
+}
+
 TEST_F(QvlProgram, QifAndCsvExportsImportBackToTheSameEntries)
 {
     put("a.qvl", register_bytes(sample_register()));
@@ -213,19 +233,60 @@ TEST_F(QvlProgram, ImportLeavesADamagedOrLockedRegisterAlone)
     EXPECT_EQ(test_support::read_bytes(dir.file("held.qvl")), bytes);
 }
 
-TEST_F(QvlProgram, AReadOnlyRegisterIsReadAsTheWindowReadsIt)
+TEST_F(QvlProgram, AReadOnlyRegisterIsReadByEveryCommandThatOnlyReads)
 {
-    // The window's reader asks for read and write access; qvl says why it
-    // cannot read a file that is read-only, and check still reads it.
-    put("a.qvl", register_bytes(sample_register()));
-    chmod(dir.path().c_str(), 0755);
+    // Only import writes, so only import asks for write access; the others
+    // read a register that nobody may write, and leave it as it is.
+    const std::string bytes = register_bytes(sample_register());
+    put("a.qvl", bytes);
+    put("ok.csv", "Date,Description,Amount\n2026-04-01,Fine,-1.00\n");
+    chmod(dir.path().c_str(), 0777);
     chmod(dir.file("a.qvl").c_str(), 0444);
-    Outcome show = run_qvl({"show", "a.qvl"}, dir.path(), "", {}, true);
-    EXPECT_EQ(show.status, 1);
-    EXPECT_NE(show.err.find("qvl: a.qvl: Error in opening file\n"), std::string::npos) << show.err;
-    EXPECT_NE(show.err.find("this file cannot be written"), std::string::npos) << show.err;
-    Outcome check = run_qvl({"check", "a.qvl"}, dir.path(), "", {}, true);
-    EXPECT_EQ(check.status, 0) << check.err;
+    const std::vector<std::vector<std::string>> readers = {
+        {"show", "a.qvl"},        {"show", "a.qvl", "--reconcile"}, {"export", "a.qvl", "--to", "ledger"},
+        {"balance", "a.qvl"},     {"check", "a.qvl"},               {"chart", "a.qvl", "-o", "c.png"},
+    };
+    for (const auto& command : readers) {
+        Outcome run = run_qvl(command, dir.path(), "", {}, true);
+        EXPECT_EQ(run.status, 0) << command[0] << ": " << run.err;
+    }
+    EXPECT_NE(run_qvl({"show", "a.qvl"}, dir.path(), "", {}, true).out.find("$98,584.51"), std::string::npos);
+    Outcome import = run_qvl({"import", "a.qvl", "--from", "csv", "ok.csv"}, dir.path(), "", {}, true);
+    EXPECT_EQ(import.status, 1);
+    EXPECT_NE(import.err.find("qvl: a.qvl: Error in opening file\n"), std::string::npos) << import.err;
+    EXPECT_NE(import.err.find("this file cannot be written"), std::string::npos) << import.err;
+    EXPECT_EQ(test_support::read_bytes(dir.file("a.qvl")), bytes);
+}
+
+TEST_F(QvlProgram, APipeIsNoRegisterAndIsNotWaitedOn)
+{
+    // Opened to be read, a named pipe would wait for a writer that never comes.
+    ASSERT_EQ(mkfifo(dir.file("pipe.qvl").c_str(), 0600), 0);
+    put("ok.csv", "Date,Description,Amount\n2026-04-01,Fine,-1.00\n");
+    for (const std::string command :
+         {"show pipe.qvl", "export pipe.qvl --to csv", "balance pipe.qvl", "chart pipe.qvl -o c.png",
+          "import pipe.qvl --from csv ok.csv"}) {
+        Outcome run = run_shell("cd " + dir.path() + " && timeout 20 " + QVL_PROGRAM + " " + command);
+        EXPECT_EQ(run.status, 1) << command << ": " << run.out;
+        EXPECT_NE(run.out.find("qvl: pipe.qvl: is not a plain file"), std::string::npos) << command << ": " << run.out;
+    }
+}
+
+TEST_F(QvlProgram, ARegisterHeldByTheWindowIsNeitherReadNorWritten)
+{
+    // Reading only, qvl still keeps to the sole use the window holds a
+    // register in.
+    const std::string bytes = register_bytes(sample_register());
+    put("a.qvl", bytes);
+    test_support::LockHolder window(dir.file("a.qvl"));
+    ASSERT_TRUE(window.held());
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"show", "a.qvl"}, {"export", "a.qvl", "--to", "csv"}, {"balance", "a.qvl"}}) {
+        Outcome run = qvl(command);
+        EXPECT_EQ(run.status, 1) << command[0];
+        EXPECT_NE(run.err.find("qvl: a.qvl: Error in opening file It is in use by"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(test_support::read_bytes(dir.file("a.qvl")), bytes);
 }
 
 TEST_F(QvlProgram, NoCommandChangesAFileItWasNotAskedToChange)
@@ -249,6 +310,39 @@ TEST_F(QvlProgram, NoCommandChangesAFileItWasNotAskedToChange)
     Outcome onto_itself = qvl({"export", "a.qvl", "--to", "csv", "-o", "./a.qvl"});
     EXPECT_EQ(onto_itself.status, 1);
     EXPECT_NE(onto_itself.err.find("is the register itself"), std::string::npos);
+    // Nor is a chart drawn over its register, whatever the register is named.
+    put("a.png", bytes);
+    Outcome chart_onto_itself = qvl({"chart", "a.png", "-o", "./a.png"});
+    EXPECT_EQ(chart_onto_itself.status, 1);
+    EXPECT_NE(chart_onto_itself.err.find("is the register itself"), std::string::npos) << chart_onto_itself.err;
+    EXPECT_EQ(test_support::read_bytes(dir.file("a.png")), bytes);
+}
+
+TEST_F(QvlProgram, AnOutputNamedThroughASymbolicLinkReplacesTheFileNotTheLink)
+{
+    // As the window's Save keeps a register's links: the file they lead to
+    // gets the new text, and the links stay.
+    put("a.qvl", register_bytes(sample_register()));
+    ASSERT_EQ(mkdir(dir.file("books").c_str(), 0755), 0);
+    put("books/checking.csv", "old\n");
+    ASSERT_EQ(symlink("books/checking.csv", dir.file("hop.csv").c_str()), 0);
+    ASSERT_EQ(symlink("hop.csv", dir.file("current.csv").c_str()), 0);
+    Outcome run = qvl({"export", "a.qvl", "--to", "csv", "-o", "current.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.file("current.csv").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(lstat(dir.file("hop.csv").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(test_support::read_bytes(dir.file("books/checking.csv")).rfind("Date,Check,Description", 0), 0u);
+    // A loop of links is refused, and nothing is made.
+    ASSERT_EQ(symlink("loop-b.csv", dir.file("loop-a.csv").c_str()), 0);
+    ASSERT_EQ(symlink("loop-a.csv", dir.file("loop-b.csv").c_str()), 0);
+    Outcome loop = qvl({"export", "a.qvl", "--to", "csv", "-o", "loop-a.csv"});
+    EXPECT_EQ(loop.status, 1);
+    EXPECT_NE(loop.err.find("qvl: loop-a.csv: "), std::string::npos) << loop.err;
+    ASSERT_EQ(lstat(dir.file("loop-a.csv").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST_F(QvlProgram, ErrorsGoToTheErrorOutputWithANonZeroStatus)
@@ -285,6 +379,21 @@ TEST_F(QvlProgram, ErrorsGoToTheErrorOutputWithANonZeroStatus)
         EXPECT_EQ(run.out, "");
     }
     EXPECT_FALSE(test_support::exists(dir.file("out.csv")));
+}
+
+TEST_F(QvlProgram, AResultThatCannotBeWrittenIsAFailure)
+{
+    // A full disk under the standard output: the answer is lost, so the
+    // command must not say it succeeded.
+    put("a.qvl", register_bytes(sample_register()));
+    for (const std::string command :
+         {"balance a.qvl", "balance a.qvl --at 2026-02-01", "check a.qvl", "show a.qvl", "export a.qvl --to qif",
+          "--help", "show --help", "--version"}) {
+        Outcome run = run_shell("cd " + dir.path() + " && { " + QVL_PROGRAM + " " + command + " >/dev/full; }");
+        EXPECT_EQ(run.status, 1) << command << ": " << run.out;
+        EXPECT_NE(run.out.find("No space left on device"), std::string::npos) << command << ": " << run.out;
+        EXPECT_EQ(run.out.find("\nqvl:", 1), std::string::npos) << command << ": said twice: " << run.out;
+    }
 }
 
 TEST_F(QvlProgram, HelpForTheProgramAndEachCommandStatesTheYearRule)
@@ -345,6 +454,52 @@ TEST_F(QvlProgram, ChartsAreImagesWithTheNegativeStretchInRed)
     EXPECT_NE(text.find("<svg"), std::string::npos);
     EXPECT_NE(text.find("2026-02"), std::string::npos); // a dated axis
     EXPECT_NE(text.find("-$200.00"), std::string::npos); // an amount axis through the low point
+    // The title says the range as it was given.
+    EXPECT_NE(text.find("<title>Balance of a.qvl, from 2026-01-15</title>"), std::string::npos) << text;
+    ASSERT_EQ(qvl({"chart", "a.qvl", "-o", "b.svg", "--to", "2026-02-15"}).status, 0);
+    EXPECT_NE(test_support::read_bytes(dir.file("b.svg")).find("<title>Balance of a.qvl, to 2026-02-15</title>"),
+              std::string::npos);
+    ASSERT_EQ(qvl({"chart", "a.qvl", "-o", "c.svg", "--from", "2026-01-15", "--to", "2026-02-15"}).status, 0);
+    EXPECT_NE(test_support::read_bytes(dir.file("c.svg"))
+                  .find("<title>Balance of a.qvl, 2026-01-15 to 2026-02-15</title>"),
+              std::string::npos);
+}
+
+TEST_F(QvlProgram, AnSvgChartShowsTheNegativeStretchAsThePngDoes)
+{
+    // As another program draws it (rsvg-convert): red only below zero, blue
+    // only above.
+    put("a.qvl", register_bytes({{1, 0, 1, 1, 26, 100, 0, " ", "In"},
+                                 {0, 0, 2, 1, 26, 300, 0, "", "Out"},
+                                 {1, 0, 3, 1, 26, 500, 0, " ", "Back"}}));
+    put("plus.qvl", register_bytes({{1, 0, 1, 1, 26, 100, 0, " ", "In"}, {1, 0, 3, 1, 26, 500, 0, " ", "More"}}));
+    struct Colours {
+        int reddish = 0, bluish = 0;
+    };
+    auto colours_of = [&](const std::string& svg) {
+        Outcome drawn = run_shell("rsvg-convert -b white -w 1000 -h 500 -o " + dir.file(svg + ".png") + " " +
+                                  dir.file(svg));
+        EXPECT_EQ(drawn.status, 0) << drawn.out;
+        const QImage image(QString::fromStdString(dir.file(svg + ".png")));
+        EXPECT_EQ(image.size(), QSize(1000, 500));
+        Colours found;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > c.blue() + 40 && c.red() > c.green() + 40)
+                    ++found.reddish;
+                else if (c.blue() > c.red() + 40)
+                    ++found.bluish;
+            }
+        return found;
+    };
+    ASSERT_EQ(qvl({"chart", "a.qvl", "-o", "a.svg"}).status, 0);
+    ASSERT_EQ(qvl({"chart", "plus.qvl", "-o", "plus.svg"}).status, 0);
+    const Colours both = colours_of("a.svg"), plus = colours_of("plus.svg");
+    EXPECT_GT(both.reddish, 1000);
+    EXPECT_GT(both.bluish, 1000);
+    EXPECT_EQ(plus.reddish, 0);
+    EXPECT_GT(plus.bluish, 1000);
 }
 
 TEST_F(QvlProgram, ShowToAPipeIsPlainTextWithoutAPager)
@@ -387,6 +542,39 @@ TEST_F(QvlProgram, ShowOnATerminalGoesThroughThePager)
                                std::string(QVL_PROGRAM) + " show a.qvl' /dev/null");
     EXPECT_NE(broken.status, 0);
     EXPECT_NE(broken.out.find("the pager $PAGER could not be started"), std::string::npos) << broken.out;
+}
+
+TEST(QvlCompletion, CompletesCommandsOptionsAndTheirValues)
+{
+    // The completion under bash-completion itself, as an interactive shell
+    // runs it: each line typed, and what Tab offers.
+    test_support::ScratchDir dir;
+    test_support::write_bytes(dir.file("a.qvl"), register_bytes(sample_register()));
+    const struct {
+        std::string typed, offered;
+    } cases[] = {
+        {"qvl ", "show export import check balance chart --help --version"},
+        {"qvl help ", "show export import check balance chart"},
+        {"qvl show a.qvl --", "--help --reconcile --from --to"},
+        {"qvl export a.qvl --to ", "csv qif ledger"},
+        {"qvl export a.qvl --to=l", "ledger"},
+        {"qvl import a.qvl --from=", "csv qif"},
+        {"qvl check ", "a.qvl"},
+    };
+    for (const auto& c : cases) {
+        const std::string script = "source /usr/share/bash-completion/bash_completion; source '" +
+                                   std::string(QVL_SOURCE_DIR) + "/cli/qvl.bash-completion'; cd '" + dir.path() +
+                                   "'; COMP_LINE='" + c.typed + "'; COMP_POINT=${#COMP_LINE}; "
+                                   "_comp_split() { read -ra COMP_WORDS <<<\"$COMP_LINE\"; }; _comp_split; "
+                                   "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=(''); "
+                                   "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
+                                   "_qvl qvl \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD - 1]}\"; "
+                                   "echo \"${COMPREPLY[*]}\"";
+        test_support::write_bytes(dir.file("complete.sh"), script);
+        Outcome run = run_shell("bash " + dir.file("complete.sh"));
+        EXPECT_EQ(run.status, 0) << c.typed << ": " << run.out;
+        EXPECT_EQ(run.out, c.offered + "\n") << c.typed;
+    }
 }
 
 TEST(QvlBinary, LinksNoQtWidgets)

@@ -38,6 +38,23 @@ TEST(CsvStatement, ABanksColumnOrderIsFoundFromItsHeader)
                          }));
 }
 
+TEST(CsvStatement, AColumnNamedForWhatItHoldsBeatsOneThatOnlyResemblesIt)
+{
+    // A checking account's export whose first column, "Details", says only
+    // DEBIT or CREDIT; the description is the column named so.
+    const std::string csv = "Details,Posting Date,Description,Amount,Type,Balance,Check or Slip #,\n"
+                            "DEBIT,03/15/2026,\"AMAZON MKTPLACE PMTS\",-23.45,DEBIT_CARD,976.55,,\n"
+                            "CHECK,03/16/2026,\"CHECK 1042\",-150.00,CHECK_PAID,826.55,1042,\n"
+                            "CREDIT,03/17/2026,\"PAYROLL ACME\",1234.56,ACH_CREDIT,2061.11,,\n";
+    Statement s = ReadCsvStatement(csv, "");
+    ASSERT_TRUE(s.errors.empty()) << s.errors[0];
+    EXPECT_EQ(s.entries, (std::vector<StatementEntry>{
+                             entry(false, false, 3, 15, 26, 23, 45, "", "AMAZON MKTPLACE PMTS"),
+                             entry(false, false, 3, 16, 26, 150, 0, "1042", "CHECK 1042"),
+                             entry(true, false, 3, 17, 26, 1234, 56, "", "PAYROLL ACME"),
+                         }));
+}
+
 TEST(CsvStatement, ColumnsNamedOnTheCommandLine)
 {
     // No header the program knows; a skipped column; signed amounts; cleared.
@@ -50,6 +67,19 @@ TEST(CsvStatement, ColumnsNamedOnTheCommandLine)
                              entry(true, true, 1, 31, 26, 0, 42, "", "Interest"),
                              entry(false, false, 2, 1, 26, 3, 50, "", "Coffee"),
                          }));
+}
+
+TEST(CsvStatement, AFirstRowWithAWrongDateIsReportedNotTakenForAHeader)
+{
+    // With the columns named, a header is skipped, but a first row whose date
+    // is only wrong (a day-first date) is an entry that cannot be read.
+    Statement s = ReadCsvStatement("13/01/2026,Day first,-5.00\n01/02/2026,Fine,-1.00\n", "date,description,amount");
+    EXPECT_EQ(s.errors, (std::vector<std::string>{"line 1: \"13/01/2026\" is no date (YYYY-MM-DD or M/D/YYYY)"}));
+    Statement undated = ReadCsvStatement(",No date,-5.00\n01/02/2026,Fine,-1.00\n", "date,description,amount");
+    EXPECT_EQ(undated.errors, (std::vector<std::string>{"line 1: no date"}));
+    Statement headed = ReadCsvStatement("Booked,Text,Sum\n01/02/2026,Fine,-1.00\n", "date,description,amount");
+    EXPECT_TRUE(headed.errors.empty());
+    EXPECT_EQ(headed.entries.size(), 1u);
 }
 
 TEST(CsvStatement, EveryBadRowIsReportedWithItsLine)
