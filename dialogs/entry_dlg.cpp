@@ -60,7 +60,8 @@ void ReadFields(HWND hwnd)
     struct Field {
         ULONG id;
         ULONG* global;
-    } const fields[] = {{IDC_MONTH, &Month}, {IDC_DAY, &Day}, {IDC_YEAR, &Year}, {IDC_DOLLARS, &Amt}, {IDC_CENTS, &Amt_cnts}};
+    } const fields[] = {
+        {IDC_MONTH, &Month}, {IDC_DAY, &Day}, {IDC_YEAR, &Year}, {IDC_DOLLARS, &Amt}, {IDC_CENTS, &Amt_cnts}};
     for (const Field& f : fields) {
         WinSendDlgItemMsg(hwnd, f.id, SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
         *f.global = static_cast<ULONG>(value);

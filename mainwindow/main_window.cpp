@@ -48,7 +48,8 @@ MainWindow::MainWindow()
         Register();
     CallBack::winThis = this;
     ULONG flCreate = FCF_STANDARD;
-    hwndFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &flCreate, szClassName, "", 0, NULLHANDLE, ID_MAINWINDOW, &hwndClient);
+    hwndFrame =
+        WinCreateStdWindow(HWND_DESKTOP, 0, &flCreate, szClassName, "", 0, NULLHANDLE, ID_MAINWINDOW, &hwndClient);
     if (!hwndFrame) {
         PMApp::DisplayMessage("Could Not Create Main Window");
         std::exit(1);
