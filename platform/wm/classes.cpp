@@ -12,7 +12,7 @@ BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyl
         return FALSE;
     }
     if (!initialized() || hab != manager().hab || !pszClassName || !*pszClassName) {
-        set_last_error(1);
+        set_last_error(PMERR_INVALID_PARAMETERS);
         return FALSE;
     }
     WindowClass& c = manager().classes[pszClassName];

@@ -409,7 +409,7 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
 {
     const pm::res::DialogTemplate* t = hmod ? nullptr : pm::res::program_resources().dialog(idDlg);
     if (!t) {
-        set_last_error(5);
+        set_last_error(PMERR_RESOURCE_NOT_FOUND);
         return 0;
     }
     return create_dialog(*t, hwndParent ? hwndParent : HWND_DESKTOP, hwndOwner, pfnDlgProc, pCreateParams);

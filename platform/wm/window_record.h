@@ -87,7 +87,7 @@ void free_window_record(HWND hwnd);
 std::vector<HWND> all_windows();
 void clear_window_records(); // at WinTerminate
 
-// Sets the last error of the anchor block and returns the given value.
+// Records a PMERR_* code as the anchor block's last error, for WinGetLastError.
 void set_last_error(ERRORID error);
 
 } // namespace pm::wm
