@@ -44,11 +44,6 @@ Backend* backend()
     return the_manager.backend;
 }
 
-void set_backend(Backend* b)
-{
-    the_manager.backend = b;
-}
-
 void set_backend_factory(BackendFactory f)
 {
     factory = f;
@@ -152,7 +147,6 @@ HAB WinInitialize(ULONG)
         if (!m.backend)
             return 0;
     }
-    m.owns_backend = true;
     m.hab = 1;
     m.hmq = 0;
     m.queue.clear();
@@ -190,8 +184,7 @@ BOOL WinTerminate(HAB hab)
     m.queue.clear();
     m.quit_pending = false;
     m.focus = m.active = 0;
-    if (m.owns_backend)
-        delete m.backend;
+    delete m.backend;
     m.backend = nullptr;
     m.hab = 0;
     m.hmq = 0;

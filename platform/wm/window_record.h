@@ -79,8 +79,9 @@ struct WindowRecord {
     bool has_style(ULONG bits) const { return (style & bits) == bits; }
 };
 
-// Handles: 32-bit values made of a slot index and a generation. A handle is never
-// reused while the program runs, so a stale handle is always rejected.
+// Handles: 32-bit values handed out by a counter that only counts up (it survives
+// WinTerminate). A handle is never reused while the program runs, so a stale
+// handle is always rejected.
 WindowRecord* find_window(HWND hwnd); // null for stale or unknown handles
 WindowRecord& new_window_record();
 void free_window_record(HWND hwnd);
