@@ -22,9 +22,6 @@ struct Manager {
     HWND active = 0;
     std::map<std::string, WindowClass> classes;
     Backend* backend = nullptr; // made by WinInitialize, deleted by WinTerminate
-    bool fail_next_dialog = false; // injected by tests
-    bool fail_next_register = false;
-    bool fail_next_std_window = false;
     bool user_placement = false; // the backend is reporting where the user put a window
 };
 
