@@ -3,6 +3,7 @@
 
 #include "dialogs/help.h"
 #include "dialogs/product_dlg.h"
+#include "resources/quorvell_ids.h"
 
 #include <cstdlib>
 
@@ -35,7 +36,7 @@ BOOL PMApp::Initialize()
         WinTerminate(hab);
         return FALSE;
     }
-    ProductDlg productDialog(HWND_DESKTOP, HWND_DESKTOP, NULLHANDLE, 3, nullptr);
+    ProductDlg productDialog(HWND_DESKTOP, HWND_DESKTOP, NULLHANDLE, IDD_PRODUCT, nullptr);
     if (!productDialog.Run()) {
         DosBeep(60, 100);
         WinTerminate(hab);

@@ -12,6 +12,7 @@
 #include "mainwindow/main_window.h"
 #include "register/register.h"
 #include "register/view_access.h"
+#include "resources/quorvell_ids.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,7 +55,7 @@ Session::Session()
     }
     PMApp::hmq = hmq_;
     hwndCnr = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, 600, 201,
-                              HWND_DESKTOP, HWND_BOTTOM, 400, nullptr, nullptr);
+                              HWND_DESKTOP, HWND_BOTTOM, IDC_REGISTER, nullptr, nullptr);
     if (!hwndCnr) {
         Error("cannot start the register core");
         return;

@@ -4,23 +4,11 @@
 #include "app/center_dialog.h"
 #include "files/document.h"
 #include "register/register.h"
+#include "resources/quorvell_ids.h"
 
 #include <ctime>
 
 namespace {
-
-enum : ULONG {
-    IdPayment = 301,
-    IdDeposit = 302,
-    IdCheckNumber = 304,
-    IdMonth = 305,
-    IdDay = 306,
-    IdYear = 307,
-    IdDescription = 308,
-    IdDollars = 309,
-    IdCents = 310,
-    IdCleared = 313,
-};
 
 struct tm LocalDate()
 {
@@ -38,16 +26,16 @@ void SetSpin(HWND hwnd, ULONG id, LONG value)
 // Limits, text limits and masters: the same in both dialogs.
 void SetUpFields(HWND hwnd)
 {
-    WinSendDlgItemMsg(hwnd, IdDescription, EM_SETTEXTLIMIT, MPFROMSHORT(49), nullptr);
-    WinSendDlgItemMsg(hwnd, IdCheckNumber, EM_SETTEXTLIMIT, MPFROMSHORT(5), nullptr);
+    WinSendDlgItemMsg(hwnd, IDC_DESCRIPTION, EM_SETTEXTLIMIT, MPFROMSHORT(49), nullptr);
+    WinSendDlgItemMsg(hwnd, IDC_CHECKNUMBER, EM_SETTEXTLIMIT, MPFROMSHORT(5), nullptr);
     struct Spin {
         ULONG id;
         LONG lower, upper;
         USHORT text_limit;
         ULONG master;
     } const spins[] = {
-        {IdMonth, 1, 12, 2, IdYear}, {IdDay, 1, 31, 2, IdYear},    {IdYear, 0, 99, 2, 0},
-        {IdDollars, 0, 99999, 5, IdCents}, {IdCents, 0, 99, 2, 0},
+        {IDC_MONTH, 1, 12, 2, IDC_YEAR}, {IDC_DAY, 1, 31, 2, IDC_YEAR},    {IDC_YEAR, 0, 99, 2, 0},
+        {IDC_DOLLARS, 0, 99999, 5, IDC_CENTS}, {IDC_CENTS, 0, 99, 2, 0},
     };
     for (const Spin& s : spins) {
         WinSendDlgItemMsg(hwnd, s.id, SPBM_SETLIMITS, MPFROMLONG(s.upper), MPFROMLONG(s.lower));
@@ -64,21 +52,22 @@ void ReadFields(HWND hwnd)
 {
     char description[50];
     char check[6];
-    WinQueryWindowText(WinWindowFromID(hwnd, IdDescription), sizeof description, description);
-    WinQueryWindowText(WinWindowFromID(hwnd, IdCheckNumber), sizeof check, check);
+    WinQueryWindowText(WinWindowFromID(hwnd, IDC_DESCRIPTION), sizeof description, description);
+    WinQueryWindowText(WinWindowFromID(hwnd, IDC_CHECKNUMBER), sizeof check, check);
     szDescription = MakeText(description, 255);
     szCheckNum = MakeText(check, 5);
     LONG value = 0;
     struct Field {
         ULONG id;
         ULONG* global;
-    } const fields[] = {{IdMonth, &Month}, {IdDay, &Day}, {IdYear, &Year}, {IdDollars, &Amt}, {IdCents, &Amt_cnts}};
+    } const fields[] = {
+        {IDC_MONTH, &Month}, {IDC_DAY, &Day}, {IDC_YEAR, &Year}, {IDC_DOLLARS, &Amt}, {IDC_CENTS, &Amt_cnts}};
     for (const Field& f : fields) {
         WinSendDlgItemMsg(hwnd, f.id, SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
         *f.global = static_cast<ULONG>(value);
     }
-    Clrd = SHORT1FROMMR(WinSendDlgItemMsg(hwnd, IdCleared, BM_QUERYCHECK, nullptr, nullptr));
-    Depst = SHORT1FROMMR(WinSendDlgItemMsg(hwnd, IdDeposit, BM_QUERYCHECK, nullptr, nullptr));
+    Clrd = SHORT1FROMMR(WinSendDlgItemMsg(hwnd, IDC_CLEARED, BM_QUERYCHECK, nullptr, nullptr));
+    Depst = SHORT1FROMMR(WinSendDlgItemMsg(hwnd, IDC_DEPOSIT, BM_QUERYCHECK, nullptr, nullptr));
 }
 
 // What the register did not take of the buffer's texts is released.
@@ -104,14 +93,14 @@ MRESULT AddDlg::wmInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)
 {
     struct tm today = LocalDate();
     CenterDialog(hwnd);
-    WinSendDlgItemMsg(hwnd, IdPayment, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+    WinSendDlgItemMsg(hwnd, IDC_PAYMENT, BM_SETCHECK, MPFROMSHORT(1), nullptr);
     SetUpFields(hwnd);
-    SetSpin(hwnd, IdMonth, today.tm_mon + 1);
-    SetSpin(hwnd, IdDay, today.tm_mday);
+    SetSpin(hwnd, IDC_MONTH, today.tm_mon + 1);
+    SetSpin(hwnd, IDC_DAY, today.tm_mday);
     // The year of the century: the field holds two digits.
-    SetSpin(hwnd, IdYear, today.tm_year % 100);
-    SetSpin(hwnd, IdDollars, 0);
-    SetSpin(hwnd, IdCents, 0);
+    SetSpin(hwnd, IDC_YEAR, today.tm_year % 100);
+    SetSpin(hwnd, IDC_DOLLARS, 0);
+    SetSpin(hwnd, IDC_CENTS, 0);
     return MRFROMLONG(FALSE);
 }
 
@@ -124,16 +113,16 @@ MRESULT AddDlg::wmCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         ReadFields(hwnd);
         FillInRecord(Depst, Month, Day, Year, szDescription, Amt, Amt_cnts, szCheckNum, Clrd);
         ReleaseUntakenTexts();
-        WinSetWindowText(WinWindowFromID(hwnd, IdCheckNumber), "");
-        WinSetWindowText(WinWindowFromID(hwnd, IdDescription), "");
-        WinSendDlgItemMsg(hwnd, IdPayment, BM_SETCHECK, MPFROMSHORT(1), nullptr);
-        WinSendDlgItemMsg(hwnd, IdCleared, BM_SETCHECK, MPFROMSHORT(0), nullptr);
-        WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IdCheckNumber));
-        SetSpin(hwnd, IdMonth, today.tm_mon + 1);
-        SetSpin(hwnd, IdDay, today.tm_mday);
-        SetSpin(hwnd, IdYear, today.tm_year % 100);
-        SetSpin(hwnd, IdDollars, 0);
-        SetSpin(hwnd, IdCents, 0);
+        WinSetWindowText(WinWindowFromID(hwnd, IDC_CHECKNUMBER), "");
+        WinSetWindowText(WinWindowFromID(hwnd, IDC_DESCRIPTION), "");
+        WinSendDlgItemMsg(hwnd, IDC_PAYMENT, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+        WinSendDlgItemMsg(hwnd, IDC_CLEARED, BM_SETCHECK, MPFROMSHORT(0), nullptr);
+        WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDC_CHECKNUMBER));
+        SetSpin(hwnd, IDC_MONTH, today.tm_mon + 1);
+        SetSpin(hwnd, IDC_DAY, today.tm_mday);
+        SetSpin(hwnd, IDC_YEAR, today.tm_year % 100);
+        SetSpin(hwnd, IDC_DOLLARS, 0);
+        SetSpin(hwnd, IDC_CENTS, 0);
         RefreshContainer();
         return 0;
     }
@@ -163,19 +152,19 @@ MRESULT ModifyDlg::wmInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)
     CenterDialog(hwnd);
     if (!entry)
         return MRFROMLONG(FALSE);
-    WinSendDlgItemMsg(hwnd, entry->Depst ? IdDeposit : IdPayment, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+    WinSendDlgItemMsg(hwnd, entry->Depst ? IDC_DEPOSIT : IDC_PAYMENT, BM_SETCHECK, MPFROMSHORT(1), nullptr);
     if (entry->Clrd)
-        WinSendDlgItemMsg(hwnd, IdCleared, BM_SETCHECK, MPFROMSHORT(1), nullptr);
-    WinSendDlgItemMsg(hwnd, IdDescription, EM_SETTEXTLIMIT, MPFROMSHORT(49), nullptr);
-    WinSendDlgItemMsg(hwnd, IdCheckNumber, EM_SETTEXTLIMIT, MPFROMSHORT(5), nullptr);
-    WinSetWindowText(WinWindowFromID(hwnd, IdDescription), entry->Description);
-    WinSetWindowText(WinWindowFromID(hwnd, IdCheckNumber), entry->CheckNum);
+        WinSendDlgItemMsg(hwnd, IDC_CLEARED, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+    WinSendDlgItemMsg(hwnd, IDC_DESCRIPTION, EM_SETTEXTLIMIT, MPFROMSHORT(49), nullptr);
+    WinSendDlgItemMsg(hwnd, IDC_CHECKNUMBER, EM_SETTEXTLIMIT, MPFROMSHORT(5), nullptr);
+    WinSetWindowText(WinWindowFromID(hwnd, IDC_DESCRIPTION), entry->Description);
+    WinSetWindowText(WinWindowFromID(hwnd, IDC_CHECKNUMBER), entry->CheckNum);
     SetUpFields(hwnd);
-    SetSpin(hwnd, IdMonth, static_cast<LONG>(entry->mo));
-    SetSpin(hwnd, IdDay, static_cast<LONG>(entry->dy));
-    SetSpin(hwnd, IdYear, static_cast<LONG>(entry->yr));
-    SetSpin(hwnd, IdDollars, static_cast<LONG>(entry->Amt));
-    SetSpin(hwnd, IdCents, static_cast<LONG>(entry->AmtC));
+    SetSpin(hwnd, IDC_MONTH, static_cast<LONG>(entry->mo));
+    SetSpin(hwnd, IDC_DAY, static_cast<LONG>(entry->dy));
+    SetSpin(hwnd, IDC_YEAR, static_cast<LONG>(entry->yr));
+    SetSpin(hwnd, IDC_DOLLARS, static_cast<LONG>(entry->Amt));
+    SetSpin(hwnd, IDC_CENTS, static_cast<LONG>(entry->AmtC));
     return MRFROMLONG(FALSE);
 }
 

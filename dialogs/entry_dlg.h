@@ -1,4 +1,4 @@
-// The entry dialog, template 300, in its two uses: adding entries (it stays open
+// The entry dialog, template IDD_ENTRY, in its two uses: adding entries (it stays open
 // for the next one) and modifying the current entry.
 #pragma once
 

@@ -3,17 +3,9 @@
 
 #include "app/center_dialog.h"
 #include "register/register.h"
+#include "resources/quorvell_ids.h"
 
 namespace {
-enum : ULONG {
-    IdText = 49,
-    IdFromCursor = 50,
-    IdEntireRegister = 51,
-    IdForward = 52,
-    IdBackward = 53,
-    IdCaseSensitive = 54,
-};
-
 ULONG Checked(HWND hwnd, ULONG id)
 {
     return SHORT1FROMMR(WinSendDlgItemMsg(hwnd, id, BM_QUERYCHECK, nullptr, nullptr));
@@ -29,11 +21,11 @@ FindDlg::MFT FindDlg::msgFunction[] = {
 MRESULT FindDlg::wmInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)
 {
     CenterDialog(hwnd);
-    WinSendDlgItemMsg(hwnd, Local ? IdFromCursor : IdEntireRegister, BM_SETCHECK, MPFROMSHORT(1), nullptr);
-    WinSendDlgItemMsg(hwnd, Forward ? IdForward : IdBackward, BM_SETCHECK, MPFROMSHORT(1), nullptr);
-    WinSendDlgItemMsg(hwnd, IdCaseSensitive, BM_SETCHECK, MPFROMSHORT(Case ? 1 : 0), nullptr);
-    WinSetWindowText(WinWindowFromID(hwnd, IdText), pszSS);
-    WinSendDlgItemMsg(hwnd, IdText, EM_SETTEXTLIMIT, MPFROMSHORT(49), nullptr);
+    WinSendDlgItemMsg(hwnd, Local ? IDC_FROMCURSOR : IDC_ENTIREREGISTER, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+    WinSendDlgItemMsg(hwnd, Forward ? IDC_FORWARD : IDC_BACKWARD, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+    WinSendDlgItemMsg(hwnd, IDC_CASESENSITIVE, BM_SETCHECK, MPFROMSHORT(Case ? 1 : 0), nullptr);
+    WinSetWindowText(WinWindowFromID(hwnd, IDC_FINDTEXT), pszSS);
+    WinSendDlgItemMsg(hwnd, IDC_FINDTEXT, EM_SETTEXTLIMIT, MPFROMSHORT(49), nullptr);
     return MRFROMLONG(FALSE);
 }
 
@@ -41,10 +33,10 @@ MRESULT FindDlg::wmCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     switch (SHORT1FROMMP(mp1)) {
     case DID_OK:
-        WinQueryWindowText(WinWindowFromID(hwnd, IdText), 50, pszSS);
-        Local = Checked(hwnd, IdFromCursor);
-        Forward = Checked(hwnd, IdForward);
-        Case = Checked(hwnd, IdCaseSensitive);
+        WinQueryWindowText(WinWindowFromID(hwnd, IDC_FINDTEXT), 50, pszSS);
+        Local = Checked(hwnd, IDC_FROMCURSOR);
+        Forward = Checked(hwnd, IDC_FORWARD);
+        Case = Checked(hwnd, IDC_CASESENSITIVE);
         find();
         WinDismissDlg(hwnd, 1);
         return 0;

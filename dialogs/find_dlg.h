@@ -1,4 +1,4 @@
-// The find dialog, template 48: the text to look for and the search options.
+// The find dialog, template IDD_FIND: the text to look for and the search options.
 #pragma once
 
 #include "app/window.h"

@@ -3,6 +3,7 @@
 
 #include "app/pmapp.h"
 #include "mainwindow/main_window.h"
+#include "resources/quorvell_ids.h"
 
 HWND hwndHelpInstance = NULLHANDLE;
 ULONG fHelpEnabled = 0;
@@ -17,8 +18,8 @@ struct HelpCommandRow {
     const char* failure;
 };
 
-// Help table 1000 of the program's resources, in the resource-id form.
-PVOID const helpTable = (PVOID)(ULONG_PTR)(0xFFFF0000UL | 1000);
+// The program's help table, in the resource-id form.
+PVOID const helpTable = (PVOID)(ULONG_PTR)(0xFFFF0000UL | ID_HELPTABLE);
 
 } // namespace
 
@@ -65,11 +66,12 @@ void DestroyHelpInstance()
 void HelpCommand(USHORT id)
 {
     static const HelpCommandRow rows[] = {
-        {57, HM_DISPLAY_HELP, MPFROMSHORT(902), MPFROMSHORT(HM_RESOURCEID), "Context Help could not be opened"},
-        {58, HM_HELP_CONTENTS, MPVOID, MPVOID, "Help Contents could not be opened"},
-        {59, HM_HELP_INDEX, MPVOID, MPVOID, "Help Index could not be opened"},
-        {60, HM_EXT_HELP, MPVOID, MPVOID, "General Help could not be opened"},
-        {61, HM_DISPLAY_HELP, MPVOID, MPVOID, "Using Help could not be opened"},
+        {IDM_CONTEXTHELP, HM_DISPLAY_HELP, MPFROMSHORT(IDH_POPUPMENU), MPFROMSHORT(HM_RESOURCEID),
+         "Context Help could not be opened"},
+        {IDM_HELPCONTENTS, HM_HELP_CONTENTS, MPVOID, MPVOID, "Help Contents could not be opened"},
+        {IDM_HELPINDEX, HM_HELP_INDEX, MPVOID, MPVOID, "Help Index could not be opened"},
+        {IDM_GENERALHELP, HM_EXT_HELP, MPVOID, MPVOID, "General Help could not be opened"},
+        {IDM_USINGHELP, HM_DISPLAY_HELP, MPVOID, MPVOID, "Using Help could not be opened"},
     };
     if (!fHelpEnabled)
         return;

@@ -13,7 +13,7 @@ void InitHelp();
 // Releases the help instance, also one that was set up only half-way.
 void DestroyHelpInstance();
 
-// The help commands of the menus and keys: 57 (pop-up Help), 58 (Contents),
-// 59 (Help Index), 60 (General Help), 61 (Using Help). They act only while help
+// The help commands of the menus and keys: IDM_CONTEXTHELP (pop-up Help),
+// IDM_HELPCONTENTS, IDM_HELPINDEX, IDM_GENERALHELP and IDM_USINGHELP. They act only while help
 // is on; a panel that cannot be shown is reported. Other ids do nothing.
 void HelpCommand(USHORT id);

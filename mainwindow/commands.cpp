@@ -12,6 +12,7 @@
 #include "files/new_open.h"
 #include "files/register_file.h"
 #include "register/register.h"
+#include "resources/quorvell_ids.h"
 
 #include <initializer_list>
 
@@ -39,65 +40,65 @@ MRESULT MainWindow::wmCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     MRESULT result = 0;
     switch (SHORT1FROMMP(mp1)) {
-    case 56:
+    case IDM_TOGGLECLEARED:
         ToggleCleared();
         break;
-    case 57:
-    case 58:
-    case 59:
-    case 60:
-    case 61:
+    case IDM_CONTEXTHELP:
+    case IDM_HELPCONTENTS:
+    case IDM_HELPINDEX:
+    case IDM_GENERALHELP:
+    case IDM_USINGHELP:
         HelpCommand(SHORT1FROMMP(mp1));
         break;
-    case 101:
+    case IDM_NEW:
         if (!NewRegister())
             return 0;
         break;
-    case 102:
+    case IDM_OPEN:
         Open();
         break;
-    case 103:
+    case IDM_SAVE:
         Save();
         break;
-    case 104:
+    case IDM_SAVEAS:
         SaveAs();
         break;
-    case 105:
+    case IDM_PRINT:
         WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "This function will be implemented in v1.10.", "Attention:", 5,
                       MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
         return 0;
-    case 106:
+    case IDM_EXIT:
         WinPostMsg(hwnd, WM_CLOSE, 0, 0);
         break;
-    case 201: {
-        AddDlg dialog(HWND_DESKTOP, hwndFrame, NULLHANDLE, 300, nullptr);
+    case IDM_ADD: {
+        AddDlg dialog(HWND_DESKTOP, hwndFrame, NULLHANDLE, IDD_ENTRY, nullptr);
         dialog.Run();
         break;
     }
-    case 203:
+    case IDM_MODIFY:
         SelectedEntryBecomesCurrent();
         if (tempcnri) {
-            ModifyDlg dialog(HWND_DESKTOP, hwndFrm, NULLHANDLE, 300, nullptr);
+            ModifyDlg dialog(HWND_DESKTOP, hwndFrm, NULLHANDLE, IDD_ENTRY, nullptr);
             dialog.Run();
         }
         break;
-    case 204:
+    case IDM_DELETE:
         DeleteRecord();
         break;
-    case 302: {
-        FindDlg dialog(HWND_DESKTOP, hwndFrame, NULLHANDLE, 48, nullptr);
+    case IDM_FIND: {
+        FindDlg dialog(HWND_DESKTOP, hwndFrame, NULLHANDLE, IDD_FIND, nullptr);
         dialog.Run();
         break;
     }
-    case 303:
+    case IDM_RECONCILE:
         Reconcile();
         break;
-    case 501: {
-        ProductDlg dialog(HWND_DESKTOP, hwndFrame, NULLHANDLE, 3, nullptr);
+    case IDM_PRODUCTINFO: {
+        ProductDlg dialog(HWND_DESKTOP, hwndFrame, NULLHANDLE, IDD_PRODUCT, nullptr);
         dialog.Run();
         break;
     }
-    case 601:
+    case IDM_FINDNEXT:
         find();
         break;
     default:
@@ -111,14 +112,14 @@ MRESULT MainWindow::wmCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 MRESULT MainWindow::wmControl(HWND hwnd, ULONG, MPARAM mp1, MPARAM mp2)
 {
-    if (SHORT1FROMMP(mp1) != 400)
+    if (SHORT1FROMMP(mp1) != IDC_REGISTER)
         return 0;
     switch (SHORT2FROMMP(mp1)) {
     case CN_ENTER: {
         auto* notify = static_cast<NOTIFYRECORDENTER*>(PVOIDFROMMP(mp2));
         tempcnri = notify ? reinterpret_cast<PCNRITEM>(notify->pRecord) : nullptr;
         if (tempcnri) {
-            ModifyDlg dialog(HWND_DESKTOP, hwndFrm, NULLHANDLE, 300, nullptr);
+            ModifyDlg dialog(HWND_DESKTOP, hwndFrm, NULLHANDLE, IDD_ENTRY, nullptr);
             dialog.Run();
             WinInvalidateRegion(hwnd, NULLHANDLE, FALSE);
         }
@@ -130,7 +131,7 @@ MRESULT MainWindow::wmControl(HWND hwnd, ULONG, MPARAM mp1, MPARAM mp2)
             WinSendMsg(hwndCnr, CM_SETRECORDEMPHASIS, MPFROMP(tempcnri),
                        MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
         if (hwndPopupMenu == NULLHANDLE)
-            hwndPopupMenu = WinLoadMenu(HWND_OBJECT, NULLHANDLE, 55);
+            hwndPopupMenu = WinLoadMenu(HWND_OBJECT, NULLHANDLE, ID_POPUPMENU);
         WinQueryPointerPos(HWND_DESKTOP, &point);
         WinMapWindowPoints(HWND_DESKTOP, hwnd, &point, 1);
         WinPopupMenu(hwnd, hwnd, hwndPopupMenu, point.x, point.y, 0,
@@ -153,10 +154,10 @@ void UpdateMenu()
     CNRINFO info{};
     WinSendMsg(hwndCnr, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
     bool empty = info.cRecords == 0;
-    for (USHORT id : {203, 204, 104, 302, 601})
+    for (USHORT id : {IDM_MODIFY, IDM_DELETE, IDM_SAVEAS, IDM_FIND, IDM_FINDNEXT})
         SetItemAttribute(hwndMenu, id, MIA_DISABLED, empty);
-    SetItemAttribute(hwndPopupMenu, 56, MIA_DISABLED, empty);
-    SetItemAttribute(hwndMenu, 303, MIA_DISABLED, empty);
-    SetItemAttribute(hwndMenu, 103, MIA_DISABLED, notsaved == 0);
-    SetItemAttribute(hwndMenu, 303, MIA_CHECKED, rec != 0);
+    SetItemAttribute(hwndPopupMenu, IDM_TOGGLECLEARED, MIA_DISABLED, empty);
+    SetItemAttribute(hwndMenu, IDM_RECONCILE, MIA_DISABLED, empty);
+    SetItemAttribute(hwndMenu, IDM_SAVE, MIA_DISABLED, notsaved == 0);
+    SetItemAttribute(hwndMenu, IDM_RECONCILE, MIA_CHECKED, rec != 0);
 }

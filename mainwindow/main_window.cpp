@@ -5,6 +5,7 @@
 #include "app/pmapp.h"
 #include "dialogs/help.h"
 #include "files/settings.h"
+#include "resources/quorvell_ids.h"
 
 #include <cstdlib>
 
@@ -47,7 +48,8 @@ MainWindow::MainWindow()
         Register();
     CallBack::winThis = this;
     ULONG flCreate = FCF_STANDARD;
-    hwndFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &flCreate, szClassName, "", 0, NULLHANDLE, 1, &hwndClient);
+    hwndFrame =
+        WinCreateStdWindow(HWND_DESKTOP, 0, &flCreate, szClassName, "", 0, NULLHANDLE, ID_MAINWINDOW, &hwndClient);
     if (!hwndFrame) {
         PMApp::DisplayMessage("Could Not Create Main Window");
         std::exit(1);

@@ -7,7 +7,7 @@
 
 extern BOOL done;          // the register view exists; repaints refresh
 extern LONG splitbar;      // split-bar position for the register view
-extern HWND hwndPopupMenu; // the pop-up menu (resource 55)
+extern HWND hwndPopupMenu; // the pop-up menu (resource ID_POPUPMENU)
 extern HWND hwndFrm;       // the main window's client window
 extern RECTL rClient;      // scratch rectangle: the stored window position, the client rectangle
 extern HINI hini;          // the profile while settings are read

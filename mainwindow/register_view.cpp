@@ -6,6 +6,7 @@
 #include "files/new_open.h"
 #include "files/settings.h"
 #include "register/register.h"
+#include "resources/quorvell_ids.h"
 
 #include <cstddef>
 
@@ -27,14 +28,14 @@ MRESULT MainWindow::wmCreate(HWND hwnd, ULONG, MPARAM, MPARAM)
     LONG width = static_cast<SHORT>(rClient.xRight - rClient.xLeft);
     LONG height = static_cast<SHORT>(rClient.yTop - rClient.yBottom);
     hwndCnr = WinCreateWindow(hwnd, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, width, height, hwnd,
-                              HWND_BOTTOM, 400, nullptr, nullptr);
+                              HWND_BOTTOM, IDC_REGISTER, nullptr, nullptr);
     done = TRUE;
     hini = PrfOpenProfile(PMApp::hab, "quorvell.ini");
     if (hini == NULLHANDLE)
         PMApp::DisplayMessage("couldn't open ini file");
     if (!ReadSplitbar(hini, &splitbar))
         splitbar = 323;
-    hwndPopupMenu = WinLoadMenu(hwnd, NULLHANDLE, 55);
+    hwndPopupMenu = WinLoadMenu(hwnd, NULLHANDLE, ID_POPUPMENU);
     SetUpContainer();
     WinSetPresParam(hwndCnr, PP_FONTNAMESIZE, 7, const_cast<char*>("8.Helv"));
     WinSetFocus(HWND_DESKTOP, hwndCnr);

@@ -122,7 +122,7 @@ struct PendingLink {
 
 class Compiler {
 public:
-    explicit Compiler(Library& out) : m_out(out) {}
+    Compiler(Library& out, const PanelNames& names) : m_out(out), m_names(names) {}
 
     bool file(const SourceFile& f, std::string& error);
     bool finish(std::string& error);
@@ -132,8 +132,11 @@ private:
     bool end_block(std::string& error);
     bool add_span(Block& block, Span::Kind kind, std::string& text);
     bool inline_markup(const RawBlock& raw, Block& block, std::string& error);
+    // A panel id from 1 to 65535, written as a number or as one of the names.
+    bool panel_id(std::string_view text, unsigned long& id) const;
 
     Library& m_out;
+    const PanelNames& m_names;
     Location m_at;
     bool m_have_title = false;
     bool m_in_panel = false;
@@ -235,7 +238,7 @@ bool Compiler::directive(std::string_view line, std::string& error)
         while (sp < arg.size() && !is_blank(arg[sp]))
             ++sp;
         unsigned long id = 0;
-        if (!parse_number(std::string_view(arg).substr(0, sp), 65535, id) || id == 0) {
+        if (!panel_id(std::string_view(arg).substr(0, sp), id)) {
             error = where(m_at) + ".panel needs an id from 1 to 65535";
             return false;
         }
@@ -364,7 +367,7 @@ bool Compiler::inline_markup(const RawBlock& raw, Block& block, std::string& err
             size_t bar = inner.find('|');
             std::string_view target_text = inner.substr(0, bar);
             unsigned long target = 0;
-            if (!parse_number(target_text, 65535, target) || target == 0)
+            if (!panel_id(target_text, target))
                 return fail(i, "a link needs a panel id from 1 to 65535");
             std::string link_text = bar == std::string_view::npos ? std::string() : trim(inner.substr(bar + 1));
             if (bar != std::string_view::npos && link_text.empty())
@@ -424,12 +427,21 @@ bool Compiler::finish(std::string& error)
     return within_limits(m_out, error);
 }
 
+bool Compiler::panel_id(std::string_view text, unsigned long& id) const
+{
+    if (auto named = m_names.find(text); named != m_names.end())
+        id = named->second;
+    else if (!parse_number(text, 65535, id))
+        return false;
+    return id >= 1 && id <= 65535;
+}
+
 } // namespace
 
-bool compile_sources(const std::vector<SourceFile>& files, Library& out, std::string& error)
+bool compile_sources(const std::vector<SourceFile>& files, Library& out, std::string& error, const PanelNames& names)
 {
     Library lib;
-    Compiler compiler(lib);
+    Compiler compiler(lib, names);
     for (const SourceFile& f : files)
         if (!compiler.file(f, error))
             return false;

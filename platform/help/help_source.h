@@ -21,10 +21,16 @@
 //   [[2200]]                      a link whose text is the title of panel 2200
 //   \* \[ \] \| \\ \. \#          the character itself
 //   \xNN                          the byte NN (hexadecimal; not 00)
+//
+// Where a panel id is written (.panel, links), a name that the caller gives may
+// stand instead of the number: the program's own panels are named in its header
+// of ids, which helpc reads (--ids).
 #pragma once
 
 #include "help_library.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,9 +41,13 @@ struct SourceFile {
     std::string text;
 };
 
+// Names that may stand for panel ids, and their numbers.
+using PanelNames = std::map<std::string, unsigned long, std::less<>>;
+
 // Compiles the sources, in order, into one library. Every link must lead to a
 // panel of the library, and panel ids must be unique. On failure returns false
 // and sets error to "name:line: what is wrong".
-bool compile_sources(const std::vector<SourceFile>& files, Library& out, std::string& error);
+bool compile_sources(const std::vector<SourceFile>& files, Library& out, std::string& error,
+                     const PanelNames& names = {});
 
 } // namespace pm::help

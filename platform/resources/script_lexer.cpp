@@ -64,6 +64,8 @@ Token Lexer::next()
         t = lex_text(line_);
     } else if (c == '\'') {
         t = lex_char(line_);
+    } else if (c == '#' && at_line_start()) {
+        t = lex_directive(line_);
     } else if (c == '{' || c == '}' || c == ',' || c == ';' || c == '|') {
         ++pos_;
         t.kind = TokenKind::Punct;
@@ -224,6 +226,32 @@ Token Lexer::lex_text(int line)
             return error_token(line, "NUL character in a text");
         t.text.push_back(static_cast<char>(byte));
     }
+}
+
+bool Lexer::at_line_start() const
+{
+    for (std::size_t i = pos_; i > 0; --i) {
+        const char before = src_[i - 1];
+        if (before == '\n')
+            return true;
+        if (before != ' ' && before != '\t')
+            return false;
+    }
+    return true;
+}
+
+// The directive's words are split by the parser, with a lexer of their own, so a
+// directive never reaches past the end of its line.
+Token Lexer::lex_directive(int line)
+{
+    Token t;
+    t.kind = TokenKind::Directive;
+    t.line = line;
+    const std::size_t start = ++pos_; // past '#'
+    while (pos_ < src_.size() && src_[pos_] != '\n')
+        ++pos_;
+    t.text = std::string(src_.substr(start, pos_ - start));
+    return t;
 }
 
 Token Lexer::lex_char(int line)

@@ -15,6 +15,7 @@ enum class TokenKind {
     Text, // "..." with its escapes resolved; bytes above 0x7F are code page 437
     Char, // 'c': a single character, its value in number
     Punct, // one of { } , ; |
+    Directive, // '#' first on its line: text holds the rest of that line
     Error, // a malformed token; text holds what is wrong
 };
 
@@ -27,7 +28,8 @@ struct Token {
 
 class Lexer {
 public:
-    explicit Lexer(std::string_view source) : src_(source) {}
+    // first_line numbers the source's first line (a directive's line in its file).
+    explicit Lexer(std::string_view source, int first_line = 1) : src_(source), line_(first_line) {}
 
     // The next token; after End or Error it keeps returning the same kind.
     Token next();
@@ -37,6 +39,8 @@ private:
     Token lex_number(int line);
     Token lex_text(int line);
     Token lex_char(int line);
+    Token lex_directive(int line);
+    bool at_line_start() const; // only blanks before pos_ on its line
     // Reads one character of a text or character literal, resolving escapes.
     // Returns false (with error set) on a malformed escape.
     bool read_escaped(unsigned char& out, std::string& error);

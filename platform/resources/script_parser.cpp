@@ -7,6 +7,9 @@
 #include <pm/win.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -21,6 +24,8 @@ using script::TokenKind;
 // Deeper nesting than this is surely a mistake, and the limit keeps a hostile
 // script from exhausting the stack.
 constexpr int max_submenu_depth = 16;
+// The same for files that include one another.
+constexpr int max_include_depth = 8;
 
 constexpr std::int64_t ushort_max = 0xFFFF;
 constexpr std::int64_t ulong_max = 0xFFFFFFFFLL;
@@ -58,7 +63,7 @@ private:
     bool fail_at(int line, std::string what)
     {
         if (error_.empty())
-            error_ = "line " + std::to_string(line) + ": " + what;
+            error_ = "line " + std::to_string(line) + (file_.empty() ? "" : " of " + file_) + ": " + what;
         return false;
     }
 
@@ -66,12 +71,16 @@ private:
     std::string describe() const
     {
         switch (tok_.kind) {
-        case TokenKind::End: return "the end of the script";
+        case TokenKind::End:
+            if (directive_line_)
+                return "the end of the line";
+            return file_.empty() ? "the end of the script" : "the end of " + file_;
         case TokenKind::Name: return "'" + tok_.text + "'";
         case TokenKind::Number: return "the number " + tok_.text;
         case TokenKind::Text: return "a text";
         case TokenKind::Char: return "a character";
         case TokenKind::Punct: return "'" + tok_.text + "'";
+        case TokenKind::Directive: return "the directive #" + tok_.text;
         case TokenKind::Error: return tok_.text;
         }
         return "?";
@@ -110,6 +119,8 @@ private:
             } else if (tok_.kind == TokenKind::Name) {
                 if (auto n = script::number_constant(tok_.text)) {
                     term = *n;
+                } else if (auto d = defines_.find(tok_.text); d != defines_.end()) {
+                    term = d->second;
                 } else if (script::class_constant(tok_.text)) {
                     return fail(tok_.text + " is a window class, not a number");
                 } else {
@@ -195,6 +206,8 @@ private:
     {
         if (tok_.kind == TokenKind::Error)
             return lexer_failed();
+        if (tok_.kind == TokenKind::Directive)
+            return parse_directive();
         if (tok_.kind != TokenKind::Name)
             return fail("expected a resource (MENU, ACCELTABLE, DIALOG, BITMAP, ICON or DATA), found " + describe());
         const std::string keyword = tok_.text;
@@ -213,6 +226,135 @@ private:
         if (keyword == "DATA")
             return parse_data(out, line);
         return fail_at(line, "unknown resource '" + keyword + "'");
+    }
+
+    // ---- directives ---------------------------------------------------------------
+    // Runs body over another source (a directive's line, an included file) and then
+    // goes back to where the current source stood.
+    bool in_source(std::string_view text, int first_line, std::string file, const std::function<bool()>& body)
+    {
+        Lexer saved_lexer = std::move(lexer_);
+        Token saved_tok = std::move(tok_);
+        std::string saved_file = std::move(file_);
+        const bool saved_directive_line = directive_line_;
+        lexer_ = Lexer(text, first_line);
+        file_ = std::move(file);
+        directive_line_ = false;
+        advance();
+        const bool ok = body();
+        lexer_ = std::move(saved_lexer);
+        tok_ = std::move(saved_tok);
+        file_ = std::move(saved_file);
+        directive_line_ = saved_directive_line;
+        return ok;
+    }
+
+    // #define NAME value | #include "file" | #pragma once -- each on a line of its own.
+    bool parse_directive()
+    {
+        const std::string words = tok_.text;
+        const bool ok = in_source(words, tok_.line, file_, [this] {
+            directive_line_ = true;
+            bool done = false;
+            if (is_keyword("define"))
+                done = (advance(), parse_define());
+            else if (is_keyword("include"))
+                done = (advance(), parse_include());
+            else if (is_keyword("pragma"))
+                done = (advance(), parse_pragma());
+            else if (tok_.kind == TokenKind::Error)
+                return lexer_failed();
+            else if (tok_.kind == TokenKind::Name)
+                return fail("unknown directive #" + tok_.text);
+            else
+                return fail("expected a directive after '#', found " + describe());
+            return done && at_line_end();
+        });
+        if (ok)
+            advance();
+        return ok;
+    }
+
+    bool at_line_end()
+    {
+        if (tok_.kind == TokenKind::End)
+            return true;
+        if (tok_.kind == TokenKind::Error)
+            return lexer_failed();
+        return fail("expected the end of the line, found " + describe());
+    }
+
+    bool parse_define()
+    {
+        if (tok_.kind == TokenKind::Error)
+            return lexer_failed();
+        if (tok_.kind != TokenKind::Name)
+            return fail("expected a name after #define, found " + describe());
+        const std::string name = tok_.text;
+        // A name means one thing wherever it is used, in the script and in the program.
+        if (script::number_constant(name) || script::class_constant(name))
+            return fail(name + " is a constant of the PM headers");
+        if (defines_.count(name))
+            return fail(name + " defined twice");
+        advance();
+        if (tok_.kind == TokenKind::End)
+            return fail("#define " + name + " needs a value");
+        std::int64_t value = 0;
+        if (!parse_expr(value, "the value of " + name))
+            return false;
+        defines_.emplace(name, value);
+        return true;
+    }
+
+    // An included file may hold only directives: the ids it defines are meant for
+    // the program's C++ sources too.
+    bool parse_include()
+    {
+        const int line = tok_.line;
+        std::string name;
+        if (!parse_text(name, "the file to include") || !at_line_end())
+            return false;
+        if (once_.count(name))
+            return true;
+        if (include_depth_ >= max_include_depth)
+            return fail_at(line, "includes nested too deeply");
+        const EmbeddedFile* file = find_file(name);
+        if (!file)
+            return fail_at(line, "no embedded file \"" + name + "\"");
+        const std::string_view text(reinterpret_cast<const char*>(file->data), file->size);
+        ++include_depth_;
+        const bool ok = in_source(text, 1, name, [this] {
+            while (tok_.kind != TokenKind::End) {
+                if (tok_.kind == TokenKind::Error)
+                    return lexer_failed();
+                if (tok_.kind != TokenKind::Directive)
+                    return fail("an included file may hold only directives, found " + describe());
+                if (!parse_directive())
+                    return false;
+            }
+            return true;
+        });
+        --include_depth_;
+        return ok;
+    }
+
+    bool parse_pragma()
+    {
+        if (!is_keyword("once"))
+            return tok_.kind == TokenKind::Error ? lexer_failed() : fail("unknown #pragma, found " + describe());
+        advance();
+        if (!file_.empty())
+            once_.insert(file_);
+        return true;
+    }
+
+    const EmbeddedFile* find_file(const std::string& name) const
+    {
+        const EmbeddedFile* file = nullptr;
+        for (std::size_t i = 0; i < file_count_; ++i)
+            if (files_[i].name && name == files_[i].name)
+                file = &files_[i];
+        return file;
     }
 
     template <typename T>
@@ -410,10 +552,7 @@ private:
         std::string name;
         if (!parse_text(name, "the image's file name"))
             return false;
-        const EmbeddedFile* file = nullptr;
-        for (std::size_t i = 0; i < file_count_; ++i)
-            if (files_[i].name && name == files_[i].name)
-                file = &files_[i];
+        const EmbeddedFile* file = find_file(name);
         if (!file)
             return fail_at(name_line, "no embedded file \"" + name + "\"");
         // Both bitmaps and icons are kept as BMP files; anything else is a packaging mistake.
@@ -477,6 +616,11 @@ private:
     const EmbeddedFile* files_;
     std::size_t file_count_;
     std::string error_;
+    std::string file_; // the included file being read; empty in the script itself
+    int include_depth_ = 0;
+    bool directive_line_ = false; // the tokens are a directive's words
+    std::map<std::string, std::int64_t, std::less<>> defines_;
+    std::set<std::string> once_; // files with #pragma once that were read
 };
 
 } // namespace

@@ -53,7 +53,7 @@ HACCEL WinLoadAccelTable(HAB, HMODULE hmod, ULONG idAccelTable)
 {
     const pm::res::AccelTemplate* t = hmod ? nullptr : pm::res::program_resources().accel_table(idAccelTable);
     if (!t) {
-        set_last_error(5);
+        set_last_error(PMERR_RESOURCE_NOT_FOUND);
         return 0;
     }
     HACCEL h = next_accel++;

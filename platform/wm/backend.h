@@ -147,7 +147,6 @@ void post_keyboard_input(MPARAM mp1, MPARAM mp2);
 void post_pointer_input(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 Backend* backend();
-void set_backend(Backend* backend); // the window manager does not own it
 
 // The function that makes the backend for WinInitialize. The Qt half installs its
 // own; by default (and after pm::testing::use_null_backend) the null backend.

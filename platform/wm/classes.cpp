@@ -1,4 +1,5 @@
 // Window classes: the program's own (WinRegisterClass) and the system's.
+#include "injected_failures.h"
 #include "manager.h"
 
 #include <pm/win.h>
@@ -7,12 +8,10 @@ using namespace pm::wm;
 
 BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG cbWindowData)
 {
-    if (manager().fail_next_register) {
-        manager().fail_next_register = false;
+    if (take_injected_failure(pm::testing::Failure::WinRegisterClass))
         return FALSE;
-    }
     if (!initialized() || hab != manager().hab || !pszClassName || !*pszClassName) {
-        set_last_error(1);
+        set_last_error(PMERR_INVALID_PARAMETERS);
         return FALSE;
     }
     WindowClass& c = manager().classes[pszClassName];

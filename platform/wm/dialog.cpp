@@ -2,6 +2,7 @@
 // procedure with its keyboard interface, and access to dialog items.
 #include "control_states.h"
 #include "dialog_window.h"
+#include "injected_failures.h"
 #include "manager.h"
 
 #include "platform/resources/resource_set.h"
@@ -409,7 +410,7 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
 {
     const pm::res::DialogTemplate* t = hmod ? nullptr : pm::res::program_resources().dialog(idDlg);
     if (!t) {
-        set_last_error(5);
+        set_last_error(PMERR_RESOURCE_NOT_FOUND);
         return 0;
     }
     return create_dialog(*t, hwndParent ? hwndParent : HWND_DESKTOP, hwndOwner, pfnDlgProc, pCreateParams);
@@ -422,10 +423,8 @@ ULONG WinProcessDlg(HWND hwndDlg)
 
 ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg, PVOID pCreateParams)
 {
-    if (manager().fail_next_dialog) {
-        manager().fail_next_dialog = false;
+    if (take_injected_failure(pm::testing::Failure::WinDlgBox))
         return DID_ERROR;
-    }
     HWND dialog = WinLoadDlg(hwndParent, hwndOwner, pfnDlgProc, hmod, idDlg, pCreateParams);
     if (!dialog)
         return DID_ERROR;

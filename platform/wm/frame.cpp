@@ -1,5 +1,6 @@
 // Frame windows: the standard frame with its menu bar and client, and what the
 // frame does with closing, commands and its size.
+#include "injected_failures.h"
 #include "manager.h"
 
 #include <pm/win.h>
@@ -84,10 +85,8 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
     ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
     if (phwndClient)
         *phwndClient = 0;
-    if (manager().fail_next_std_window) {
-        manager().fail_next_std_window = false;
+    if (take_injected_failure(pm::testing::Failure::WinCreateStdWindow))
         return 0;
-    }
     HWND frame = WinCreateWindow(hwndParent, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, 0, 0, 0, 0, 0, HWND_TOP,
                                  idResources, nullptr, nullptr);
     if (!frame)

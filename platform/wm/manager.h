@@ -21,11 +21,7 @@ struct Manager {
     HWND focus = 0;
     HWND active = 0;
     std::map<std::string, WindowClass> classes;
-    Backend* backend = nullptr;
-    bool owns_backend = false;
-    bool fail_next_dialog = false; // injected by tests
-    bool fail_next_register = false;
-    bool fail_next_std_window = false;
+    Backend* backend = nullptr; // made by WinInitialize, deleted by WinTerminate
     bool user_placement = false; // the backend is reporting where the user put a window
 };
 

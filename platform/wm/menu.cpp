@@ -206,13 +206,13 @@ using namespace pm::wm;
 HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu)
 {
     if (hmod != 0) {
-        set_last_error(5);
+        set_last_error(PMERR_RESOURCE_NOT_FOUND);
         return 0;
     }
     const pm::res::MenuTemplate* t = pm::res::program_resources().menu(idMenu);
     WindowRecord* parent = find_window(hwndFrame);
     if (!t || !parent) {
-        set_last_error(5);
+        set_last_error(PMERR_RESOURCE_NOT_FOUND);
         return 0;
     }
     bool bar = parent->window_class && parent->window_class->name == WC_FRAME && (parent->frame_flags & FCF_MENU) &&

@@ -1,8 +1,7 @@
 // The anchor block, the message queue, sent and posted messages, and the loop
 // functions WinGetMsg, WinPeekMsg and WinDispatchMsg.
+#include "injected_failures.h"
 #include "manager.h"
-
-#include "platform/testing/pm_testing.h"
 
 #include <pm/win.h>
 
@@ -19,8 +18,8 @@ Manager the_manager;
 bool is_initialized = false;
 BackendFactory factory = nullptr;
 bool next_null_backend = false;
-bool fail_initialize = false;
-bool fail_queue = false;
+// The calls whose next use a test wants to fail (pm::testing::fail_next).
+bool failure_armed[static_cast<int>(pm::testing::Failure::WinCreateStdWindow) + 1] = {};
 constexpr ULONG keyboard_input = 1; // QMSG.reserved of keyboard input
 constexpr ULONG pointer_input = 2;  // QMSG.reserved of pointer input
 pm::testing::MessageHook message_hook;
@@ -44,14 +43,17 @@ Backend* backend()
     return the_manager.backend;
 }
 
-void set_backend(Backend* b)
-{
-    the_manager.backend = b;
-}
-
 void set_backend_factory(BackendFactory f)
 {
     factory = f;
+}
+
+bool take_injected_failure(pm::testing::Failure which)
+{
+    bool& armed = failure_armed[static_cast<int>(which)];
+    const bool fail = armed;
+    armed = false;
+    return fail;
 }
 
 void set_last_error(ERRORID error)
@@ -92,23 +94,7 @@ using namespace pm::wm;
 namespace pm::testing {
 void fail_next(Failure which)
 {
-    switch (which) {
-    case Failure::WinInitialize:
-        fail_initialize = true;
-        break;
-    case Failure::WinCreateMsgQueue:
-        fail_queue = true;
-        break;
-    case Failure::WinDlgBox:
-        the_manager.fail_next_dialog = true;
-        break;
-    case Failure::WinRegisterClass:
-        the_manager.fail_next_register = true;
-        break;
-    case Failure::WinCreateStdWindow:
-        the_manager.fail_next_std_window = true;
-        break;
-    }
+    failure_armed[static_cast<int>(which)] = true;
 }
 
 void use_null_backend()
@@ -137,10 +123,8 @@ void set_idle_hook(IdleHook hook)
 // ---------------------------------------------------------------------------
 HAB WinInitialize(ULONG)
 {
-    if (fail_initialize) {
-        fail_initialize = false;
+    if (take_injected_failure(pm::testing::Failure::WinInitialize))
         return 0;
-    }
     if (is_initialized)
         return the_manager.hab;
     Manager& m = the_manager;
@@ -152,7 +136,6 @@ HAB WinInitialize(ULONG)
         if (!m.backend)
             return 0;
     }
-    m.owns_backend = true;
     m.hab = 1;
     m.hmq = 0;
     m.queue.clear();
@@ -190,8 +173,7 @@ BOOL WinTerminate(HAB hab)
     m.queue.clear();
     m.quit_pending = false;
     m.focus = m.active = 0;
-    if (m.owns_backend)
-        delete m.backend;
+    delete m.backend;
     m.backend = nullptr;
     m.hab = 0;
     m.hmq = 0;
@@ -208,10 +190,8 @@ ERRORID WinGetLastError(HAB)
 
 HMQ WinCreateMsgQueue(HAB hab, LONG)
 {
-    if (fail_queue) {
-        fail_queue = false;
+    if (take_injected_failure(pm::testing::Failure::WinCreateMsgQueue))
         return 0;
-    }
     if (!is_initialized || hab != the_manager.hab || the_manager.hmq)
         return 0;
     the_manager.hmq = 1;

@@ -79,15 +79,16 @@ struct WindowRecord {
     bool has_style(ULONG bits) const { return (style & bits) == bits; }
 };
 
-// Handles: 32-bit values made of a slot index and a generation. A handle is never
-// reused while the program runs, so a stale handle is always rejected.
+// Handles: 32-bit values handed out by a counter that only counts up (it survives
+// WinTerminate). A handle is never reused while the program runs, so a stale
+// handle is always rejected.
 WindowRecord* find_window(HWND hwnd); // null for stale or unknown handles
 WindowRecord& new_window_record();
 void free_window_record(HWND hwnd);
 std::vector<HWND> all_windows();
 void clear_window_records(); // at WinTerminate
 
-// Sets the last error of the anchor block and returns the given value.
+// Records a PMERR_* code as the anchor block's last error, for WinGetLastError.
 void set_last_error(ERRORID error);
 
 } // namespace pm::wm

@@ -151,21 +151,21 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
                      LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData, PVOID pPresParams)
 {
     if (!initialized() || !pszClass) {
-        set_last_error(1);
+        set_last_error(PMERR_INVALID_PARAMETERS);
         return 0;
     }
     WindowRecord* parent = find_window(hwndParent);
     if (!parent || parent->destroyed) {
-        set_last_error(2);
+        set_last_error(PMERR_INVALID_HWND);
         return 0;
     }
     if (hwndOwner && !find_window(hwndOwner)) {
-        set_last_error(2);
+        set_last_error(PMERR_INVALID_HWND);
         return 0;
     }
     auto it = manager().classes.find(pszClass);
     if (it == manager().classes.end()) {
-        set_last_error(3);
+        set_last_error(PMERR_INVALID_CLASS);
         return 0;
     }
     const WindowClass& cls = it->second;
@@ -207,7 +207,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         return 0;
     if (refused) {
         WinDestroyWindow(hwnd);
-        set_last_error(4);
+        set_last_error(PMERR_CREATE_REFUSED);
         return 0;
     }
     if (cx || cy) {
@@ -224,7 +224,7 @@ BOOL WinDestroyWindow(HWND hwnd)
 {
     WindowRecord* r = find_window(hwnd);
     if (!r || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) {
-        set_last_error(2);
+        set_last_error(PMERR_INVALID_HWND);
         return FALSE;
     }
     if (r->destroyed)

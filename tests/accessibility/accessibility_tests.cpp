@@ -10,6 +10,7 @@
 #include "platform/qt/container_pane.h"
 #include "platform/qt/container_view.h"
 #include "platform/qt/qt_backend.h"
+#include "resources/quorvell_ids.h"
 #include "tests/harness/script.h"
 
 #include <QAccessible>
@@ -111,39 +112,39 @@ TEST_F(AccessibilityTest, EveryControlOfTheEntryDialogHasItsRoleAndName)
         d.act([] {
             expect_controls({
                 {0, QAccessible::Dialog, "Add Record..."},
-                {102, QAccessible::StaticText, "Check Number"},
-                {103, QAccessible::StaticText, "Date"},
-                {107, QAccessible::StaticText, "Description"},
-                {113, QAccessible::StaticText, "Amount of"},
-                {110, QAccessible::StaticText, "Transaction"},
-                {114, QAccessible::Grouping, "Type of Transaction"},
-                {117, QAccessible::StaticText, "$"},
+                {IDC_CHECKNUMBER_LABEL, QAccessible::StaticText, "Check Number"},
+                {IDC_DATE_LABEL, QAccessible::StaticText, "Date"},
+                {IDC_DESCRIPTION_LABEL, QAccessible::StaticText, "Description"},
+                {IDC_AMOUNT_LABEL, QAccessible::StaticText, "Amount of"},
+                {IDC_TRANSACTION_LABEL, QAccessible::StaticText, "Transaction"},
+                {IDC_TYPE_GROUP, QAccessible::Grouping, "Type of Transaction"},
+                {IDC_DOLLAR_LABEL, QAccessible::StaticText, "$"},
                 // A field is named by the text on its line, to its left: not by
                 // the "$" just before it in the template, which is a unit mark.
-                {304, QAccessible::EditableText, "Check Number"},
-                {305, QAccessible::SpinBox, "Date"},
-                {306, QAccessible::SpinBox, "Date"},
-                {307, QAccessible::SpinBox, "Date"},
-                {308, QAccessible::EditableText, "Description"},
-                {309, QAccessible::SpinBox, "Amount of Transaction"},
-                {310, QAccessible::SpinBox, "Amount of Transaction"},
-                {301, QAccessible::RadioButton, "Payment"},
-                {302, QAccessible::RadioButton, "Deposit"},
-                {313, QAccessible::CheckBox, "Cleared"},
-                {1, QAccessible::PushButton, "Add"},
-                {2, QAccessible::PushButton, "Done"},
+                {IDC_CHECKNUMBER, QAccessible::EditableText, "Check Number"},
+                {IDC_MONTH, QAccessible::SpinBox, "Date"},
+                {IDC_DAY, QAccessible::SpinBox, "Date"},
+                {IDC_YEAR, QAccessible::SpinBox, "Date"},
+                {IDC_DESCRIPTION, QAccessible::EditableText, "Description"},
+                {IDC_DOLLARS, QAccessible::SpinBox, "Amount of Transaction"},
+                {IDC_CENTS, QAccessible::SpinBox, "Amount of Transaction"},
+                {IDC_PAYMENT, QAccessible::RadioButton, "Payment"},
+                {IDC_DEPOSIT, QAccessible::RadioButton, "Deposit"},
+                {IDC_CLEARED, QAccessible::CheckBox, "Cleared"},
+                {DID_OK, QAccessible::PushButton, "Add"},
+                {DID_CANCEL, QAccessible::PushButton, "Done"},
             });
         });
         d.act([this] {
             // The type is one choice of two, with its state; a spin field tells
             // its value and range, and its field, which has the focus when the
             // control has, is the same spin box.
-            QAccessibleInterface* payment = interface_of(item(301));
-            QAccessibleInterface* deposit = interface_of(item(302));
+            QAccessibleInterface* payment = interface_of(item(IDC_PAYMENT));
+            QAccessibleInterface* deposit = interface_of(item(IDC_DEPOSIT));
             EXPECT_TRUE(payment->state().checkable);
             EXPECT_TRUE(payment->state().checked);
             EXPECT_FALSE(deposit->state().checked);
-            QAccessibleInterface* month = interface_of(item(305));
+            QAccessibleInterface* month = interface_of(item(IDC_MONTH));
             ASSERT_NE(month->valueInterface(), nullptr);
             EXPECT_EQ(month->valueInterface()->minimumValue().toInt(), 1);
             EXPECT_EQ(month->valueInterface()->maximumValue().toInt(), 12);
@@ -169,8 +170,8 @@ TEST_F(AccessibilityTest, EveryControlOfTheEntryDialogHasItsRoleAndName)
         });
         d.settle();
         d.act([this] {
-            EXPECT_TRUE(interface_of(item(302))->state().checked);
-            EXPECT_FALSE(interface_of(item(301))->state().checked);
+            EXPECT_TRUE(interface_of(item(IDC_DEPOSIT))->state().checked);
+            EXPECT_FALSE(interface_of(item(IDC_PAYMENT))->state().checked);
             press(VK_ESC);
         });
         ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
@@ -180,24 +181,24 @@ TEST_F(AccessibilityTest, EveryControlOfTheEntryDialogHasItsRoleAndName)
 TEST_F(AccessibilityTest, EveryControlOfTheFindDialogHasItsRoleAndName)
 {
     run([this](Driver& d) {
-        d.act([this] { command(302); });
+        d.act([this] { command(IDM_FIND); });
         ASSERT_TRUE(dialog_up(d, "Find..."));
         d.act([] {
             expect_controls({
                 {0, QAccessible::Dialog, "Find..."},
-                {102, QAccessible::StaticText, "Text to find"},
-                {103, QAccessible::Grouping, "Search"},
-                {106, QAccessible::Grouping, "Direction"},
-                {49, QAccessible::EditableText, "Text to find"},
-                {50, QAccessible::RadioButton, "From Cursor"},
-                {51, QAccessible::RadioButton, "Entire Register"},
-                {52, QAccessible::RadioButton, "Forward"},
-                {53, QAccessible::RadioButton, "Backward"},
-                {54, QAccessible::CheckBox, "Case Sensitive"},
+                {IDC_FINDTEXT_LABEL, QAccessible::StaticText, "Text to find"},
+                {IDC_SEARCH_GROUP, QAccessible::Grouping, "Search"},
+                {IDC_DIRECTION_GROUP, QAccessible::Grouping, "Direction"},
+                {IDC_FINDTEXT, QAccessible::EditableText, "Text to find"},
+                {IDC_FROMCURSOR, QAccessible::RadioButton, "From Cursor"},
+                {IDC_ENTIREREGISTER, QAccessible::RadioButton, "Entire Register"},
+                {IDC_FORWARD, QAccessible::RadioButton, "Forward"},
+                {IDC_BACKWARD, QAccessible::RadioButton, "Backward"},
+                {IDC_CASESENSITIVE, QAccessible::CheckBox, "Case Sensitive"},
                 {DID_OK, QAccessible::PushButton, "OK"},
                 {DID_CANCEL, QAccessible::PushButton, "Cancel"},
-                {101, QAccessible::StaticText, "Note: Both the Check Number and the"},
-                {55, QAccessible::StaticText, "Description fields will be searched."},
+                {IDC_FINDNOTE_LINE1, QAccessible::StaticText, "Note: Both the Check Number and the"},
+                {IDC_FINDNOTE_LINE2, QAccessible::StaticText, "Description fields will be searched."},
             });
             press(VK_ESC);
         });
@@ -208,14 +209,14 @@ TEST_F(AccessibilityTest, EveryControlOfTheFindDialogHasItsRoleAndName)
 TEST_F(AccessibilityTest, EveryControlOfTheProductDialogHasItsRoleAndName)
 {
     run([this](Driver& d) {
-        d.act([this] { command(501); });
+        d.act([this] { command(IDM_PRODUCTINFO); });
         const char* title = "Quorvell - Personal Checkbook Register, Version 1.0";
         ASSERT_TRUE(dialog_up(d, title));
         d.act([title] {
             expect_controls({
                 {0, QAccessible::Dialog, title},
                 {DID_OK, QAccessible::PushButton, "OK"},
-                {101, QAccessible::Graphic, title}, // the logo is the product's
+                {IDC_PRODUCTLOGO, QAccessible::Graphic, title}, // the logo is the product's
             });
             press(VK_ESC);
         });

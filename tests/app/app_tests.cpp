@@ -7,6 +7,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/resources/resource_set.h"
 #include "platform/testing/pm_testing.h"
+#include "resources/quorvell_ids.h"
 #include "tests/harness/help_library.h"
 #include "tests/harness/message_box_log.h"
 #include "tests/harness/script.h"
@@ -146,7 +147,7 @@ TEST_F(AppTest, ProductDialogRunsModallyAndClearsTheCurrentDialog)
                   [key] { post_key_to_focus(key); });
         int result;
         {
-            ProductDlg dialog(HWND_DESKTOP, HWND_DESKTOP, NULLHANDLE, 3, nullptr);
+            ProductDlg dialog(HWND_DESKTOP, HWND_DESKTOP, NULLHANDLE, IDD_PRODUCT, nullptr);
             EXPECT_EQ(CallBack::dlgThis, &dialog);
             result = dialog.Run();
         }
@@ -164,15 +165,15 @@ TEST_F(AppTest, ProductDialogClosesOnAClickOnOk)
         WinPostMsg(ok, WM_BUTTON1DOWN, MPFROM2SHORT(5, 5), nullptr);
         WinPostMsg(ok, WM_BUTTON1UP, MPFROM2SHORT(5, 5), nullptr);
     });
-    ProductDlg dialog(HWND_DESKTOP, HWND_DESKTOP, NULLHANDLE, 3, nullptr);
+    ProductDlg dialog(HWND_DESKTOP, HWND_DESKTOP, NULLHANDLE, IDD_PRODUCT, nullptr);
     EXPECT_EQ(dialog.Run(), 1);
 }
 
 TEST_F(AppTest, ProductDialogWithoutItsTemplateSaysSo)
 {
     harness::MessageBoxLog boxes;
-    pm::res::testing::hide_dialog(3);
-    ProductDlg dialog(HWND_DESKTOP, HWND_DESKTOP, NULLHANDLE, 3, nullptr);
+    pm::res::testing::hide_dialog(IDD_PRODUCT);
+    ProductDlg dialog(HWND_DESKTOP, HWND_DESKTOP, NULLHANDLE, IDD_PRODUCT, nullptr);
     EXPECT_EQ(dialog.Run(), 0);
     pm::res::testing::restore_all();
     ASSERT_EQ(boxes.count(), 1u);

@@ -3,6 +3,7 @@
 // found in qvl's table, byte for byte, in both modes.
 #include "platform/common/cp437.h"
 #include "platform/qt/container_cells.h"
+#include "resources/quorvell_ids.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/harness/program_fixture.h"
 
@@ -96,11 +97,11 @@ TEST_F(QvlAgreesWithTheWindow, InBothModesEveryCellIsTheWindowsText)
     run([&](harness::Driver& d) {
         d.act([&, this] {
             choose_file(path("a.qvl"));
-            command(102);
+            command(IDM_OPEN);
         });
         d.settle();
         window_normal = d.get<Table>([] { return window_cells(); });
-        d.act([this] { command(303); }); // Reconcile, after its notice
+        d.act([this] { command(IDM_RECONCILE); }); // Reconcile, after its notice
         d.settle();
         window_reconciled = d.get<Table>([] { return window_cells(); });
     });

@@ -6,6 +6,7 @@
 #include "platform/qt/control_widgets.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/wm/control_states.h"
+#include "resources/quorvell_ids.h"
 #include "tests/harness/script.h"
 
 #include <QApplication>
@@ -86,7 +87,7 @@ protected:
     {
         d.act([] { key(Qt::Key_Insert); });
         return d.wait(
-            [] { return harness::active_title_is("Add Record...") && item_widget(308) && item_widget(308)->isVisible(); },
+            [] { return harness::active_title_is("Add Record...") && item_widget(IDC_DESCRIPTION) && item_widget(IDC_DESCRIPTION)->isVisible(); },
             "the add dialog");
     }
     // The focus in a field, which holds the text.
@@ -113,14 +114,14 @@ TEST_F(DialogMouse, SpinArrowsTakeTheirTurnBehindKeysTypedBeforeThem)
 {
     run([&](Driver& d) {
         ASSERT_TRUE(open_add(d));
-        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(305)); }); // selects the month's text
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(IDC_MONTH)); }); // selects the month's text
         d.settle();
         d.act([] {
             key(Qt::Key_3);
-            QTest::mouseClick(arrows_of(307), Qt::LeftButton, {}, QPoint(2, 1));
+            QTest::mouseClick(arrows_of(IDC_YEAR), Qt::LeftButton, {}, QPoint(2, 1));
         });
         d.settle();
-        EXPECT_EQ(d.get<std::string>([] { return text_of(305); }), "4");
+        EXPECT_EQ(d.get<std::string>([] { return text_of(IDC_MONTH); }), "4");
         close_dialog(d);
     });
 }
@@ -130,14 +131,14 @@ TEST_F(DialogMouse, AnArrowHeldDownGoesOnSpinning)
 {
     run([&](Driver& d) {
         ASSERT_TRUE(open_add(d));
-        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(310)); });
-        d.act([] { QTest::mousePress(arrows_of(310), Qt::LeftButton, {}, QPoint(2, 1)); });
-        ASSERT_TRUE(d.wait([] { return std::atoi(text_of(310).c_str()) >= 5; }, "the cents spun up while held"));
-        d.act([] { QTest::mouseRelease(arrows_of(310), Qt::LeftButton, {}, QPoint(2, 1)); });
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(IDC_CENTS)); });
+        d.act([] { QTest::mousePress(arrows_of(IDC_CENTS), Qt::LeftButton, {}, QPoint(2, 1)); });
+        ASSERT_TRUE(d.wait([] { return std::atoi(text_of(IDC_CENTS).c_str()) >= 5; }, "the cents spun up while held"));
+        d.act([] { QTest::mouseRelease(arrows_of(IDC_CENTS), Qt::LeftButton, {}, QPoint(2, 1)); });
         d.settle();
-        const std::string let_go = d.get<std::string>([] { return text_of(310); });
+        const std::string let_go = d.get<std::string>([] { return text_of(IDC_CENTS); });
         let_the_repeat_timer_run(d);
-        EXPECT_EQ(d.get<std::string>([] { return text_of(310); }), let_go) << "it stops when let go";
+        EXPECT_EQ(d.get<std::string>([] { return text_of(IDC_CENTS); }), let_go) << "it stops when let go";
         close_dialog(d);
     });
 }
@@ -153,9 +154,9 @@ TEST_F(DialogMouse, ADoubleClickOnAButtonIsTwoClicks)
             // Through the window, as the pointer gives it: press, release, double click, release.
             QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, w->rect().center()));
         };
-        d.act([&] { double_click(313); });
+        d.act([&] { double_click(IDC_CLEARED); });
         d.settle();
-        EXPECT_EQ(d.get<long>([] { return long(WinSendMsg(dlg_item(313), BM_QUERYCHECK, nullptr, nullptr)); }), 0)
+        EXPECT_EQ(d.get<long>([] { return long(WinSendMsg(dlg_item(IDC_CLEARED), BM_QUERYCHECK, nullptr, nullptr)); }), 0)
             << "the Cleared box toggled twice";
         d.act([&] { double_click(1); });
         ASSERT_TRUE(d.wait([] { return entries().size() == 2; }, "two entries added"));
@@ -170,10 +171,10 @@ TEST_F(DialogMouse, AClickInAFieldPutsTheCaretWhereItLands)
 {
     run([&](Driver& d) {
         ASSERT_TRUE(open_add(d));
-        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(308)); });
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(IDC_DESCRIPTION)); });
         d.act([] {
-            WinSetWindowText(dlg_item(308), "Hello world");
-            WinSendMsg(dlg_item(308), EM_SETSEL, MPFROM2SHORT(11, 11), nullptr);
+            WinSetWindowText(dlg_item(IDC_DESCRIPTION), "Hello world");
+            WinSendMsg(dlg_item(IDC_DESCRIPTION), EM_SETSEL, MPFROM2SHORT(11, 11), nullptr);
         });
         d.settle();
         // Clicks at the first pixel where the field itself would put its caret
@@ -188,31 +189,31 @@ TEST_F(DialogMouse, AClickInAFieldPutsTheCaretWhereItLands)
             QWidget* control = item_widget(id);
             QTest::mouseClick(control, Qt::LeftButton, mods, f->mapTo(control, QPoint(x, y)));
         };
-        d.act([&] { click_before(308, "He"); });
+        d.act([&] { click_before(IDC_DESCRIPTION, "He"); });
         d.settle();
-        EXPECT_EQ(d.get<Selection>([] { return selection_of(308); }), Selection(2, 2));
+        EXPECT_EQ(d.get<Selection>([] { return selection_of(IDC_DESCRIPTION); }), Selection(2, 2));
         d.act([] { key(Qt::Key_X); });
         d.settle();
-        EXPECT_EQ(d.get<std::string>([] { return text_of(308); }), "Hexllo world");
+        EXPECT_EQ(d.get<std::string>([] { return text_of(IDC_DESCRIPTION); }), "Hexllo world");
 
         // Into the check number, then back by a click: the caret lands, nothing selected.
-        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(304)); });
-        d.act([&] { click_before(308, "Hexllo"); });
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(IDC_CHECKNUMBER)); });
+        d.act([&] { click_before(IDC_DESCRIPTION, "Hexllo"); });
         d.settle();
-        EXPECT_EQ(d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }), d.get<HWND>([] { return dlg_item(308); }));
-        EXPECT_EQ(d.get<Selection>([] { return selection_of(308); }), Selection(6, 6));
-        d.act([&] { click_before(308, "He", Qt::ShiftModifier); });
+        EXPECT_EQ(d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }), d.get<HWND>([] { return dlg_item(IDC_DESCRIPTION); }));
+        EXPECT_EQ(d.get<Selection>([] { return selection_of(IDC_DESCRIPTION); }), Selection(6, 6));
+        d.act([&] { click_before(IDC_DESCRIPTION, "He", Qt::ShiftModifier); });
         d.settle();
-        EXPECT_EQ(d.get<Selection>([] { return selection_of(308); }), Selection(2, 6));
+        EXPECT_EQ(d.get<Selection>([] { return selection_of(IDC_DESCRIPTION); }), Selection(2, 6));
 
         // The same in a spin button's field.
-        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(309)); });
-        d.act([] { WinSendMsg(dlg_item(309), SPBM_SETCURRENTVALUE, MPFROMLONG(1234), nullptr); });
-        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(304)); });
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(IDC_DOLLARS)); });
+        d.act([] { WinSendMsg(dlg_item(IDC_DOLLARS), SPBM_SETCURRENTVALUE, MPFROMLONG(1234), nullptr); });
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(IDC_CHECKNUMBER)); });
         d.settle();
-        d.act([&] { click_before(309, "12"); });
+        d.act([&] { click_before(IDC_DOLLARS, "12"); });
         d.settle();
-        EXPECT_EQ(d.get<Selection>([] { return selection_of(309); }), Selection(2, 2));
+        EXPECT_EQ(d.get<Selection>([] { return selection_of(IDC_DOLLARS); }), Selection(2, 2));
         close_dialog(d);
     });
 }
@@ -223,10 +224,10 @@ TEST_F(DialogMouse, DraggingOverAFieldSelectsWhatItPassesOver)
 {
     run([&](Driver& d) {
         ASSERT_TRUE(open_add(d));
-        focus_with_text(d, 308, "Hello world");
+        focus_with_text(d, IDC_DESCRIPTION, "Hello world");
         d.act([] {
-            pm::qt::DisplayLineEdit* f = field_widget(308);
-            QWidget* control = item_widget(308);
+            pm::qt::DisplayLineEdit* f = field_widget(IDC_DESCRIPTION);
+            QWidget* control = item_widget(IDC_DESCRIPTION);
             const int y = f->height() / 2;
             auto x_before = [&](int position) {
                 int x = 0;
@@ -243,20 +244,20 @@ TEST_F(DialogMouse, DraggingOverAFieldSelectsWhatItPassesOver)
             QTest::mouseRelease(control, Qt::LeftButton, {}, to);
         });
         d.settle();
-        EXPECT_EQ(d.get<Selection>([] { return selection_of(308); }), Selection(0, 5));
-        EXPECT_EQ(d.get<QString>([] { return field_widget(308)->selectedText(); }), QStringLiteral("Hello"))
+        EXPECT_EQ(d.get<Selection>([] { return selection_of(IDC_DESCRIPTION); }), Selection(0, 5));
+        EXPECT_EQ(d.get<QString>([] { return field_widget(IDC_DESCRIPTION)->selectedText(); }), QStringLiteral("Hello"))
             << "the field shows what is selected";
         // Moving without the button after the release selects nothing more.
         d.act([] {
-            QWidget* control = item_widget(308);
+            QWidget* control = item_widget(IDC_DESCRIPTION);
             const QPoint p(control->width() - 2, control->height() / 2);
             move_pointer(control, p, Qt::NoButton);
         });
         d.settle();
-        EXPECT_EQ(d.get<Selection>([] { return selection_of(308); }), Selection(0, 5));
+        EXPECT_EQ(d.get<Selection>([] { return selection_of(IDC_DESCRIPTION); }), Selection(0, 5));
         d.act([] { key(Qt::Key_J); });
         d.settle();
-        EXPECT_EQ(d.get<std::string>([] { return text_of(308); }), "j world");
+        EXPECT_EQ(d.get<std::string>([] { return text_of(IDC_DESCRIPTION); }), "j world");
         close_dialog(d);
     });
 }
@@ -267,18 +268,18 @@ TEST_F(DialogMouse, ARepeatDoesNotPullTheFocusBackAfterShiftTab)
 {
     run([&](Driver& d) {
         ASSERT_TRUE(open_add(d));
-        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(305)); });
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(IDC_MONTH)); });
         d.settle();
-        d.act([] { QTest::mousePress(arrows_of(307), Qt::LeftButton, {}, QPoint(2, 1)); });
+        d.act([] { QTest::mousePress(arrows_of(IDC_YEAR), Qt::LeftButton, {}, QPoint(2, 1)); });
         d.settle();
         d.act([] { key(Qt::Key_Tab, Qt::ShiftModifier); });
-        ASSERT_TRUE(d.wait([] { return WinQueryFocus(HWND_DESKTOP) == dlg_item(304); }, "Shift+Tab to the check number"));
-        const std::string year = d.get<std::string>([] { return text_of(307); });
+        ASSERT_TRUE(d.wait([] { return WinQueryFocus(HWND_DESKTOP) == dlg_item(IDC_CHECKNUMBER); }, "Shift+Tab to the check number"));
+        const std::string year = d.get<std::string>([] { return text_of(IDC_YEAR); });
         let_the_repeat_timer_run(d);
-        EXPECT_EQ(d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }), d.get<HWND>([] { return dlg_item(304); }))
+        EXPECT_EQ(d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }), d.get<HWND>([] { return dlg_item(IDC_CHECKNUMBER); }))
             << "the repeat took the focus back";
-        EXPECT_EQ(d.get<std::string>([] { return text_of(307); }), year) << "the year spun after the focus left";
-        d.act([] { QTest::mouseRelease(arrows_of(307), Qt::LeftButton, {}, QPoint(2, 1)); });
+        EXPECT_EQ(d.get<std::string>([] { return text_of(IDC_YEAR); }), year) << "the year spun after the focus left";
+        d.act([] { QTest::mouseRelease(arrows_of(IDC_YEAR), Qt::LeftButton, {}, QPoint(2, 1)); });
         d.settle();
         close_dialog(d);
     });
@@ -289,22 +290,22 @@ TEST_F(DialogMouse, ReleasedElsewhereTheRepeatStops)
 {
     run([&](Driver& d) {
         ASSERT_TRUE(open_add(d));
-        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(310)); });
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(IDC_CENTS)); });
         d.act([] {
-            QWidget* a = arrows_of(310);
+            QWidget* a = arrows_of(IDC_CENTS);
             QWidget* top = a->window();
             QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, a->mapTo(top, QPoint(2, 1)));
         });
-        ASSERT_TRUE(d.wait([] { return std::atoi(text_of(310).c_str()) >= 3; }, "spinning"));
+        ASSERT_TRUE(d.wait([] { return std::atoi(text_of(IDC_CENTS).c_str()) >= 3; }, "spinning"));
         d.act([] {
-            QWidget* w = item_widget(308);
+            QWidget* w = item_widget(IDC_DESCRIPTION);
             QWidget* top = w->window();
             QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, w->rect().center()));
         });
         d.settle();
-        const std::string let_go = d.get<std::string>([] { return text_of(310); });
+        const std::string let_go = d.get<std::string>([] { return text_of(IDC_CENTS); });
         let_the_repeat_timer_run(d);
-        EXPECT_EQ(d.get<std::string>([] { return text_of(310); }), let_go);
+        EXPECT_EQ(d.get<std::string>([] { return text_of(IDC_CENTS); }), let_go);
         close_dialog(d);
     });
 }
@@ -315,18 +316,18 @@ TEST_F(DialogMouse, DisabledWhileHeldTheRepeatEnds)
 {
     run([&](Driver& d) {
         ASSERT_TRUE(open_add(d));
-        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(310)); });
-        d.act([] { QTest::mousePress(arrows_of(310), Qt::LeftButton, {}, QPoint(2, 1)); });
-        ASSERT_TRUE(d.wait([] { return std::atoi(text_of(310).c_str()) >= 2; }, "spinning"));
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(IDC_CENTS)); });
+        d.act([] { QTest::mousePress(arrows_of(IDC_CENTS), Qt::LeftButton, {}, QPoint(2, 1)); });
+        ASSERT_TRUE(d.wait([] { return std::atoi(text_of(IDC_CENTS).c_str()) >= 2; }, "spinning"));
         d.act([] { WinEnableWindow(harness::active_window(), FALSE); });
         d.settle();
-        d.act([] { QTest::mouseRelease(arrows_of(310), Qt::LeftButton, {}, QPoint(2, 1)); });
+        d.act([] { QTest::mouseRelease(arrows_of(IDC_CENTS), Qt::LeftButton, {}, QPoint(2, 1)); });
         d.settle();
         d.act([] { WinEnableWindow(harness::active_window(), TRUE); });
         d.settle();
-        const std::string let_go = d.get<std::string>([] { return text_of(310); });
+        const std::string let_go = d.get<std::string>([] { return text_of(IDC_CENTS); });
         let_the_repeat_timer_run(d);
-        EXPECT_EQ(d.get<std::string>([] { return text_of(310); }), let_go);
+        EXPECT_EQ(d.get<std::string>([] { return text_of(IDC_CENTS); }), let_go);
         close_dialog(d);
     });
 }
@@ -336,9 +337,9 @@ TEST_F(DialogMouse, ADragReleasedElsewhereEnds)
 {
     run([&](Driver& d) {
         ASSERT_TRUE(open_add(d));
-        focus_with_text(d, 308, "Hello world");
+        focus_with_text(d, IDC_DESCRIPTION, "Hello world");
         d.act([] {
-            QWidget* control = item_widget(308);
+            QWidget* control = item_widget(IDC_DESCRIPTION);
             QWidget* top = control->window();
             const QPoint from(4, control->height() / 2);
             QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, control->mapTo(top, from));
@@ -347,14 +348,14 @@ TEST_F(DialogMouse, ADragReleasedElsewhereEnds)
             QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, other->mapTo(top, other->rect().center()));
         });
         d.settle();
-        const Selection after = d.get<Selection>([] { return selection_of(308); });
+        const Selection after = d.get<Selection>([] { return selection_of(IDC_DESCRIPTION); });
         d.act([] {
-            QWidget* control = item_widget(308);
+            QWidget* control = item_widget(IDC_DESCRIPTION);
             QWidget* top = control->window();
             QTest::mouseMove(top->windowHandle(), control->mapTo(top, QPoint(control->width() - 2, control->height() / 2)));
         });
         d.settle();
-        EXPECT_EQ(d.get<Selection>([] { return selection_of(308); }), after);
+        EXPECT_EQ(d.get<Selection>([] { return selection_of(IDC_DESCRIPTION); }), after);
         close_dialog(d);
     });
 }
@@ -365,10 +366,10 @@ TEST_F(DialogMouse, ClosedWhileHeldNothingSpinsOn)
 {
     run([&](Driver& d) {
         ASSERT_TRUE(open_add(d));
-        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(310)); });
+        d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(IDC_CENTS)); });
         QPointer<QWidget> arrows;
-        d.act([&] { arrows = arrows_of(310); QTest::mousePress(arrows, Qt::LeftButton, {}, QPoint(2, 1)); });
-        ASSERT_TRUE(d.wait([] { return std::atoi(text_of(310).c_str()) >= 2; }, "spinning"));
+        d.act([&] { arrows = arrows_of(IDC_CENTS); QTest::mousePress(arrows, Qt::LeftButton, {}, QPoint(2, 1)); });
+        ASSERT_TRUE(d.wait([] { return std::atoi(text_of(IDC_CENTS).c_str()) >= 2; }, "spinning"));
         d.act([] { key(Qt::Key_Escape); });
         ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
         let_the_repeat_timer_run(d);

@@ -7,6 +7,7 @@
 #include "files/settings.h"
 #include "platform/qt/container_pane.h"
 #include "platform/qt/qt_backend.h"
+#include "resources/quorvell_ids.h"
 #include "tests/harness/script.h"
 
 #include <QMenu>
@@ -166,7 +167,7 @@ TEST_F(ProgramViewTest, EnterAndADoubleClickOpenTheModifyDialogOnTheirEntryAndEm
         std::vector<PCNRITEM> e = d.get<std::vector<PCNRITEM>>([] { return entries(); });
         auto description_shown = [this] {
             CHAR text[64] = {};
-            WinQueryWindowText(WinWindowFromID(harness::active_window(), 308), sizeof text, text);
+            WinQueryWindowText(WinWindowFromID(harness::active_window(), IDC_DESCRIPTION), sizeof text, text);
             return std::string(text);
         };
 
@@ -247,7 +248,7 @@ TEST_F(ProgramViewTest, EveryRefreshBringsTheSelectedEntryToTheMiddleOfTheView)
         PCNRITEM chosen = d.get<PCNRITEM>([] { return selected(); });
         ASSERT_NE(chosen, e[1]);
         // A command repaints the client, and the refresh scrolls.
-        d.act([this] { WinPostMsg(client, WM_COMMAND, MPFROMSHORT(56), MPFROM2SHORT(CMDSRC_MENU, FALSE)); });
+        d.act([this] { WinPostMsg(client, WM_COMMAND, MPFROMSHORT(IDM_TOGGLECLEARED), MPFROM2SHORT(CMDSRC_MENU, FALSE)); });
         d.settle();
         d.act([&] {
             const pm::container::RecordStore& store = *view()->store();
@@ -290,7 +291,7 @@ TEST_F(ProgramViewTest, TheSplitBarDraggedIsWhatTheProfileKeepsAtExit)
             EXPECT_EQ(info.xVertSplitbar, 283);
             EXPECT_EQ(view()->left_pane()->width(), 283);
         });
-        d.act([this] { WinPostMsg(client, WM_COMMAND, MPFROMSHORT(106), MPFROM2SHORT(CMDSRC_MENU, FALSE)); });
+        d.act([this] { WinPostMsg(client, WM_COMMAND, MPFROMSHORT(IDM_EXIT), MPFROM2SHORT(CMDSRC_MENU, FALSE)); });
         ASSERT_TRUE(d.wait([&d] { return d.quit_seen(); }, "the loop to end"));
         d.act([&] {
             HINI profile = PrfOpenProfile(PMApp::hab, "quorvell.ini");

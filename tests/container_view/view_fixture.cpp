@@ -3,6 +3,7 @@
 
 #include "platform/qt/container_pane.h"
 #include "platform/qt/qt_backend.h"
+#include "resources/quorvell_ids.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -33,7 +34,7 @@ MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
     case WM_CONTROL:
-        if (SHORT1FROMMP(mp1) == 400) {
+        if (SHORT1FROMMP(mp1) == IDC_REGISTER) {
             const USHORT code = SHORT2FROMMP(mp1);
             PRECORDCORE record = code == CN_ENTER ? static_cast<NOTIFYRECORDENTER*>(PVOIDFROMMP(mp2))->pRecord
                                                   : static_cast<PRECORDCORE>(PVOIDFROMMP(mp2));
@@ -81,7 +82,7 @@ void ViewSession::SetUp()
     RECTL rc{};
     WinQueryWindowRect(client, &rc);
     cnr = WinCreateWindow(client, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, rc.xRight, rc.yTop,
-                          client, HWND_BOTTOM, 400, nullptr, nullptr);
+                          client, HWND_BOTTOM, IDC_REGISTER, nullptr, nullptr);
     ASSERT_NE(cnr, 0u);
 
     auto* first = static_cast<PFIELDINFO>(

@@ -8,6 +8,7 @@
 #include "platform/qt/container_pane.h"
 #include "platform/qt/cp437.h"
 #include "platform/qt/qt_backend.h"
+#include "resources/quorvell_ids.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -522,7 +523,7 @@ TEST_F(ContainerViewTest, TheOwnerDrawsItsColumnWithTheCellAndRecordItIsGiven)
     ASSERT_FALSE(draw_items.empty());
     for (const DrawItemSeen& seen : draw_items) {
         EXPECT_EQ(seen.item.hwnd, cnr);
-        EXPECT_EQ(seen.item.idItem, 400);
+        EXPECT_EQ(seen.item.idItem, IDC_REGISTER);
         EXPECT_EQ(seen.info.pFieldInfo, columns[2]);
         EXPECT_EQ(seen.item.rclItem.xLeft, 0);
         EXPECT_EQ(seen.item.rclItem.yBottom, 0);

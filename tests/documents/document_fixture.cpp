@@ -2,6 +2,7 @@
 #include "tests/documents/document_fixture.h"
 
 #include "files/document.h"
+#include "resources/quorvell_ids.h"
 #include "tests/support/scratch_dir.h"
 
 #include <sys/stat.h>
@@ -139,7 +140,7 @@ void DocumentTest::open(harness::Driver& d, const std::string& name)
 {
     d.act([&, this] {
         choose_file(name);
-        command(102);
+        command(IDM_OPEN);
     });
     d.settle();
 }
@@ -148,7 +149,7 @@ void DocumentTest::open_cancelled(harness::Driver& d)
 {
     d.act([this] {
         cancel_file_dialog();
-        command(102);
+        command(IDM_OPEN);
     });
     d.settle();
 }
@@ -163,7 +164,7 @@ void DocumentTest::save_as(harness::Driver& d, const std::string& name)
 {
     d.act([&, this] {
         choose_file(name);
-        command(104);
+        command(IDM_SAVEAS);
     });
     d.settle();
 }
@@ -172,14 +173,14 @@ void DocumentTest::save_as_cancelled(harness::Driver& d)
 {
     d.act([this] {
         cancel_file_dialog();
-        command(104);
+        command(IDM_SAVEAS);
     });
     d.settle();
 }
 
 void DocumentTest::new_register(harness::Driver& d)
 {
-    d.act([this] { command(101); });
+    d.act([this] { command(IDM_NEW); });
     d.settle();
 }
 
@@ -210,13 +211,13 @@ void DocumentTest::typed_entries(harness::Driver& d)
 
 bool DocumentTest::exit_program(harness::Driver& d)
 {
-    d.act([this] { command(106); });
+    d.act([this] { command(IDM_EXIT); });
     return d.wait([&d] { return d.quit_seen(); }, "the message loop to end");
 }
 
 void DocumentTest::exit_stopped(harness::Driver& d)
 {
-    d.act([this] { command(106); });
+    d.act([this] { command(IDM_EXIT); });
     d.settle();
     EXPECT_FALSE(d.quit_seen()) << "the program should still run";
     EXPECT_TRUE(d.get<bool>([this] { return WinIsWindowVisible(frame) != FALSE; }));

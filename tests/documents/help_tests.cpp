@@ -11,6 +11,7 @@
 #include "platform/help/help_viewer.h"
 #include "platform/help/library_file.h"
 #include "platform/wm/menu_model.h"
+#include "resources/quorvell_ids.h"
 #include "tests/support/scratch_dir.h"
 
 using namespace documents;
@@ -48,7 +49,7 @@ protected:
         HWND bar = d.get<HWND>([this] { return WinWindowFromID(frame, FID_MENU); });
         HWND help_menu = d.get<HWND>([bar] {
             MENUITEM item{};
-            WinSendMsg(bar, MM_QUERYITEM, MPFROM2SHORT(500, FALSE), MPFROMP(&item));
+            WinSendMsg(bar, MM_QUERYITEM, MPFROM2SHORT(IDM_HELP, FALSE), MPFROMP(&item));
             return item.hwndSubMenu;
         });
         std::vector<std::pair<std::string, std::function<void()>>> ways = {
@@ -56,11 +57,11 @@ protected:
             {"Shift+F1", [] { press(VK_F1, KC_SHIFT); }},
             {"General Help", [help_menu] {
                  pm::wm::menu_opening(help_menu);
-                 pm::wm::menu_item_chosen(help_menu, 60);
+                 pm::wm::menu_item_chosen(help_menu, IDM_GENERALHELP);
              }},
             {"Using Help", [help_menu] {
                  pm::wm::menu_opening(help_menu);
-                 pm::wm::menu_item_chosen(help_menu, 61);
+                 pm::wm::menu_item_chosen(help_menu, IDM_USINGHELP);
              }},
         };
         std::vector<Asked> result;
@@ -81,7 +82,7 @@ protected:
         d.settle();
         EXPECT_TRUE(d.get<bool>([] { return hwndMenu == hwndPopupMenu && hwndPopupMenu != NULLHANDLE; }))
             << "the pop-up menu opened";
-        d.act([] { pm::wm::menu_item_chosen(hwndPopupMenu, 57); });
+        d.act([] { pm::wm::menu_item_chosen(hwndPopupMenu, IDM_CONTEXTHELP); });
         d.settle();
         result.push_back(seen(d, "pop-up Help"));
         return result;
@@ -132,9 +133,9 @@ TEST_F(HelpTest, WithTheBuiltLibraryEveryWayShowsItsPanel)
         }
         EXPECT_EQ(asked[0].pane, pm::help::Pane::Contents);
         EXPECT_EQ(asked[1].pane, pm::help::Pane::Index);
-        EXPECT_EQ(asked[2].panel, 2100); // the main window's general help
+        EXPECT_EQ(asked[2].panel, IDH_MAINWINDOW); // the main window's general help
         EXPECT_EQ(asked[3].panel, 0);    // the help manager's own "using help"
-        EXPECT_EQ(asked[4].panel, 902);
+        EXPECT_EQ(asked[4].panel, IDH_POPUPMENU);
         // The help window stays beside the main window, which keeps running.
         EXPECT_TRUE(d.get<bool>([this] { return WinIsWindowVisible(frame) != FALSE; }));
         ASSERT_TRUE(exit_program(d));

@@ -5,6 +5,7 @@
 
 #include "files/document.h"
 
+#include "resources/quorvell_ids.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/scratch_dir.h"
 
@@ -151,7 +152,7 @@ TEST_F(OpenTest, ReconcileModeStaysAcrossOpenAndNew)
 {
     run([this](Driver& d) {
         open(d, path("a.qvl"));
-        d.act([this] { command(303); });
+        d.act([this] { command(IDM_RECONCILE); });
         d.settle();
         ASSERT_EQ(d.get<ULONG>([] { return rec; }), 1u);
         open(d, path("b.qvl"));

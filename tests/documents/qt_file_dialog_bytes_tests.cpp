@@ -7,6 +7,7 @@
 #include "files/document.h"
 #include "platform/qt/file_chooser.h"
 #include "platform/testing/pm_testing.h"
+#include "resources/quorvell_ids.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -88,7 +89,7 @@ TEST_F(QtFileDialogBytesTest, OpenListsANameThatIsNotUtf8AndOpensThatFile)
     put(kCafeLatin1, register_bytes(A));
     put("plain.qvl", register_bytes(B));
     run([&, this](Driver& d) {
-        d.act([this] { command(102); });
+        d.act([this] { command(IDM_OPEN); });
         ASSERT_TRUE(dialog_up(d));
         EXPECT_TRUE(d.wait([] { return listed() == std::vector<std::string>{kShown, "plain.qvl"}; },
                            "both files listed"))
@@ -109,7 +110,7 @@ TEST_F(QtFileDialogBytesTest, TwoNamesShownAlikeOpenEachItsOwnFile)
     put(kCafeOther, register_bytes(B));
     put(kCafeLatin1, register_bytes(A));
     run([&, this](Driver& d) {
-        d.act([this] { command(102); });
+        d.act([this] { command(IDM_OPEN); });
         ASSERT_TRUE(dialog_up(d));
         EXPECT_TRUE(d.wait([] { return listed() == std::vector<std::string>{kShown, kShown}; }, "both listed"));
         // Alike as shown, in the order of their bytes: \xe8 first.
@@ -117,7 +118,7 @@ TEST_F(QtFileDialogBytesTest, TwoNamesShownAlikeOpenEachItsOwnFile)
         EXPECT_TRUE(d.wait([] { return file_dialog() == nullptr; }, "the dialog closed"));
         d.settle();
         EXPECT_EQ(state(d), named(path(kCafeLatin1), 0, entries_of(A)));
-        d.act([this] { command(102); });
+        d.act([this] { command(IDM_OPEN); });
         ASSERT_TRUE(dialog_up(d));
         d.act([] { choose_in_list(0); });
         EXPECT_TRUE(d.wait([] { return file_dialog() == nullptr; }, "the dialog closed"));
@@ -132,7 +133,7 @@ TEST_F(QtFileDialogBytesTest, ADirectoryWhoseNameIsNotUtf8IsEnteredAndItsFileOpe
     ASSERT_EQ(mkdir(path("d\xff").c_str(), 0700), 0);
     put("d\xff/inner.qvl", register_bytes(A));
     run([&, this](Driver& d) {
-        d.act([this] { command(102); });
+        d.act([this] { command(IDM_OPEN); });
         ASSERT_TRUE(dialog_up(d));
         EXPECT_TRUE(d.wait([] { return listed() == std::vector<std::string>{"d\xef\xbf\xbd"}; }, "the directory"));
         d.act([] { choose_in_list(0); });
@@ -160,7 +161,7 @@ TEST_F(QtFileDialogBytesTest, SaveAsOverANameThatIsNotUtf8ReplacesThatFile)
         const size_t before = d.get<size_t>([this] { return boxes->count(); });
         d.act([this] {
             boxes->answer_next(MBID_YES);
-            command(104);
+            command(IDM_SAVEAS);
         });
         ASSERT_TRUE(dialog_up(d));
         d.act([] { choose_in_list(0); });
@@ -181,7 +182,7 @@ TEST_F(QtFileDialogBytesTest, OpenOfANameThatIsNotThereSaysSoAndStaysInTheDialog
     put("a.qvl", register_bytes(A));
     run([&, this](Driver& d) {
         new_boxes(d);
-        d.act([this] { command(102); });
+        d.act([this] { command(IDM_OPEN); });
         ASSERT_TRUE(dialog_up(d));
         d.act([] {
             auto* edit = file_dialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

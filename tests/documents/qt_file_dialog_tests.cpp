@@ -6,6 +6,7 @@
 
 #include "files/document.h"
 #include "platform/testing/pm_testing.h"
+#include "resources/quorvell_ids.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -80,7 +81,7 @@ TEST_F(QtFileDialogTest, OpenListsRegisterFilesOfEitherCaseAndOpensTheOneTyped)
     put("lower.qvl", register_bytes(B));
     put("notes.txt", "not a register");
     run([&, this](Driver& d) {
-        d.act([this] { command(102); });
+        d.act([this] { command(IDM_OPEN); });
         ASSERT_TRUE(dialog_up(d));
         EXPECT_TRUE(d.wait([] { return listed() == std::vector<std::string>{"lower.qvl", "upper.QVL"}; },
                            "lower.qvl and upper.QVL listed, notes.txt not"))
@@ -100,7 +101,7 @@ TEST_F(QtFileDialogTest, EscapeCancelsOpenAndChangesNothing)
 {
     put("a.qvl", register_bytes(A));
     run([&, this](Driver& d) {
-        d.act([this] { command(102); });
+        d.act([this] { command(IDM_OPEN); });
         ASSERT_TRUE(dialog_up(d));
         d.act([] { QTest::keyClick(file_dialog(), Qt::Key_Escape); });
         EXPECT_TRUE(d.wait([] { return file_dialog() == nullptr; }, "the dialog closed"));
@@ -160,7 +161,7 @@ TEST_F(QtFileDialogTest, SaveAsAsksBeforeReplacingAFile)
         // No: back in the dialog, the old file untouched.
         d.act([this] {
             boxes->answer_next(MBID_NO);
-            command(104);
+            command(IDM_SAVEAS);
         });
         ASSERT_TRUE(dialog_up(d));
         d.act([] { type_name_and_enter("old.qvl"); });
@@ -191,7 +192,7 @@ TEST_F(QtFileDialogTest, SaveAsToANewNameAsksNothing)
     run([&, this](Driver& d) {
         typed_entries(d);
         new_boxes(d);
-        d.act([this] { command(104); });
+        d.act([this] { command(IDM_SAVEAS); });
         ASSERT_TRUE(dialog_up(d));
         d.act([] { type_name_and_enter("fresh.qvl"); });
         EXPECT_TRUE(d.wait([] { return file_dialog() == nullptr; }, "the dialog closed"));
@@ -206,7 +207,7 @@ TEST_F(QtFileDialogTest, AQuitWhileTheDialogIsUpEndsItAndThenTheProgram)
 {
     put("a.qvl", register_bytes(A));
     run([&, this](Driver& d) {
-        d.act([this] { command(102); });
+        d.act([this] { command(IDM_OPEN); });
         ASSERT_TRUE(dialog_up(d));
         d.act([] { WinPostMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr); });
         EXPECT_TRUE(d.wait([&d] { return d.quit_seen(); }, "the outer loop to take the quit"));

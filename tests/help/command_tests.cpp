@@ -9,6 +9,7 @@
 #include "platform/help/help_instance.h"
 #include "platform/help/help_viewer.h"
 #include "platform/testing/pm_testing.h"
+#include "resources/quorvell_ids.h"
 #include "tests/harness/message_box_log.h"
 
 #include <pm/pm.h>
@@ -86,7 +87,7 @@ protected:
     }
     void every_command_and_key()
     {
-        for (USHORT id : {57, 58, 59, 60, 61})
+        for (USHORT id : {IDM_CONTEXTHELP, IDM_HELPCONTENTS, IDM_HELPINDEX, IDM_GENERALHELP, IDM_USINGHELP})
             command(id);
         key(VK_F1);
         key(VK_F1, KC_SHIFT);
@@ -111,11 +112,11 @@ TEST_F(HelpCommandTest, WithTheLibraryEveryCommandShowsItsPanel)
         USHORT panel;
         pm::help::Pane pane;
     } cases[] = {
-        {57, 902, pm::help::Pane::Contents},
-        {58, 2100, pm::help::Pane::Contents},
-        {59, 2100, pm::help::Pane::Index},
-        {60, 2100, pm::help::Pane::Index},
-        {61, 0, pm::help::Pane::Index},
+        {IDM_CONTEXTHELP, IDH_POPUPMENU, pm::help::Pane::Contents},
+        {IDM_HELPCONTENTS, IDH_MAINWINDOW, pm::help::Pane::Contents},
+        {IDM_HELPINDEX, IDH_MAINWINDOW, pm::help::Pane::Index},
+        {IDM_GENERALHELP, IDH_MAINWINDOW, pm::help::Pane::Index},
+        {IDM_USINGHELP, 0, pm::help::Pane::Index},
     };
     for (const Case& c : cases) {
         pm::help::testing::clear_shown();
@@ -144,7 +145,7 @@ TEST_F(HelpCommandTest, OtherCommandsLeaveHelpAlone)
 {
     dir.put_library(help_tests::full_source);
     InitHelp();
-    for (USHORT id : {0, 56, 62, 101, 501, 902, 2100})
+    for (USHORT id : {0, IDM_TOGGLECLEARED, IDM_USINGHELP + 1, IDM_NEW, IDM_PRODUCTINFO, IDH_POPUPMENU, IDH_MAINWINDOW})
         command(id);
     EXPECT_TRUE(shown().empty());
     EXPECT_EQ(boxes.count(), 0u);
@@ -198,15 +199,15 @@ TEST_F(HelpCommandTest, ALibraryWithoutPanel902FailsOnlyThePopUpsHelp)
     dir.put_library(without_902);
     InitHelp();
     ASSERT_EQ(fHelpEnabled, 1u);
-    command(57);
+    command(IDM_CONTEXTHELP);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last().text, "Context Help could not be opened");
     EXPECT_TRUE(shown().empty());
 
-    command(60);
+    command(IDM_GENERALHELP);
     EXPECT_EQ(boxes.count(), 1u);
     ASSERT_EQ(shown().size(), 1u);
-    EXPECT_EQ(shown()[0].panel, 2100);
+    EXPECT_EQ(shown()[0].panel, IDH_MAINWINDOW);
 }
 
 TEST_F(HelpCommandTest, EachFailureHasItsOwnText)
@@ -215,7 +216,7 @@ TEST_F(HelpCommandTest, EachFailureHasItsOwnText)
     dir.put_library(".panel 5 Lonely\ntext\n");
     InitHelp();
     ASSERT_EQ(fHelpEnabled, 1u);
-    for (USHORT id : {57, 58, 59, 60, 61})
+    for (USHORT id : {IDM_CONTEXTHELP, IDM_HELPCONTENTS, IDM_HELPINDEX, IDM_GENERALHELP, IDM_USINGHELP})
         command(id);
     std::vector<std::string> expected = {"Context Help could not be opened", "Help Contents could not be opened",
                                          "Help Index could not be opened", "General Help could not be opened"};
@@ -251,7 +252,7 @@ TEST_F(HelpCommandTest, DestroyReleasesTheInstanceAndHelpGoesQuiet)
     dir.put_library(help_tests::full_source);
     InitHelp();
     HWND instance = hwndHelpInstance;
-    command(58);
+    command(IDM_HELPCONTENTS);
     EXPECT_EQ(shown().size(), 1u);
     EXPECT_EQ(pm::help::testing::closed_count(), 0u);
 

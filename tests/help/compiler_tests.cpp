@@ -299,3 +299,65 @@ TEST(HelpcProgram, RefusesABadSourceAndWritesNothing)
 }
 
 } // namespace
+
+// Names the caller gives stand for panel ids in .panel and in links; any other
+// word is still refused.
+TEST(HelpCompiler, NamedPanelIdsAreTheirNumbers)
+{
+    const PanelNames names = {{"IDH_FIRST", 7}, {"IDH_SECOND", 9}, {"IDH_TOO_BIG", 70000}};
+    const std::string source =
+        ".panel IDH_FIRST First\nsee [[IDH_SECOND]] and [[9|again]]\n.panel IDH_SECOND Second\n";
+    Library lib;
+    std::string error;
+    ASSERT_TRUE(compile_sources({{"a.txt", source}}, lib, error, names)) << error;
+    const Panel* first = lib.find(7);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(lib.find(9), nullptr);
+    EXPECT_EQ(first->blocks.at(0).spans.at(1).target, 9);
+    EXPECT_EQ(first->blocks.at(0).spans.at(1).text, "Second");
+    EXPECT_EQ(first->blocks.at(0).spans.at(3).target, 9);
+
+    struct Bad {
+        std::string source, error;
+    } const bad[] = {
+        {".panel IDH_THIRD Third\n", "a.txt:1: .panel needs an id from 1 to 65535"},
+        {".panel IDH_TOO_BIG Big\n", "a.txt:1: .panel needs an id from 1 to 65535"},
+        {".panel IDH_FIRST A\nsee [[IDH_THIRD]]\n", "a.txt:2: a link needs a panel id from 1 to 65535"},
+        {".panel IDH_FIRST A\n.panel 7 B\n", "a.txt:2: panel 7 is defined twice"},
+    };
+    for (const Bad& b : bad) {
+        EXPECT_FALSE(compile_sources({{"a.txt", b.source}}, lib, error, names)) << b.source;
+        EXPECT_EQ(error, b.error);
+    }
+    EXPECT_FALSE(compile_sources({{"a.txt", ".panel IDH_FIRST A\n"}}, lib, error));
+}
+
+// helpc takes the names from the #define lines of a header.
+TEST(HelpcProgram, ReadsPanelNamesFromAHeader)
+{
+    test_support::ScratchDir dir;
+    test_support::write_bytes(dir.file("ids.h"),
+                              "/* ids */\n#pragma once\n#define IDH_ONE 0x10 /* one */\n#define IDH_TWO 17\n");
+    test_support::write_bytes(dir.file("a.txt"), ".panel IDH_ONE One\nsee [[IDH_TWO]]\n.panel IDH_TWO Two\n");
+    std::string out = dir.file("OUT.HLP");
+    std::string command =
+        std::string(HELPC_PATH) + " -o " + out + " --ids " + dir.file("ids.h") + " " + dir.file("a.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string bytes = test_support::read_bytes(out);
+    Library lib;
+    std::string error;
+    ASSERT_TRUE(decode_library(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), lib, error))
+        << error;
+    EXPECT_NE(lib.find(16), nullptr);
+    EXPECT_NE(lib.find(17), nullptr);
+
+    test_support::write_bytes(dir.file("bad.h"), "#define IDH_ONE 1\n#define IDH_TWO two\n");
+    command = std::string(HELPC_PATH) + " -o " + dir.file("BAD.HLP") + " --ids " + dir.file("bad.h") + " " +
+              dir.file("a.txt") + " 2>" + dir.file("err.txt");
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_FALSE(test_support::exists(dir.file("BAD.HLP")));
+    EXPECT_NE(test_support::read_bytes(dir.file("err.txt")).find("bad.h:2: #define IDH_TWO needs a number"),
+              std::string::npos);
+}

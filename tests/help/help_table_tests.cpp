@@ -1,5 +1,6 @@
 // Help tables: the program's own resources and the tables the parser refuses.
 #include "platform/help/help_table.h"
+#include "resources/quorvell_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +44,11 @@ struct Resources {
 TEST(HelpTable, TheProgramsTableLeadsTheMainFrameToPanel2100)
 {
     HelpTable table;
-    ASSERT_TRUE(load_program_help_table(1000, table));
+    ASSERT_TRUE(load_program_help_table(ID_HELPTABLE, table));
     ASSERT_EQ(table.entries.size(), 1u);
     const HelpTableEntry* main_frame = table.find(1);
     ASSERT_NE(main_frame, nullptr);
-    EXPECT_EQ(main_frame->extended_panel, 2100);
+    EXPECT_EQ(main_frame->extended_panel, IDH_MAINWINDOW);
     EXPECT_TRUE(main_frame->subtable.empty()); // subtable 2000 has no items
     EXPECT_EQ(table.find(2), nullptr);
 }
@@ -56,7 +57,7 @@ TEST(HelpTable, AMissingTableResourceIsNotLoaded)
 {
     HelpTable table;
     EXPECT_FALSE(load_program_help_table(1001, table));
-    EXPECT_FALSE(load_program_help_table(2000, table)); // a subtable is not a table
+    EXPECT_FALSE(load_program_help_table(ID_HELPSUBTABLE, table)); // a subtable is not a table
 }
 
 TEST(HelpTable, SubtableItemsOfAnySizeAreRead)

@@ -6,6 +6,7 @@
 #include "platform/help/help_session.h"
 #include "platform/help/help_viewer.h"
 #include "platform/testing/pm_testing.h"
+#include "resources/quorvell_ids.h"
 
 #include <pm/pm.h>
 
@@ -20,7 +21,7 @@ namespace help_testing = pm::help::testing;
 
 namespace {
 
-PVOID const table_1000 = (PVOID)(ULONG_PTR)0xFFFF03E8u;
+PVOID const program_help_table = (PVOID)(ULONG_PTR)(0xFFFF0000u | ID_HELPTABLE);
 
 class HelpInstanceTest : public ::testing::Test {
 protected:
@@ -45,7 +46,7 @@ protected:
     {
         HELPINIT h{};
         h.cb = sizeof(HELPINIT);
-        h.phtHelpTable = table_1000;
+        h.phtHelpTable = program_help_table;
         h.pszHelpWindowTitle = const_cast<PSZ>("Quorvell Help");
         h.pszHelpLibraryName = const_cast<PSZ>(library);
         return h;
@@ -184,19 +185,19 @@ TEST_F(HelpInstanceTest, TheHelpMessagesShowTheirPanels)
 
     EXPECT_EQ(answer(instance, HM_HELP_CONTENTS), 0u);
     EXPECT_EQ(answer(instance, HM_HELP_INDEX), 0u);
-    EXPECT_EQ(answer(instance, HM_DISPLAY_HELP, MPFROMSHORT(902), MPFROMSHORT(HM_RESOURCEID)), 0u);
+    EXPECT_EQ(answer(instance, HM_DISPLAY_HELP, MPFROMSHORT(IDH_POPUPMENU), MPFROMSHORT(HM_RESOURCEID)), 0u);
     EXPECT_EQ(answer(instance, HM_EXT_HELP), 0u);
     EXPECT_EQ(answer(instance, HM_DISPLAY_HELP), 0u);
 
     const auto& shown = help_testing::shown();
     ASSERT_EQ(shown.size(), 5u);
-    EXPECT_EQ(shown[0].panel, 2100); // the top of the contents
+    EXPECT_EQ(shown[0].panel, IDH_MAINWINDOW); // the top of the contents
     EXPECT_EQ(shown[0].pane, Pane::Contents);
-    EXPECT_EQ(shown[1].panel, 2100); // the index beside the panel shown
+    EXPECT_EQ(shown[1].panel, IDH_MAINWINDOW); // the index beside the panel shown
     EXPECT_EQ(shown[1].pane, Pane::Index);
-    EXPECT_EQ(shown[2].panel, 902);
+    EXPECT_EQ(shown[2].panel, IDH_POPUPMENU);
     EXPECT_EQ(shown[2].panel_title, "The pop-up menu");
-    EXPECT_EQ(shown[3].panel, 2100); // the frame's extended help by the help table
+    EXPECT_EQ(shown[3].panel, IDH_MAINWINDOW); // the frame's extended help by the help table
     EXPECT_EQ(shown[3].panel_title, "The register window");
     EXPECT_EQ(shown[4].panel, 0); // the help manager's own panel
     EXPECT_EQ(shown[4].panel_title, "Using Help");
@@ -218,7 +219,7 @@ TEST_F(HelpInstanceTest, PanelsThatCannotBeShownAnswerTheirError)
     EXPECT_EQ(answer(instance, HM_HELP_CONTENTS), static_cast<ULONG>(HMERR_CONTENT_NOT_FOUND));
     EXPECT_EQ(answer(instance, HM_HELP_INDEX), static_cast<ULONG>(HMERR_INDEX_NOT_FOUND));
     EXPECT_EQ(answer(instance, HM_EXT_HELP), static_cast<ULONG>(HMERR_PANEL_NOT_FOUND));
-    EXPECT_EQ(answer(instance, HM_DISPLAY_HELP, MPFROMSHORT(902), MPFROMSHORT(HM_RESOURCEID)),
+    EXPECT_EQ(answer(instance, HM_DISPLAY_HELP, MPFROMSHORT(IDH_POPUPMENU), MPFROMSHORT(HM_RESOURCEID)),
               static_cast<ULONG>(HMERR_PANEL_NOT_FOUND));
     EXPECT_EQ(answer(instance, HM_DISPLAY_HELP, MPFROMLONG(0x10005), MPFROMSHORT(HM_RESOURCEID)),
               static_cast<ULONG>(HMERR_PANEL_NOT_FOUND));

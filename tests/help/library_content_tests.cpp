@@ -3,6 +3,7 @@
 #include "platform/help/help_format.h"
 #include "platform/help/library_file.h"
 #include "platform/resources/resource_set.h"
+#include "resources/quorvell_ids.h"
 #include "tests/support/scratch_dir.h"
 
 #include <pm/pm.h>
@@ -57,10 +58,10 @@ TEST_F(BuiltLibrary, HasContentsIndexAndTheNamedPanels)
 {
     EXPECT_EQ(library->title, "Quorvell Help");
     ASSERT_FALSE(library->contents.empty());
-    EXPECT_EQ(library->contents.front().panel, 2100);
+    EXPECT_EQ(library->contents.front().panel, IDH_MAINWINDOW);
     EXPECT_GE(library->index.size(), 40u);
-    ASSERT_NE(library->find(2100), nullptr);
-    ASSERT_NE(library->find(902), nullptr);
+    ASSERT_NE(library->find(IDH_MAINWINDOW), nullptr);
+    ASSERT_NE(library->find(IDH_POPUPMENU), nullptr);
 }
 
 TEST_F(BuiltLibrary, EveryPanelIsInTheContents)
@@ -74,7 +75,7 @@ TEST_F(BuiltLibrary, EveryPanelIsInTheContents)
 
 TEST_F(BuiltLibrary, Panel2100ExplainsTheRegisterWindow)
 {
-    expect_mentions(text(2100),
+    expect_mentions(text(IDH_MAINWINDOW),
                     {"Check Number", "Date", "Description", "Payment", "\xFB", "cleared", "Deposit", "Balance",
                      "negative", "red", "split bar", "date order"},
                     "panel 2100");
@@ -82,8 +83,8 @@ TEST_F(BuiltLibrary, Panel2100ExplainsTheRegisterWindow)
 
 TEST_F(BuiltLibrary, Panel902ExplainsEveryItemOfThePopUpMenu)
 {
-    std::string t = text(902);
-    const pm::res::MenuTemplate* popup = pm::res::program_resources().menu(55);
+    std::string t = text(IDH_POPUPMENU);
+    const pm::res::MenuTemplate* popup = pm::res::program_resources().menu(ID_POPUPMENU);
     ASSERT_NE(popup, nullptr);
     for (const pm::res::MenuItemTemplate& item : popup->items) {
         if (item.style & MIS_SEPARATOR)

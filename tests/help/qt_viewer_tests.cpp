@@ -7,6 +7,7 @@
 #include "dialogs/help.h"
 #include "mainwindow/main_window.h"
 #include "platform/qt/qt_backend.h"
+#include "resources/quorvell_ids.h"
 #include "tests/harness/script.h"
 
 #include <pm/pm.h>
@@ -98,7 +99,7 @@ protected:
 TEST_F(HelpWindowTest, GeneralHelpOpensTheHelpWindowWithPanel2100)
 {
     EXPECT_EQ(help_window(), nullptr) << "no help window before help is asked for";
-    command(60);
+    command(IDM_GENERALHELP);
     QWidget* w = help_window();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
@@ -119,7 +120,7 @@ TEST_F(HelpWindowTest, OpensBesideTheMainWindowAndStaysWhereTheUserPutsIt)
     QWidget* main = pm::qt::widget_for(frame);
     ASSERT_NE(main, nullptr);
     const QRect main_rect = main->window()->frameGeometry();
-    command(60);
+    command(IDM_GENERALHELP);
     QWidget* w = help_window();
     ASSERT_NE(w, nullptr);
     const QRect screen = w->screen()->availableGeometry();
@@ -133,14 +134,14 @@ TEST_F(HelpWindowTest, OpensBesideTheMainWindowAndStaysWhereTheUserPutsIt)
     w->move(help_rect.topLeft() + QPoint(20, 30));
     const QPoint moved = w->pos();
     w->hide();
-    command(58);
+    command(IDM_HELPCONTENTS);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->pos(), moved);
 }
 
 TEST_F(HelpWindowTest, KeysInTheHelpWindow)
 {
-    command(60);
+    command(IDM_GENERALHELP);
     QWidget* w = help_window();
     ASSERT_NE(w, nullptr);
     QWidget* text = part<QTextBrowser>("helpText");
@@ -153,7 +154,7 @@ TEST_F(HelpWindowTest, KeysInTheHelpWindow)
     QTest::keyClick(text, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible()) << "Escape closes the help window";
     EXPECT_TRUE(WinIsWindow(PMApp::hab, frame));
-    command(60);
+    command(IDM_GENERALHELP);
     ASSERT_TRUE(w->isVisible());
     text->setFocus();
     QTest::keyClick(text, Qt::Key_W, Qt::ControlModifier);
@@ -162,7 +163,7 @@ TEST_F(HelpWindowTest, KeysInTheHelpWindow)
 
 TEST_F(HelpWindowTest, ContentsAndIndexListTheLibrary)
 {
-    command(58);
+    command(IDM_HELPCONTENTS);
     auto* contents = part<QTreeWidget>("helpContents");
     auto* index = part<QListWidget>("helpIndex");
     auto* tabs = part<QTabWidget>("helpTabs");
@@ -175,7 +176,7 @@ TEST_F(HelpWindowTest, ContentsAndIndexListTheLibrary)
     ASSERT_EQ(index->count(), 3);
     EXPECT_EQ(index->item(0)->text(), QStringLiteral("Adding"));
 
-    command(59);
+    command(IDM_HELPINDEX);
     EXPECT_EQ(tabs->currentIndex(), 1);
     emit index->itemClicked(index->item(1)); // "Pop-up menu"
     EXPECT_TRUE(shown_text().startsWith(QStringLiteral("The pop-up menu")));
@@ -194,7 +195,7 @@ TEST_F(HelpWindowTest, ALibraryAtTheLimitsIsShownWhole)
     dir.put("QUORVELL.HLP", help_tests::encoded(help_tests::shaped_library(shape)));
     InitHelp();
     ASSERT_EQ(fHelpEnabled, 1u);
-    command(59);
+    command(IDM_HELPINDEX);
     auto* contents = part<QTreeWidget>("helpContents");
     auto* index = part<QListWidget>("helpIndex");
     ASSERT_TRUE(contents && index);
@@ -219,7 +220,7 @@ TEST_F(HelpWindowTest, ALibraryAtTheLimitsIsShownWhole)
 
 TEST_F(HelpWindowTest, LinksAndBackMoveBetweenPanels)
 {
-    command(60);
+    command(IDM_GENERALHELP);
     auto* text = part<QTextBrowser>("helpText");
     auto* back = part<QPushButton>("helpBack");
     ASSERT_TRUE(text && back);
@@ -245,7 +246,7 @@ TEST_F(HelpWindowTest, CodePage437TextIsShownAsUnicode)
 
 TEST_F(HelpWindowTest, UsingHelpAndClosingWithTheInstance)
 {
-    command(61);
+    command(IDM_USINGHELP);
     EXPECT_TRUE(shown_text().startsWith(QStringLiteral("Using Help")));
     ASSERT_NE(help_window(), nullptr);
     DestroyHelpInstance();
@@ -257,7 +258,7 @@ TEST_F(HelpWindowTest, UsingHelpAndClosingWithTheInstance)
 // input either, and afterwards it works as before, its focus where it was.
 TEST_F(HelpWindowTest, TakesNoInputWhileASystemModalDialogIsUp)
 {
-    command(60);
+    command(IDM_GENERALHELP);
     QWidget* w = help_window();
     ASSERT_NE(w, nullptr);
     auto* tabs = part<QTabWidget>("helpTabs");
@@ -274,7 +275,7 @@ TEST_F(HelpWindowTest, TakesNoInputWhileASystemModalDialogIsUp)
         WinPostMsg(WinQueryActiveWindow(HWND_DESKTOP), WM_COMMAND, MPFROMSHORT(DID_OK),
                    MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
     });
-    WinDlgBox(HWND_DESKTOP, frame, WinDefDlgProc, NULLHANDLE, 3, nullptr);
+    WinDlgBox(HWND_DESKTOP, frame, WinDefDlgProc, NULLHANDLE, IDD_PRODUCT, nullptr);
     EXPECT_TRUE(user.done()) << user.pending();
     EXPECT_TRUE(held);
     EXPECT_EQ(tabs->currentIndex(), tab);

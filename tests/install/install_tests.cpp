@@ -3,6 +3,7 @@
 // manager looks, the desktop entry, the icons, the metadata and the manual page.
 #include "platform/help/help_library.h"
 #include "platform/help/library_file.h"
+#include "resources/quorvell_ids.h"
 #include "tests/support/scratch_dir.h"
 
 #include <pm/help.h>
@@ -129,8 +130,8 @@ TEST_F(InstallTest, TheInstalledProgramsHelpSearchFindsTheInstalledLibrary)
     pm::help::testing::set_library_directories(dirs);
     pm::help::Library library;
     EXPECT_EQ(pm::help::load_library("QUORVELL.HLP", library), static_cast<ULONG>(HMERR_NO_ERROR));
-    EXPECT_NE(library.find(2100), nullptr);
-    EXPECT_NE(library.find(902), nullptr);
+    EXPECT_NE(library.find(IDH_MAINWINDOW), nullptr);
+    EXPECT_NE(library.find(IDH_POPUPMENU), nullptr);
 
     // A program installed without its shared data finds nothing.
     test_support::ScratchDir bare;

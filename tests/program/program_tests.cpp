@@ -7,6 +7,7 @@
 #include "files/document.h"
 #include "platform/testing/pm_testing.h"
 #include "platform/wm/menu_model.h"
+#include "resources/quorvell_ids.h"
 #include "tests/harness/message_spy.h"
 #include "tests/harness/qt_keys.h"
 #include "platform/qt/qt_backend.h"
@@ -105,7 +106,7 @@ TEST_F(QtProgramTest, AddThreeEntriesThroughTheDialog)
     run([this](Driver& d) {
         d.act([] { press(VK_INSERT); });
         ASSERT_TRUE(dialog_up(d, add_title));
-        HWND check = d.get<HWND>([this] { return item(304); });
+        HWND check = d.get<HWND>([this] { return item(IDC_CHECKNUMBER); });
         d.act([&] {
             EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), check);
             post_entry("101", 3, 15, 26, "Rent", 500, 25, false, false);
@@ -115,15 +116,15 @@ TEST_F(QtProgramTest, AddThreeEntriesThroughTheDialog)
         d.act([&, this] {
             // The fields are ready for the next entry, the focus in the check number.
             EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), check);
-            EXPECT_EQ(text_of(item(304)), "");
-            EXPECT_EQ(text_of(item(308)), "");
+            EXPECT_EQ(text_of(item(IDC_CHECKNUMBER)), "");
+            EXPECT_EQ(text_of(item(IDC_DESCRIPTION)), "");
             struct tm t = today();
-            EXPECT_EQ(text_of(item(305)), std::to_string(t.tm_mon + 1));
-            EXPECT_EQ(text_of(item(306)), std::to_string(t.tm_mday));
-            EXPECT_EQ(text_of(item(307)), std::to_string(t.tm_year % 100));
-            EXPECT_EQ(text_of(item(309)), "0");
-            EXPECT_EQ(text_of(item(310)), "0");
-            EXPECT_EQ(SHORT1FROMMR(WinSendMsg(item(301), BM_QUERYCHECK, nullptr, nullptr)), 1);
+            EXPECT_EQ(text_of(item(IDC_MONTH)), std::to_string(t.tm_mon + 1));
+            EXPECT_EQ(text_of(item(IDC_DAY)), std::to_string(t.tm_mday));
+            EXPECT_EQ(text_of(item(IDC_YEAR)), std::to_string(t.tm_year % 100));
+            EXPECT_EQ(text_of(item(IDC_DOLLARS)), "0");
+            EXPECT_EQ(text_of(item(IDC_CENTS)), "0");
+            EXPECT_EQ(SHORT1FROMMR(WinSendMsg(item(IDC_PAYMENT), BM_QUERYCHECK, nullptr, nullptr)), 1);
             post_entry("", 3, 1, 26, "Pay", 1200, 0, true, true);
             post_entry("102", 3, 15, 26, "Groceries", 80, 5, false, false);
         });
@@ -168,24 +169,24 @@ TEST_F(QtProgramTest, ModifyTurnsAPaymentIntoADepositAndCancelChangesNothing)
             EXPECT_EQ(balances(), (std::vector<std::string>{"-$40.00", "-$43.50"}));
             select(entries()[0]);
             notsaved = 0;
-            command(203);
+            command(IDM_MODIFY);
         });
         ASSERT_TRUE(dialog_up(d, modify_title));
         d.act([this] {
             EXPECT_EQ(text_of(item(DID_OK)), "OK");
             EXPECT_EQ(text_of(item(DID_CANCEL)), "Cancel");
-            EXPECT_EQ(text_of(item(308)), "Refund");
+            EXPECT_EQ(text_of(item(IDC_DESCRIPTION)), "Refund");
             press(VK_ESC);
         });
         ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "main window"));
         d.act([this] {
             EXPECT_EQ(notsaved, 0u);
             EXPECT_EQ(balances(), (std::vector<std::string>{"-$40.00", "-$43.50"}));
-            command(203);
+            command(IDM_MODIFY);
         });
         ASSERT_TRUE(dialog_up(d, modify_title));
         d.act([this] {
-            WinSetFocus(HWND_DESKTOP, item(301));
+            WinSetFocus(HWND_DESKTOP, item(IDC_PAYMENT));
             press(VK_RIGHT); // Deposit
             press(VK_NEWLINE);
         });
@@ -219,7 +220,7 @@ TEST_F(QtProgramTest, EndTogglesDelDeletesAndReconcileCountsOnlyClearedEntries)
             EXPECT_EQ(entries()[0]->Clrd, 1u);
             EXPECT_STREQ(entries()[0]->Cleared, "\xFB");
             EXPECT_EQ(balances(), (std::vector<std::string>{"$1,000.00", "$400.00", "$350.00"}));
-            command(303); // reconcile mode: only the cleared salary counts
+            command(IDM_RECONCILE); // reconcile mode: only the cleared salary counts
         });
         d.settle();
         d.act([this] {
@@ -240,7 +241,7 @@ TEST_F(QtProgramTest, EndTogglesDelDeletesAndReconcileCountsOnlyClearedEntries)
         d.settle();
         d.act([this] {
             EXPECT_EQ(descriptions(), (std::vector<std::string>{"Salary", "Food"}));
-            command(303);
+            command(IDM_RECONCILE);
         });
         d.settle();
         d.act([this] {
@@ -300,30 +301,30 @@ TEST_F(QtProgramTest, MenuRulesFollowTheRegister)
         d.act([&, this] {
             // The user opens the Update menu, which the rules then reach.
             MENUITEM update{};
-            WinSendMsg(bar, MM_QUERYITEM, MPFROM2SHORT(200, FALSE), MPFROMP(&update));
+            WinSendMsg(bar, MM_QUERYITEM, MPFROM2SHORT(IDM_UPDATE, FALSE), MPFROMP(&update));
             pm::wm::menu_opening(update.hwndSubMenu);
-            command(56); // any command runs the rules
+            command(IDM_TOGGLECLEARED); // any command runs the rules
         });
         d.settle();
         d.act([&] {
-            EXPECT_TRUE(disabled(203));
-            EXPECT_TRUE(disabled(204));
-            EXPECT_TRUE(disabled(303));
-            EXPECT_FALSE(disabled(201));
-            EXPECT_FALSE(disabled(56)); // the menu bar's Toggle Cleared always stays
+            EXPECT_TRUE(disabled(IDM_MODIFY));
+            EXPECT_TRUE(disabled(IDM_DELETE));
+            EXPECT_TRUE(disabled(IDM_RECONCILE));
+            EXPECT_FALSE(disabled(IDM_ADD));
+            EXPECT_FALSE(disabled(IDM_TOGGLECLEARED)); // the menu bar's Toggle Cleared always stays
         });
         ASSERT_TRUE(add_entries(d, frame, {{"1", 1, 1, 26, "Rent", 600, 0, false, false}}));
         d.settle();
         d.act([&, this] {
-            EXPECT_FALSE(disabled(203));
-            EXPECT_FALSE(disabled(204));
-            EXPECT_FALSE(disabled(303));
-            EXPECT_FALSE(disabled(103)); // unsaved changes
-            command(303);
+            EXPECT_FALSE(disabled(IDM_MODIFY));
+            EXPECT_FALSE(disabled(IDM_DELETE));
+            EXPECT_FALSE(disabled(IDM_RECONCILE));
+            EXPECT_FALSE(disabled(IDM_SAVE)); // unsaved changes
+            command(IDM_RECONCILE);
         });
         d.settle();
         d.act([&] {
-            EXPECT_NE(SHORT1FROMMR(WinSendMsg(bar, MM_QUERYITEMATTR, MPFROM2SHORT(303, TRUE),
+            EXPECT_NE(SHORT1FROMMR(WinSendMsg(bar, MM_QUERYITEMATTR, MPFROM2SHORT(IDM_RECONCILE, TRUE),
                                               MPFROMSHORT(MIA_CHECKED))),
                       0);
         });
@@ -338,7 +339,7 @@ TEST_F(QtProgramTest, PrintShowsItsMessageAndDoesNotRepaint)
         d.act([&, this] {
             spy = std::make_unique<harness::MessageSpy>();
             spy->watch(client);
-            command(105);
+            command(IDM_PRINT);
         });
         d.settle();
         d.act([&, this] {
@@ -452,22 +453,22 @@ TEST_F(QtProgramTest, ModifyKeepsValuesOutsideTheFieldsRangesUnlessTheUserEditsT
     }
     choose_file(path("odd.qvl"));
     run([this](Driver& d) {
-        d.act([this] { command(102); });
+        d.act([this] { command(IDM_OPEN); });
         ASSERT_TRUE(d.wait([] { return entries().size() == 1; }, "the file read"));
         d.act([this] {
             select(entries()[0]);
-            command(203);
+            command(IDM_MODIFY);
         });
         ASSERT_TRUE(dialog_up(d, modify_title));
         d.act([this] {
             // Shown as stored.
-            EXPECT_EQ(text_of(item(305)), "13");
-            EXPECT_EQ(text_of(item(306)), "40");
-            EXPECT_EQ(text_of(item(307)), "126");
-            EXPECT_EQ(text_of(item(309)), "500000");
-            EXPECT_EQ(text_of(item(310)), "5");
+            EXPECT_EQ(text_of(item(IDC_MONTH)), "13");
+            EXPECT_EQ(text_of(item(IDC_DAY)), "40");
+            EXPECT_EQ(text_of(item(IDC_YEAR)), "126");
+            EXPECT_EQ(text_of(item(IDC_DOLLARS)), "500000");
+            EXPECT_EQ(text_of(item(IDC_CENTS)), "5");
             // Only the description is edited.
-            WinSetFocus(HWND_DESKTOP, item(308));
+            WinSetFocus(HWND_DESKTOP, item(IDC_DESCRIPTION));
             type("Odd");
             press(VK_NEWLINE);
         });
@@ -481,12 +482,12 @@ TEST_F(QtProgramTest, ModifyKeepsValuesOutsideTheFieldsRangesUnlessTheUserEditsT
             EXPECT_EQ(e->yr, 126u);
             EXPECT_EQ(e->Amt, 500000u);
             EXPECT_EQ(e->AmtC, 5u);
-            command(203);
+            command(IDM_MODIFY);
         });
         ASSERT_TRUE(dialog_up(d, modify_title));
         d.act([this] {
             // An edited field takes what was typed.
-            WinSetFocus(HWND_DESKTOP, item(305));
+            WinSetFocus(HWND_DESKTOP, item(IDC_MONTH));
             type("7");
             press(VK_NEWLINE);
         });
@@ -660,20 +661,20 @@ TEST_F(QtProgramTest, TheEntryDialogPastesAndCopiesThroughTheClipboard)
             ctrl('v');
         });
         d.settle();
-        EXPECT_EQ(d.get<std::string>([this] { return text_of(item(304)); }), "12345");
-        EXPECT_EQ(d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }), d.get<HWND>([this] { return item(305); }))
+        EXPECT_EQ(d.get<std::string>([this] { return text_of(item(IDC_CHECKNUMBER)); }), "12345");
+        EXPECT_EQ(d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }), d.get<HWND>([this] { return item(IDC_MONTH); }))
             << "a full check number moves on, as typing does";
         d.act([this] {
-            WinSetFocus(HWND_DESKTOP, item(309));
+            WinSetFocus(HWND_DESKTOP, item(IDC_DOLLARS));
             QGuiApplication::clipboard()->setText(QStringLiteral("$1,250"));
             press(VK_END);
             press(VK_BACKSPACE);
             press(VK_INSERT, KC_SHIFT);
         });
         d.settle();
-        EXPECT_EQ(d.get<std::string>([this] { return text_of(item(309)); }), "1250");
+        EXPECT_EQ(d.get<std::string>([this] { return text_of(item(IDC_DOLLARS)); }), "1250");
         d.act([this] {
-            WinSetFocus(HWND_DESKTOP, item(308));
+            WinSetFocus(HWND_DESKTOP, item(IDC_DESCRIPTION));
             type("Cafe rent");
             press(VK_HOME);
             for (int i = 0; i < 4; ++i)
@@ -690,7 +691,7 @@ TEST_F(QtProgramTest, TheEntryDialogPastesAndCopiesThroughTheClipboard)
             ctrl('v');
         });
         d.settle();
-        EXPECT_EQ(d.get<std::string>([this] { return text_of(item(308)); }), "Cafe rent \x82t\x82 5");
+        EXPECT_EQ(d.get<std::string>([this] { return text_of(item(IDC_DESCRIPTION)); }), "Cafe rent \x82t\x82 5");
         d.act([] { press(VK_ESC); });
         ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
     });

@@ -5,6 +5,7 @@
 #include "platform/qt/control_widgets.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/testing/pm_testing.h"
+#include "resources/quorvell_ids.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,13 +109,13 @@ TEST_F(Dialogs, EscapeAnswersAYesNoCancelBoxWithCancel)
 MRESULT entry_dialog_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg == WM_INITDLG) {
-        WinSendDlgItemMsg(hwnd, 304, EM_SETTEXTLIMIT, MPFROMSHORT(5), nullptr);
-        WinSendDlgItemMsg(hwnd, 305, SPBM_SETLIMITS, MPFROMLONG(12), MPFROMLONG(1));
-        WinSendDlgItemMsg(hwnd, 305, SPBM_SETCURRENTVALUE, MPFROMLONG(5), nullptr);
-        WinSendDlgItemMsg(hwnd, 306, SPBM_SETLIMITS, MPFROMLONG(31), MPFROMLONG(1));
-        WinSendDlgItemMsg(hwnd, 307, SPBM_SETLIMITS, MPFROMLONG(2099), MPFROMLONG(1900));
-        WinSendDlgItemMsg(hwnd, 305, SPBM_SETMASTER, MPFROMHWND(WinWindowFromID(hwnd, 307)), nullptr);
-        WinSendDlgItemMsg(hwnd, 306, SPBM_SETMASTER, MPFROMHWND(WinWindowFromID(hwnd, 307)), nullptr);
+        WinSendDlgItemMsg(hwnd, IDC_CHECKNUMBER, EM_SETTEXTLIMIT, MPFROMSHORT(5), nullptr);
+        WinSendDlgItemMsg(hwnd, IDC_MONTH, SPBM_SETLIMITS, MPFROMLONG(12), MPFROMLONG(1));
+        WinSendDlgItemMsg(hwnd, IDC_MONTH, SPBM_SETCURRENTVALUE, MPFROMLONG(5), nullptr);
+        WinSendDlgItemMsg(hwnd, IDC_DAY, SPBM_SETLIMITS, MPFROMLONG(31), MPFROMLONG(1));
+        WinSendDlgItemMsg(hwnd, IDC_YEAR, SPBM_SETLIMITS, MPFROMLONG(2099), MPFROMLONG(1900));
+        WinSendDlgItemMsg(hwnd, IDC_MONTH, SPBM_SETMASTER, MPFROMHWND(WinWindowFromID(hwnd, IDC_YEAR)), nullptr);
+        WinSendDlgItemMsg(hwnd, IDC_DAY, SPBM_SETMASTER, MPFROMHWND(WinWindowFromID(hwnd, IDC_YEAR)), nullptr);
         return MRFROMLONG(FALSE);
     }
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
@@ -130,11 +131,11 @@ QLineEdit* field_widget(HWND dialog, ULONG id)
 
 TEST_F(Dialogs, EntryDialogTakesTypedKeysThroughTheWindowManager)
 {
-    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, 300, nullptr);
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, IDD_ENTRY, nullptr);
     ASSERT_TRUE(dialog);
-    HWND check_number = WinWindowFromID(dialog, 304), month = WinWindowFromID(dialog, 305),
-         day = WinWindowFromID(dialog, 306);
-    QLineEdit* check_edit = field_widget(dialog, 304);
+    HWND check_number = WinWindowFromID(dialog, IDC_CHECKNUMBER), month = WinWindowFromID(dialog, IDC_MONTH),
+         day = WinWindowFromID(dialog, IDC_DAY);
+    QLineEdit* check_edit = field_widget(dialog, IDC_CHECKNUMBER);
     ASSERT_TRUE(check_edit);
     ScriptedUser user({
         // Qt's focus follows the window manager's: the first tab stop.
@@ -149,7 +150,7 @@ TEST_F(Dialogs, EntryDialogTakesTypedKeysThroughTheWindowManager)
             QTest::keyClick(key_receiver(), Qt::Key_Tab);
             return true;
         },
-        [&] { return WinQueryFocus(HWND_DESKTOP) == day && QApplication::focusWidget() == field_widget(dialog, 306); },
+        [&] { return WinQueryFocus(HWND_DESKTOP) == day && QApplication::focusWidget() == field_widget(dialog, IDC_DAY); },
         [&] {
             QTest::keyClick(key_receiver(), Qt::Key_Escape);
             return true;
@@ -168,7 +169,7 @@ TEST_F(Dialogs, EntryDialogTakesTypedKeysThroughTheWindowManager)
 
 TEST_F(Dialogs, EntryDialogLooksAsItsTemplateSays)
 {
-    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, 300, nullptr);
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, IDD_ENTRY, nullptr);
     ASSERT_TRUE(dialog);
     QWidget* d = widget_for(dialog);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Add Record..."));
@@ -179,8 +180,8 @@ TEST_F(Dialogs, EntryDialogLooksAsItsTemplateSays)
     EXPECT_EQ(d->font().pointSize(), 8);
 
     // The group box frames the radio buttons but is not their parent.
-    QWidget* group = widget_for(WinWindowFromID(dialog, 114));
-    auto* payment = qobject_cast<QRadioButton*>(widget_for(WinWindowFromID(dialog, 301)));
+    QWidget* group = widget_for(WinWindowFromID(dialog, IDC_TYPE_GROUP));
+    auto* payment = qobject_cast<QRadioButton*>(widget_for(WinWindowFromID(dialog, IDC_PAYMENT)));
     ASSERT_TRUE(group && payment);
     EXPECT_EQ(payment->parentWidget(), d);
     EXPECT_EQ(group->parentWidget(), d);
@@ -204,15 +205,15 @@ TEST_F(Dialogs, EntryDialogLooksAsItsTemplateSays)
     ASSERT_TRUE(add);
     EXPECT_TRUE(add->isDefault());
     // Only the masters have arrows.
-    EXPECT_TRUE(static_cast<pm::qt::SpinButtonWidget*>(widget_for(WinWindowFromID(dialog, 307)))->arrows());
-    EXPECT_FALSE(static_cast<pm::qt::SpinButtonWidget*>(widget_for(WinWindowFromID(dialog, 305)))->arrows());
-    EXPECT_EQ(field_widget(dialog, 305)->text(), QStringLiteral("5"));
+    EXPECT_TRUE(static_cast<pm::qt::SpinButtonWidget*>(widget_for(WinWindowFromID(dialog, IDC_YEAR)))->arrows());
+    EXPECT_FALSE(static_cast<pm::qt::SpinButtonWidget*>(widget_for(WinWindowFromID(dialog, IDC_MONTH)))->arrows());
+    EXPECT_EQ(field_widget(dialog, IDC_MONTH)->text(), QStringLiteral("5"));
     WinDestroyWindow(dialog);
 }
 
 TEST_F(Dialogs, TemplateTextsShowWholeAndTheirLinesDoNotTouch)
 {
-    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, 300, nullptr);
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, IDD_ENTRY, nullptr);
     ASSERT_TRUE(dialog);
     const QFontMetricsF metrics(widget_for(dialog)->font());
     // Buttons and fields have room for a line of their font, descenders included.
@@ -223,8 +224,8 @@ TEST_F(Dialogs, TemplateTextsShowWholeAndTheirLinesDoNotTouch)
     }
     // "Amount of" above "Transaction": the letters of the upper line end above
     // those of the lower one begin.
-    QWidget* upper = widget_for(WinWindowFromID(dialog, 113));
-    QWidget* lower = widget_for(WinWindowFromID(dialog, 110));
+    QWidget* upper = widget_for(WinWindowFromID(dialog, IDC_AMOUNT_LABEL));
+    QWidget* lower = widget_for(WinWindowFromID(dialog, IDC_TRANSACTION_LABEL));
     ASSERT_TRUE(upper && lower);
     const QRectF upper_ink = metrics.tightBoundingRect(QStringLiteral("Amount of"));
     const QRectF lower_ink = metrics.tightBoundingRect(QStringLiteral("Transaction"));
@@ -236,10 +237,10 @@ TEST_F(Dialogs, TemplateTextsShowWholeAndTheirLinesDoNotTouch)
 
 TEST_F(Dialogs, MasterArrowsSpinTheFocusedServant)
 {
-    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, 300, nullptr);
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, IDD_ENTRY, nullptr);
     ASSERT_TRUE(dialog);
-    HWND month = WinWindowFromID(dialog, 305);
-    auto* master = static_cast<pm::qt::SpinButtonWidget*>(widget_for(WinWindowFromID(dialog, 307)));
+    HWND month = WinWindowFromID(dialog, IDC_MONTH);
+    auto* master = static_cast<pm::qt::SpinButtonWidget*>(widget_for(WinWindowFromID(dialog, IDC_YEAR)));
     ASSERT_TRUE(master && master->arrows());
     auto value = [&] {
         LONG v = 0;
@@ -253,7 +254,7 @@ TEST_F(Dialogs, MasterArrowsSpinTheFocusedServant)
             QTest::mouseClick(master->arrows(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 1));
             return true;
         },
-        [&] { return value() == 6 && field_widget(dialog, 305)->text() == QStringLiteral("6"); },
+        [&] { return value() == 6 && field_widget(dialog, IDC_MONTH)->text() == QStringLiteral("6"); },
         [&] {
             QWidget* arrows = master->arrows();
             QTest::mouseClick(arrows, Qt::LeftButton, Qt::NoModifier, QPoint(2, arrows->height() - 1));
@@ -287,8 +288,8 @@ struct FocusCase {
     ULONG enter_answer;
 };
 const FocusCase focus_cases[] = {
-    {"radio button", 50, 1, DID_OK},
-    {"check box", 54, 5, DID_OK},
+    {"radio button", IDC_FROMCURSOR, 1, DID_OK},
+    {"check box", IDC_CASESENSITIVE, 5, DID_OK},
     {"the default push button", DID_OK, 6, DID_OK},
     {"the other push button", DID_CANCEL, 7, DID_CANCEL},
 };
@@ -297,9 +298,9 @@ TEST_F(Dialogs, TabShowsTheFocusOnEachKindOfButtonAndMovesTheDefaultEmphasis)
 {
     for (const FocusCase& c : focus_cases) {
         SCOPED_TRACE(c.name);
-        HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 48, nullptr);
+        HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, IDD_FIND, nullptr);
         ASSERT_TRUE(dialog);
-        HWND control = WinWindowFromID(dialog, c.id), field = WinWindowFromID(dialog, 49),
+        HWND control = WinWindowFromID(dialog, c.id), field = WinWindowFromID(dialog, IDC_FINDTEXT),
              ok = WinWindowFromID(dialog, DID_OK);
         auto* ok_widget = qobject_cast<QPushButton*>(widget_for(ok));
         ASSERT_TRUE(ok_widget);
@@ -378,10 +379,10 @@ void click_popup_action(QAction* action)
 
 TEST_F(Dialogs, AFieldsPopupMenuSelectsAllAndCopiesThroughTheWindowManager)
 {
-    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, 300, nullptr);
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, entry_dialog_proc, 0, IDD_ENTRY, nullptr);
     ASSERT_TRUE(dialog);
-    HWND description = WinWindowFromID(dialog, 308);
-    QLineEdit* edit = field_widget(dialog, 308);
+    HWND description = WinWindowFromID(dialog, IDC_DESCRIPTION);
+    QLineEdit* edit = field_widget(dialog, IDC_DESCRIPTION);
     ASSERT_TRUE(edit);
     QApplication::clipboard()->setText(QStringLiteral("old"));
     bool copy_offered_at_first = true;
@@ -429,12 +430,12 @@ TEST_F(Dialogs, AFieldsPopupMenuSelectsAllAndCopiesThroughTheWindowManager)
 
 TEST_F(Dialogs, ProductDialogShowsItsBitmapAndClosesOnEnter)
 {
-    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 3, nullptr);
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, IDD_PRODUCT, nullptr);
     ASSERT_TRUE(dialog);
     QWidget* d = widget_for(dialog);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Quorvell - Personal Checkbook Register, Version 1.0"));
     EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint);
-    HWND logo = WinWindowFromID(dialog, 101);
+    HWND logo = WinWindowFromID(dialog, IDC_PRODUCTLOGO);
     auto* label = qobject_cast<QLabel*>(widget_for(logo));
     ASSERT_TRUE(label);
     QPixmap pixmap = label->pixmap();

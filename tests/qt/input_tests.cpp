@@ -3,6 +3,7 @@
 #include "qt_session.h"
 
 #include "platform/qt/qt_backend.h"
+#include "resources/quorvell_ids.h"
 
 #include <QApplication>
 #include <QTest>
@@ -80,7 +81,7 @@ MRESULT cancel_only_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 TEST_F(Input, AcceleratorsDoNothingWhileADialogIsUp)
 {
-    HWND dialog = WinLoadDlg(HWND_DESKTOP, client, cancel_only_proc, 0, 48, nullptr);
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, client, cancel_only_proc, 0, IDD_FIND, nullptr);
     ASSERT_TRUE(dialog);
     std::size_t markers = 0;
     ScriptedUser user({

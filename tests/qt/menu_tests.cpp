@@ -3,6 +3,7 @@
 #include "qt_session.h"
 
 #include "platform/qt/qt_backend.h"
+#include "resources/quorvell_ids.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,7 +62,7 @@ TEST_F(Menus, FrameShowsMenuOneAsAMenuBar)
     EXPECT_EQ(texts(file), (QStringList{"&New", "&Open...", "&Save\tCtrl+S", "Save &as...", "-", "&Print...", "-",
                                         "E&xit..."}));
     // The key texts are only shown; the accelerator table does the work.
-    EXPECT_TRUE(action_for(bar, 103)->shortcut().isEmpty());
+    EXPECT_TRUE(action_for(bar, IDM_SAVE)->shortcut().isEmpty());
 
     // The bar lies along the top of the frame, the client below it.
     RECTL frame_rect{};
@@ -74,26 +75,26 @@ TEST_F(Menus, FrameShowsMenuOneAsAMenuBar)
 
 TEST_F(Menus, ItemAttributesAreMirroredInTheActions)
 {
-    QAction* save = action_for(bar, 103);
-    QAction* reconcile = action_for(bar, 303);
+    QAction* save = action_for(bar, IDM_SAVE);
+    QAction* reconcile = action_for(bar, IDM_RECONCILE);
     ASSERT_TRUE(save && reconcile);
     EXPECT_TRUE(save->isEnabled());
     EXPECT_FALSE(reconcile->isChecked());
 
-    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(103, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
-    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(303, TRUE), MPFROM2SHORT(MIA_CHECKED, MIA_CHECKED));
-    EXPECT_EQ(action_for(bar, 103), save); // the same action, updated
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_SAVE, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_RECONCILE, TRUE), MPFROM2SHORT(MIA_CHECKED, MIA_CHECKED));
+    EXPECT_EQ(action_for(bar, IDM_SAVE), save); // the same action, updated
     EXPECT_FALSE(save->isEnabled());
     EXPECT_TRUE(reconcile->isChecked());
 
-    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(103, TRUE), MPFROM2SHORT(MIA_DISABLED, 0));
-    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(303, TRUE), MPFROM2SHORT(MIA_CHECKED, 0));
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_SAVE, TRUE), MPFROM2SHORT(MIA_DISABLED, 0));
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_RECONCILE, TRUE), MPFROM2SHORT(MIA_CHECKED, 0));
     EXPECT_TRUE(save->isEnabled());
     EXPECT_FALSE(reconcile->isChecked());
 
     char text[64] = "~Save all\tCtrl+S";
     WinSendMsg(menu, MM_SETITEMTEXT, MPFROMSHORT(103), MPFROMP(text));
-    EXPECT_EQ(action_for(bar, 103)->text(), QStringLiteral("&Save all\tCtrl+S"));
+    EXPECT_EQ(action_for(bar, IDM_SAVE)->text(), QStringLiteral("&Save all\tCtrl+S"));
 }
 
 TEST_F(Menus, OpeningASubmenuSendsInitMenuForTheBarThenTheSubmenu)
@@ -113,7 +114,7 @@ TEST_F(Menus, OpeningASubmenuSendsInitMenuForTheBarThenTheSubmenu)
 
 TEST_F(Menus, ChoosingAnItemPostsItsCommandToTheClient)
 {
-    QAction* add = action_for(bar, 201);
+    QAction* add = action_for(bar, IDM_ADD);
     ASSERT_TRUE(add);
     add->trigger();
     pump_posted(client);
@@ -123,7 +124,7 @@ TEST_F(Menus, ChoosingAnItemPostsItsCommandToTheClient)
     EXPECT_EQ(SHORT1FROMMP(commands[0].mp2), CMDSRC_MENU);
 
     // A disabled item gives no command, even when Qt were to trigger it.
-    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(201, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_ADD, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
     add->trigger();
     pump_posted(client);
     EXPECT_EQ(recorded_of(client, WM_COMMAND).size(), 1u);
@@ -135,7 +136,7 @@ TEST_F(Menus, PopupMenuOpensAtThePointAndPostsItsCommand)
     // when the client had not loaded it.
     for (HWND parent : {client, HWND(HWND_OBJECT)}) {
         recorded().clear();
-        HWND popup = WinLoadMenu(parent, 0, 55);
+        HWND popup = WinLoadMenu(parent, 0, ID_POPUPMENU);
         ASSERT_TRUE(popup);
         auto* qt_menu = qobject_cast<QMenu*>(widget_for(popup));
         ASSERT_TRUE(qt_menu);
@@ -158,7 +159,7 @@ TEST_F(Menus, PopupMenuOpensAtThePointAndPostsItsCommand)
         QPoint expected(at.x, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - at.y);
         EXPECT_LE((qt_menu->pos() - expected).manhattanLength(), 1);
 
-        QAction* toggle = action_for(qt_menu, 56);
+        QAction* toggle = action_for(qt_menu, IDM_TOGGLECLEARED);
         ASSERT_TRUE(toggle);
         toggle->trigger();
         qt_menu->hide();

@@ -23,7 +23,20 @@ std::ostream& operator<<(std::ostream& os, const BadScript& s)
 
 const unsigned char not_a_bmp[] = {'G', 'I', 'F', '8'};
 const unsigned char a_bmp[] = {'B', 'M', 0};
-const std::vector<EmbeddedFile> files = {{"notbmp.bmp", not_a_bmp, sizeof not_a_bmp}, {"ok.bmp", a_bmp, sizeof a_bmp}};
+const char ids_h[] = "#pragma once\n#define ONE 1\n\n#define BAD NOPE\n";
+const char good_h[] = "#define TWO 2\n";
+const char loop_h[] = "#include \"loop.h\"\n";
+const char code_h[] = "#define X 1\nint x;\n";
+EmbeddedFile text_file(const char* name, const char* text)
+{
+    return {name, reinterpret_cast<const unsigned char*>(text), std::char_traits<char>::length(text)};
+}
+const std::vector<EmbeddedFile> files = {{"notbmp.bmp", not_a_bmp, sizeof not_a_bmp},
+                                         {"ok.bmp", a_bmp, sizeof a_bmp},
+                                         text_file("ids.h", ids_h),
+                                         text_file("good.h", good_h),
+                                         text_file("loop.h", loop_h),
+                                         text_file("code.h", code_h)};
 
 std::string deep_menu(int depth)
 {
@@ -104,7 +117,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"missing_file", "BITMAP 1\n \"logo.bmp\";", "line 2: no embedded file \"logo.bmp\""},
         BadScript{"not_a_bmp", "ICON 1 \"notbmp.bmp\";", "line 1: \"notbmp.bmp\" is not a BMP image"},
         BadScript{"duplicate_bitmap", "BITMAP 1 \"ok.bmp\";\nBITMAP 1 \"ok.bmp\";", "line 2: BITMAP 1 defined twice"},
-        BadScript{"data_bad_width", "DATA 1, 1 { QWORD 1; }", "line 1: expected BYTE, WORD, DWORD or '}', found 'QWORD'"}),
+        BadScript{"data_bad_width", "DATA 1, 1 { QWORD 1; }", "line 1: expected BYTE, WORD, DWORD or '}', found 'QWORD'"},
+        BadScript{"define_twice", "#define A 1\n#define A 1", "line 2: A defined twice"},
+        BadScript{"define_twice_across_files", "#include \"good.h\"\n#define TWO 3", "line 2: TWO defined twice"},
+        BadScript{"define_pm_constant", "#define WS_VISIBLE 1", "line 1: WS_VISIBLE is a constant of the PM headers"},
+        BadScript{"define_class", "#define WC_BUTTON 1", "line 1: WC_BUTTON is a constant of the PM headers"},
+        BadScript{"define_without_value", "\n#define A", "line 2: #define A needs a value"},
+        BadScript{"define_without_name", "#define 5 6", "line 1: expected a name after #define, found the number 5"},
+        BadScript{"define_unknown_value", "#define A B", "line 1: unknown name 'B'"},
+        BadScript{"define_class_value", "#define A WC_BUTTON", "line 1: WC_BUTTON is a window class, not a number"},
+        BadScript{"define_trailing", "#define A 1 2", "line 1: expected the end of the line, found the number 2"},
+        BadScript{"define_too_large", "#define A 0x100000000", "line 1: number '0x100000000' does not fit in 32 bits"},
+        BadScript{"defined_id_out_of_range", "#define BIG 70000\nMENU BIG {}", "line 2: resource id 70000 is out of range 0..65535"},
+        BadScript{"unknown_directive", "\n#ifdef A", "line 2: unknown directive #ifdef"},
+        BadScript{"empty_directive", "#", "line 1: expected a directive after '#', found the end of the line"},
+        BadScript{"unknown_pragma", "#pragma pack", "line 1: unknown #pragma, found 'pack'"},
+        BadScript{"directive_inside_a_menu", "MENU 1 {\n#define A 1\n}",
+                  "line 2: expected ITEM, SUBMENU, SEPARATOR or '}', found the directive #define A 1"},
+        BadScript{"hash_after_other_text", "MENU 1 { #define A 1\n}", "line 1: unexpected character '#'"},
+        BadScript{"include_missing_file", "#include \"nope.h\"", "line 1: no embedded file \"nope.h\""},
+        BadScript{"include_without_name", "#include nope.h", "line 1: expected the file to include in double quotes, found 'nope'"},
+        BadScript{"include_trailing", "#include \"good.h\" 1", "line 1: expected the end of the line, found the number 1"},
+        BadScript{"error_in_included_file", "\n#include \"ids.h\"", "line 4 of ids.h: unknown name 'NOPE'"},
+        BadScript{"code_in_included_file", "#include \"code.h\"",
+                  "line 2 of code.h: an included file may hold only directives, found 'int'"},
+        BadScript{"include_loop", "#include \"loop.h\"", "line 1 of loop.h: includes nested too deeply"}),
     [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
 
 TEST(ResourceParserErrors, FifteenNestedSubmenusAreStillFine)

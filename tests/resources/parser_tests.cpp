@@ -209,3 +209,56 @@ TEST(ResourceParser, SameIdInDifferentKindsIsFine)
     ASSERT_NE(set.binary(2, 1), nullptr);
     EXPECT_EQ(set.binary(2, 1)->bytes.at(0), 2);
 }
+
+namespace {
+
+EmbeddedFile text_file(const char* name, std::string_view text)
+{
+    return {name, reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+} // namespace
+
+TEST(ResourceParser, DefinedNamesStandForTheirValuesEverywhere)
+{
+    const std::string_view header = "/* ids */\n#pragma once\n"
+                                    "#define ID_MENU 0x20 /* a menu */\n"
+                                    "#define CMD_GO 7 // go\n"
+                                    "  #define CMD_BOTH CMD_GO | 0x100\n"
+                                    "#define KEYS AF_CHAR|AF_CONTROL\n";
+    const std::vector<EmbeddedFile> files = {text_file("ids.h", header)};
+    const auto set = parse_ok(R"(
+        #include "ids.h"
+        #include "ids.h"
+        #define DLG 5
+        MENU ID_MENU { ITEM "Go", CMD_GO; ITEM "Both", CMD_BOTH; }
+        ACCELTABLE ID_MENU { 'g', CMD_GO, KEYS; }
+        DIALOG DLG { FRAME ID_MENU; POSITION 0, 0; SIZE 1, 1;
+            CONTROL WC_BUTTON, "b", CMD_GO, 0, 0, 1, 1, WS_VISIBLE | CMD_BOTH; }
+        DATA RT_HELPTABLE, DLG { WORD CMD_GO; DWORD 0xFFFF0000 | ID_MENU; }
+    )", files);
+    const MenuTemplate* menu = set.menu(0x20);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->items.size(), 2u);
+    EXPECT_EQ(menu->items[0].id, 7);
+    EXPECT_EQ(menu->items[1].id, 0x107);
+    ASSERT_NE(set.accel_table(0x20), nullptr);
+    EXPECT_EQ(set.accel_table(0x20)->entries.at(0).command, 7);
+    EXPECT_EQ(set.accel_table(0x20)->entries.at(0).flags, AF_CHAR | AF_CONTROL);
+    const DialogTemplate* dialog = set.dialog(5);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->frame_id, 0x20u);
+    EXPECT_EQ(dialog->controls.at(0).id, 7u);
+    EXPECT_EQ(dialog->controls.at(0).style, WS_VISIBLE | 0x107u);
+    ASSERT_NE(set.binary(RT_HELPTABLE, 5), nullptr);
+    EXPECT_EQ(set.binary(RT_HELPTABLE, 5)->bytes, (std::vector<std::uint8_t>{7, 0, 0x20, 0, 0xFF, 0xFF}));
+}
+
+TEST(ResourceParser, DefinesDoNotOutliveTheParse)
+{
+    ResourceSet set;
+    std::string error;
+    EXPECT_TRUE(parse_resource_script("#define A 1\nMENU A {}", nullptr, 0, set, error)) << error;
+    EXPECT_FALSE(parse_resource_script("MENU A {}", nullptr, 0, set, error));
+    EXPECT_EQ(error, "line 1: unknown name 'A'");
+}

@@ -6,6 +6,7 @@
 #include "tests/harness/program_fixture.h"
 
 #include "files/document.h"
+#include "resources/quorvell_ids.h"
 #include "tests/harness/qt_keys.h"
 #include "platform/qt/qt_backend.h"
 
@@ -109,7 +110,7 @@ TEST_F(Screenshots, ProductAndFindDialogsAndTheUnsavedChangesPrompt)
         save(image, name);
     };
     run([&, this](Driver& d) {
-        d.act([this] { command(501); });
+        d.act([this] { command(IDM_PRODUCTINFO); });
         ASSERT_TRUE(d.wait([] { return harness::active_title_is("Quorvell - Personal Checkbook Register, Version 1.0"); },
                            "the product dialog"));
         d.settle();

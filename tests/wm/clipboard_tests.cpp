@@ -4,6 +4,7 @@
 
 #include "platform/wm/backend.h"
 #include "platform/wm/control_states.h"
+#include "resources/quorvell_ids.h"
 
 #include <cctype>
 #include <ostream>
@@ -99,9 +100,9 @@ TEST_F(HeadlessTest, CtrlWithOtherLettersTypesNothing)
 TEST_F(HeadlessTest, APasteThatFillsAnAutoTabFieldMovesOn)
 {
     for (const Key& paste : {ctrl_v, shift_ins}) {
-        HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, 0, 300, nullptr);
+        HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, 0, IDD_ENTRY, nullptr);
         ASSERT_TRUE(dlg);
-        HWND check = WinWindowFromID(dlg, 304), month = WinWindowFromID(dlg, 305);
+        HWND check = WinWindowFromID(dlg, IDC_CHECKNUMBER), month = WinWindowFromID(dlg, IDC_MONTH);
         WinSendMsg(check, EM_SETTEXTLIMIT, MPFROMSHORT(5), nullptr);
         WinShowWindow(dlg, TRUE);
         WinSetActiveWindow(HWND_DESKTOP, dlg);
@@ -126,7 +127,7 @@ struct EntryDialog {
     HWND field = 0;
     EntryDialog(ULONG id, const char* text)
     {
-        dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, 0, 300, nullptr);
+        dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, 0, IDD_ENTRY, nullptr);
         field = WinWindowFromID(dlg, id);
         WinShowWindow(dlg, TRUE);
         WinSetActiveWindow(HWND_DESKTOP, dlg);

@@ -1,6 +1,7 @@
 // Dialogs and message boxes: templates, the keyboard interface, modality,
 // nested loops, and accelerators that stop while a dialog is up.
 #include "tests/harness/message_box_log.h"
+#include "resources/quorvell_ids.h"
 #include "tests/harness/script.h"
 #include "tests/wm/keys.h"
 #include "tests/wm/wm_fixture.h"
@@ -53,24 +54,24 @@ TEST_F(DialogTest, MissingTemplateAnswersError)
 {
     EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 4242, nullptr), DID_ERROR);
     pm::testing::fail_next(pm::testing::Failure::WinDlgBox);
-    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 3, nullptr), DID_ERROR);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_PRODUCT, nullptr), DID_ERROR);
 }
 
 TEST_F(DialogTest, TypingAutotabTabAndEscapeInTheEntryTemplate)
 {
     dialog_handler = [](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT*) {
         if (msg == WM_INITDLG)
-            WinSendDlgItemMsg(hwnd, 304, EM_SETTEXTLIMIT, MPFROMSHORT(5), nullptr);
+            WinSendDlgItemMsg(hwnd, IDC_CHECKNUMBER, EM_SETTEXTLIMIT, MPFROMSHORT(5), nullptr);
         return false;
     };
     harness::Script user;
     user.then("type a full check number", [] { post_text("12345"); })
-        .step("focus moved on to the month", [this] { return focus() == item(305); },
+        .step("focus moved on to the month", [this] { return focus() == item(IDC_MONTH); },
               [] { post_vkey(VK_TAB); })
-        .step("focus on the day", [this] { return focus() == item(306); },
+        .step("focus on the day", [this] { return focus() == item(IDC_DAY); },
               [] { post_vkey(VK_TAB, KC_SHIFT); })
-        .step("back on the month", [this] { return focus() == item(305); }, [] { post_vkey(VK_ESC); });
-    ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 300, nullptr);
+        .step("back on the month", [this] { return focus() == item(IDC_MONTH); }, [] { post_vkey(VK_ESC); });
+    ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_ENTRY, nullptr);
     EXPECT_TRUE(user.done()) << user.pending();
     EXPECT_EQ(result, static_cast<ULONG>(DID_CANCEL));
     EXPECT_FALSE(WinIsWindow(hab, dialog_window));
@@ -82,22 +83,22 @@ TEST_F(DialogTest, FirstTabStopGetsTheFocusAndTextLimitHolds)
     std::string typed;
     dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT*) {
         if (msg == WM_INITDLG)
-            WinSendDlgItemMsg(hwnd, 49, EM_SETTEXTLIMIT, MPFROMSHORT(3), nullptr);
+            WinSendDlgItemMsg(hwnd, IDC_FINDTEXT, EM_SETTEXTLIMIT, MPFROMSHORT(3), nullptr);
         return false;
     };
     harness::Script user;
     user.then("note the focus and type past the limit", [&] {
             field_text_limit_focus = focus();
-            field = item(49);
+            field = item(IDC_FINDTEXT);
             post_text("abcdef");
         })
         .then("read the field and press Enter", [&] {
             char buffer[16];
-            WinQueryWindowText(item(49), sizeof buffer, buffer);
+            WinQueryWindowText(item(IDC_FINDTEXT), sizeof buffer, buffer);
             typed = buffer;
             post_vkey(VK_NEWLINE);
         });
-    ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 48, nullptr);
+    ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_FIND, nullptr);
     EXPECT_EQ(field_text_limit_focus, field);
     EXPECT_NE(field, 0u);
     EXPECT_EQ(typed, "abc");
@@ -109,24 +110,24 @@ TEST_F(DialogTest, ArrowsMoveWithinARadioGroupAndChooseSpaceTogglesACheckBox)
     ULONG forward = 9, backward = 9, checked = 9;
     dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT*) {
         if (msg == WM_INITDLG)
-            WinSendDlgItemMsg(hwnd, 52, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+            WinSendDlgItemMsg(hwnd, IDC_FORWARD, BM_SETCHECK, MPFROMSHORT(1), nullptr);
         return false;
     };
     harness::Script user;
-    user.then("focus Forward", [this] { WinSetFocus(HWND_DESKTOP, item(52)); })
+    user.then("focus Forward", [this] { WinSetFocus(HWND_DESKTOP, item(IDC_FORWARD)); })
         .then("arrow down", [] { post_vkey(VK_DOWN); })
-        .step("on Backward", [this] { return focus() == item(53); },
+        .step("on Backward", [this] { return focus() == item(IDC_BACKWARD); },
               [&, this] {
-                  forward = SHORT1FROMMR(WinSendDlgItemMsg(dialog_window, 52, BM_QUERYCHECK, nullptr, nullptr));
-                  backward = SHORT1FROMMR(WinSendDlgItemMsg(dialog_window, 53, BM_QUERYCHECK, nullptr, nullptr));
-                  WinSetFocus(HWND_DESKTOP, item(54));
+                  forward = SHORT1FROMMR(WinSendDlgItemMsg(dialog_window, IDC_FORWARD, BM_QUERYCHECK, nullptr, nullptr));
+                  backward = SHORT1FROMMR(WinSendDlgItemMsg(dialog_window, IDC_BACKWARD, BM_QUERYCHECK, nullptr, nullptr));
+                  WinSetFocus(HWND_DESKTOP, item(IDC_CASESENSITIVE));
                   post_char(' ');
               })
         .then("read the check box and leave", [&, this] {
-            checked = SHORT1FROMMR(WinSendDlgItemMsg(dialog_window, 54, BM_QUERYCHECK, nullptr, nullptr));
+            checked = SHORT1FROMMR(WinSendDlgItemMsg(dialog_window, IDC_CASESENSITIVE, BM_QUERYCHECK, nullptr, nullptr));
             post_vkey(VK_ESC);
         });
-    WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 48, nullptr);
+    WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_FIND, nullptr);
     EXPECT_EQ(forward, 0u);
     EXPECT_EQ(backward, 1u);
     EXPECT_EQ(checked, 1u);
@@ -144,7 +145,7 @@ TEST_F(DialogTest, OwnerIsDisabledMeanwhileAndEnabledBeforeTheDialogHides)
         owner_enabled_inside = WinIsWindowEnabled(owner);
         post_vkey(VK_ESC);
     });
-    WinDlgBox(HWND_DESKTOP, owner, test_dialog_proc, 0, 48, nullptr);
+    WinDlgBox(HWND_DESKTOP, owner, test_dialog_proc, 0, IDD_FIND, nullptr);
     EXPECT_FALSE(owner_enabled_inside);
     EXPECT_TRUE(WinIsWindowEnabled(owner));
     const auto& r = spy.recorded();
@@ -173,7 +174,7 @@ TEST_F(DialogTest, MessageBoxInsideADialogReturnsToTheDialog)
     harness::Script user;
     user.then("ask", [] { WinPostMsg(dialog_window, WM_COMMAND, MPFROMSHORT(500), nullptr); })
         .step("box answered", [&] { return answer != 0; }, [] { post_vkey(VK_ESC); });
-    ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 48, nullptr);
+    ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_FIND, nullptr);
     EXPECT_EQ(answer, static_cast<ULONG>(MBID_NO));
     EXPECT_TRUE(dialog_alive_after_box);
     EXPECT_EQ(result, static_cast<ULONG>(DID_CANCEL));
@@ -200,7 +201,7 @@ TEST_F(DialogTest, PaintingGoesOnInsideAMessageBoxAndADialog)
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "text", "Message:", 5, MB_OK);
     user.then("invalidate under the dialog", [&] { WinInvalidateRect(w, nullptr, FALSE); })
         .step("painted inside the dialog", [&] { return paints == 2; }, [] { post_vkey(VK_ESC); });
-    WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 48, nullptr);
+    WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_FIND, nullptr);
     EXPECT_EQ(paints, 2);
     EXPECT_TRUE(user.done()) << user.pending();
 }
@@ -209,7 +210,7 @@ TEST_F(DialogTest, QuitEndsANestedLoopAndStaysForTheOuterOne)
 {
     harness::Script user;
     user.then("quit", [] { WinPostMsg(0, WM_QUIT, nullptr, nullptr); });
-    WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 48, nullptr);
+    WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_FIND, nullptr);
     QMSG q;
     EXPECT_FALSE(WinGetMsg(hab, &q, 0, 0, 0));
 }
@@ -248,42 +249,42 @@ TEST_F(DialogTest, SpinButtonsKeepTheirRangeWrapAndFollowTheirMaster)
     BOOL valid = TRUE;
     dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT*) {
         if (msg == WM_INITDLG) {
-            WinSendDlgItemMsg(hwnd, 305, SPBM_SETLIMITS, MPFROMLONG(12), MPFROMLONG(1));
-            WinSendDlgItemMsg(hwnd, 305, SPBM_SETCURRENTVALUE, MPFROMLONG(12), nullptr);
-            WinSendDlgItemMsg(hwnd, 305, SPBM_SETTEXTLIMIT, MPFROMSHORT(2), nullptr);
-            WinSendDlgItemMsg(hwnd, 305, SPBM_SETMASTER, MPFROMHWND(WinWindowFromID(hwnd, 307)), nullptr);
-            WinSendDlgItemMsg(hwnd, 307, SPBM_SETLIMITS, MPFROMLONG(99), MPFROMLONG(0));
-            WinSendDlgItemMsg(hwnd, 307, SPBM_SETCURRENTVALUE, MPFROMLONG(26), nullptr);
+            WinSendDlgItemMsg(hwnd, IDC_MONTH, SPBM_SETLIMITS, MPFROMLONG(12), MPFROMLONG(1));
+            WinSendDlgItemMsg(hwnd, IDC_MONTH, SPBM_SETCURRENTVALUE, MPFROMLONG(12), nullptr);
+            WinSendDlgItemMsg(hwnd, IDC_MONTH, SPBM_SETTEXTLIMIT, MPFROMSHORT(2), nullptr);
+            WinSendDlgItemMsg(hwnd, IDC_MONTH, SPBM_SETMASTER, MPFROMHWND(WinWindowFromID(hwnd, IDC_YEAR)), nullptr);
+            WinSendDlgItemMsg(hwnd, IDC_YEAR, SPBM_SETLIMITS, MPFROMLONG(99), MPFROMLONG(0));
+            WinSendDlgItemMsg(hwnd, IDC_YEAR, SPBM_SETCURRENTVALUE, MPFROMLONG(26), nullptr);
         }
         return false;
     };
     harness::Script user;
     user.then("spin the month up past its end", [this] {
-            WinSetFocus(HWND_DESKTOP, item(305));
+            WinSetFocus(HWND_DESKTOP, item(IDC_MONTH));
             post_vkey(VK_UP);
         })
         .then("the master's arrow spins the focused servant", [&, this] {
-            WinSendMsg(item(305), SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
-            pm::wm::spin_arrow_clicked(item(307), true);
+            WinSendMsg(item(IDC_MONTH), SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
+            pm::wm::spin_arrow_clicked(item(IDC_YEAR), true);
         })
         .then("type a letter and too many digits", [&, this] {
-            WinSendMsg(item(305), SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
-            WinSendMsg(item(307), SPBM_QUERYVALUE, MPFROMP(&year), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
-            WinSetWindowText(item(305), "");
+            WinSendMsg(item(IDC_MONTH), SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
+            WinSendMsg(item(IDC_YEAR), SPBM_QUERYVALUE, MPFROMP(&year), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
+            WinSetWindowText(item(IDC_MONTH), "");
             post_text("x123");
         })
         .then("read it", [&, this] {
             char text[8];
-            WinQueryWindowText(item(305), sizeof text, text);
+            WinQueryWindowText(item(IDC_MONTH), sizeof text, text);
             EXPECT_STREQ(text, "12"); // no letter, at most two digits
-            WinSetWindowText(item(305), "13");
+            WinSetWindowText(item(IDC_MONTH), "13");
             LONG out = 0;
-            valid = LONGFROMMR(WinSendMsg(item(305), SPBM_QUERYVALUE, MPFROMP(&out),
+            valid = LONGFROMMR(WinSendMsg(item(IDC_MONTH), SPBM_QUERYVALUE, MPFROMP(&out),
                                           MPFROM2SHORT(0, SPBQ_UPDATEIFVALID)));
             EXPECT_EQ(out, 2); // the last valid value stays
             post_vkey(VK_ESC);
         });
-    WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 300, nullptr);
+    WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_ENTRY, nullptr);
     EXPECT_EQ(value, 2); // 12 wrapped to 1, then the master's arrow made it 2
     EXPECT_EQ(year, 26); // the master itself did not move
     EXPECT_FALSE(valid);
@@ -326,14 +327,14 @@ TEST_F(DialogTest, DismissedWhileBeingMadeTheDialogIsNeverShown)
     // Without the fix the dialog waits for the user: Escape ends it then.
     harness::Script user;
     user.then("the dialog waits for the user", [] { post_vkey(VK_ESC); });
-    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 3, nullptr), 77u);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_PRODUCT, nullptr), 77u);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(user.done());
 }
 
 TEST_F(DialogTest, ADialogDismissedOnceRunsAgainWhenProcessedAgain)
 {
-    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 48, nullptr);
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_FIND, nullptr);
     ASSERT_TRUE(dlg);
     for (int round = 0; round < 2; ++round) {
         harness::Script user;
@@ -349,13 +350,13 @@ TEST_F(DialogTest, ADialogDismissedOnceRunsAgainWhenProcessedAgain)
 // sanitizer build catches that).
 TEST_F(DialogTest, DestroyingTheDialogFromAFieldsNotificationIsSafe)
 {
-    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 300, nullptr);
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_ENTRY, nullptr);
     ASSERT_TRUE(dlg);
-    HWND field = WinWindowFromID(dlg, 304);
+    HWND field = WinWindowFromID(dlg, IDC_CHECKNUMBER);
     WinSendMsg(field, EM_SETTEXTLIMIT, MPFROMSHORT(1), nullptr);
     int changes = 0;
     dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT*) {
-        if (msg == WM_CONTROL && SHORT1FROMMP(mp1) == 304 && SHORT2FROMMP(mp1) == EN_CHANGE) {
+        if (msg == WM_CONTROL && SHORT1FROMMP(mp1) == IDC_CHECKNUMBER && SHORT2FROMMP(mp1) == EN_CHANGE) {
             ++changes;
             WinDestroyWindow(hwnd);
             return true;
@@ -371,11 +372,11 @@ TEST_F(DialogTest, DestroyingTheDialogFromAFieldsNotificationIsSafe)
 
 TEST_F(DialogTest, FocusDoesNotGoBackToAControlDisabledWhileABoxWasUp)
 {
-    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 300, nullptr);
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_ENTRY, nullptr);
     ASSERT_TRUE(dlg);
     WinShowWindow(dlg, TRUE);
     WinSetActiveWindow(HWND_DESKTOP, dlg);
-    HWND field = WinWindowFromID(dlg, 304);
+    HWND field = WinWindowFromID(dlg, IDC_CHECKNUMBER);
     WinSetFocus(HWND_DESKTOP, field);
     harness::Script user;
     user.then("disable the field, answer the box", [&] {
@@ -408,7 +409,7 @@ TEST_F(DialogTest, QueuedClicksForAWindowDisabledSinceAreDropped)
             ++downs_while_disabled;
         if (downs == 1) {
             ++dialogs;
-            WinDlgBox(HWND_DESKTOP, frame, test_dialog_proc, 0, 3, nullptr);
+            WinDlgBox(HWND_DESKTOP, frame, test_dialog_proc, 0, IDD_PRODUCT, nullptr);
         }
         return true;
     };
@@ -453,7 +454,7 @@ TEST_F(DialogTest, DismissedWhileBeingMadeTheDialogLeavesTheFocusWhereItWas)
         }
         return false;
     };
-    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, frame, test_dialog_proc, 0, 300, nullptr), 77u);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, frame, test_dialog_proc, 0, IDD_ENTRY, nullptr), 77u);
     EXPECT_EQ(focus(), client) << "focus is " << focus();
     WinDestroyWindow(frame);
 }
@@ -462,19 +463,19 @@ TEST_F(DialogTest, DismissedWhileBeingMadeTheDialogLeavesTheFocusWhereItWas)
 // neither spins nor pulls the focus back.
 TEST_F(DialogTest, ASpinArrowRepeatAfterTabbingOutOfTheGroupDoesNothing)
 {
-    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 300, nullptr);
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_ENTRY, nullptr);
     ASSERT_TRUE(dlg);
     WinShowWindow(dlg, TRUE);
     WinSetActiveWindow(HWND_DESKTOP, dlg);
-    WinSendMsg(item(305), SPBM_SETMASTER, MPFROMHWND(item(307)), nullptr);
-    WinSendMsg(item(307), SPBM_SETLIMITS, MPFROMLONG(99), MPFROMLONG(0));
-    WinSendMsg(item(307), SPBM_SETCURRENTVALUE, MPFROMLONG(26), nullptr);
-    WinSetFocus(HWND_DESKTOP, item(304));
-    EXPECT_EQ(focus(), item(304));
-    WinSendMsg(item(307), pm::wm::WM_SPINARROW, MPFROMLONG(TRUE), MPFROMLONG(TRUE)); // a repeat tick
-    EXPECT_EQ(focus(), item(304)) << "a held arrow's tick took the focus from the check number field";
+    WinSendMsg(item(IDC_MONTH), SPBM_SETMASTER, MPFROMHWND(item(IDC_YEAR)), nullptr);
+    WinSendMsg(item(IDC_YEAR), SPBM_SETLIMITS, MPFROMLONG(99), MPFROMLONG(0));
+    WinSendMsg(item(IDC_YEAR), SPBM_SETCURRENTVALUE, MPFROMLONG(26), nullptr);
+    WinSetFocus(HWND_DESKTOP, item(IDC_CHECKNUMBER));
+    EXPECT_EQ(focus(), item(IDC_CHECKNUMBER));
+    WinSendMsg(item(IDC_YEAR), pm::wm::WM_SPINARROW, MPFROMLONG(TRUE), MPFROMLONG(TRUE)); // a repeat tick
+    EXPECT_EQ(focus(), item(IDC_CHECKNUMBER)) << "a held arrow's tick took the focus from the check number field";
     LONG year = 0;
-    WinSendMsg(item(307), SPBM_QUERYVALUE, MPFROMP(&year), MPFROM2SHORT(0, SPBQ_DONOTUPDATE));
+    WinSendMsg(item(IDC_YEAR), SPBM_QUERYVALUE, MPFROMP(&year), MPFROM2SHORT(0, SPBQ_DONOTUPDATE));
     EXPECT_EQ(year, 26);
     WinDestroyWindow(dlg);
 }
@@ -485,11 +486,11 @@ TEST_F(DialogTest, ASpinArrowRepeatAfterTabbingOutOfTheGroupDoesNothing)
 TEST_F(DialogTest, DestroyedFromTheNotificationsOfAClickOrASpin)
 {
     for (USHORT code : {USHORT(EN_SETFOCUS), USHORT(EN_KILLFOCUS)}) {
-        HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 300, nullptr);
+        HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_ENTRY, nullptr);
         ASSERT_TRUE(dlg);
         WinShowWindow(dlg, TRUE);
         WinSetActiveWindow(HWND_DESKTOP, dlg);
-        HWND a = item(304), b = item(308);
+        HWND a = item(IDC_CHECKNUMBER), b = item(IDC_DESCRIPTION);
         WinSetFocus(HWND_DESKTOP, a);
         dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT*) {
             if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == code) {
@@ -506,15 +507,15 @@ TEST_F(DialogTest, DestroyedFromTheNotificationsOfAClickOrASpin)
         EXPECT_FALSE(WinIsWindow(hab, dlg));
     }
     for (USHORT code : {USHORT(SPBN_SETFOCUS), USHORT(SPBN_UPARROW), USHORT(SPBN_CHANGE), USHORT(EN_KILLFOCUS)}) {
-        HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 300, nullptr);
+        HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_ENTRY, nullptr);
         ASSERT_TRUE(dlg);
         WinShowWindow(dlg, TRUE);
         WinSetActiveWindow(HWND_DESKTOP, dlg);
-        WinSendMsg(item(305), SPBM_SETMASTER, MPFROMHWND(item(307)), nullptr);
-        WinSendMsg(item(305), SPBM_SETLIMITS, MPFROMLONG(12), MPFROMLONG(1));
-        WinSendMsg(item(307), SPBM_SETLIMITS, MPFROMLONG(99), MPFROMLONG(0));
-        WinSetFocus(HWND_DESKTOP, code == EN_KILLFOCUS || code == SPBN_SETFOCUS ? item(304) : item(305));
-        HWND master = item(307);
+        WinSendMsg(item(IDC_MONTH), SPBM_SETMASTER, MPFROMHWND(item(IDC_YEAR)), nullptr);
+        WinSendMsg(item(IDC_MONTH), SPBM_SETLIMITS, MPFROMLONG(12), MPFROMLONG(1));
+        WinSendMsg(item(IDC_YEAR), SPBM_SETLIMITS, MPFROMLONG(99), MPFROMLONG(0));
+        WinSetFocus(HWND_DESKTOP, code == EN_KILLFOCUS || code == SPBN_SETFOCUS ? item(IDC_CHECKNUMBER) : item(IDC_MONTH));
+        HWND master = item(IDC_YEAR);
         dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT*) {
             if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == code) {
                 dialog_handler = nullptr;
@@ -584,7 +585,7 @@ TEST_F(DialogTest, TheDefaultEmphasisFollowsTheFocusAmongPushButtonsAndEnterPres
                 shown = emphasised_buttons(dialog_window);
                 post_vkey(VK_NEWLINE);
             });
-        ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 48, nullptr);
+        ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_FIND, nullptr);
         EXPECT_TRUE(user.done()) << user.pending();
         EXPECT_EQ(shown, std::vector<ULONG>{c.emphasised});
         EXPECT_EQ(result, c.emphasised); // Enter pressed the button that looked the default
@@ -632,13 +633,13 @@ TEST_F(DialogTest, ASetDefaultWhileAnotherPushButtonHasTheFocusWaitsForTheFocusT
         })
         .then("look, then leave the push buttons", [&, this] {
             while_on_ok = emphasised_buttons(dialog_window);
-            WinSetFocus(HWND_DESKTOP, item(49));
+            WinSetFocus(HWND_DESKTOP, item(IDC_FINDTEXT));
         })
         .then("look and press Enter", [&, this] {
             after_leaving = emphasised_buttons(dialog_window);
             post_vkey(VK_NEWLINE);
         });
-    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, 48, nullptr), ULONG(DID_CANCEL));
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_FIND, nullptr), ULONG(DID_CANCEL));
     EXPECT_EQ(while_on_ok, std::vector<ULONG>{DID_OK});
     EXPECT_EQ(after_leaving, std::vector<ULONG>{DID_CANCEL});
 }

@@ -1,6 +1,7 @@
 // Standard frames: creation with menu and accelerators, closing, accelerators
 // that reach the client only while the frame is active.
 #include "tests/harness/message_box_log.h"
+#include "resources/quorvell_ids.h"
 #include "tests/harness/script.h"
 #include "tests/wm/keys.h"
 #include "tests/wm/wm_fixture.h"
@@ -89,12 +90,12 @@ TEST_F(FrameTest, AcceleratorsBecomeCommandsForTheClient)
         USHORT vk;
         USHORT command;
     } cases[] = {
-        {KC_VIRTUALKEY, 0, VK_INSERT, 201},        {KC_VIRTUALKEY, 0, VK_DELETE, 204},
-        {KC_VIRTUALKEY, 0, VK_END, 56},            {KC_VIRTUALKEY, 0, VK_F3, 601},
-        {KC_VIRTUALKEY, 0, VK_F1, 58},             {KC_VIRTUALKEY | KC_SHIFT, 0, VK_F1, 59},
-        {KC_CHAR | KC_CTRL, 'f', 0, 302},          {KC_CHAR | KC_CTRL | KC_SHIFT, 'F', 0, 302},
-        {KC_CHAR | KC_CTRL, 's', 0, 103},          {KC_CHAR | KC_ALT, 'x', 0, 106},
-        {KC_CHAR | KC_ALT | KC_SHIFT, 'X', 0, 106},
+        {KC_VIRTUALKEY, 0, VK_INSERT, IDM_ADD},          {KC_VIRTUALKEY, 0, VK_DELETE, IDM_DELETE},
+        {KC_VIRTUALKEY, 0, VK_END, IDM_TOGGLECLEARED},   {KC_VIRTUALKEY, 0, VK_F3, IDM_FINDNEXT},
+        {KC_VIRTUALKEY, 0, VK_F1, IDM_HELPCONTENTS},     {KC_VIRTUALKEY | KC_SHIFT, 0, VK_F1, IDM_HELPINDEX},
+        {KC_CHAR | KC_CTRL, 'f', 0, IDM_FIND},           {KC_CHAR | KC_CTRL | KC_SHIFT, 'F', 0, IDM_FIND},
+        {KC_CHAR | KC_CTRL, 's', 0, IDM_SAVE},           {KC_CHAR | KC_ALT, 'x', 0, IDM_EXIT},
+        {KC_CHAR | KC_ALT | KC_SHIFT, 'X', 0, IDM_EXIT},
     };
     std::vector<USHORT> expected;
     for (const Case& c : cases) {
@@ -129,25 +130,25 @@ TEST_F(FrameTest, AcceleratorsDoNothingWhileAMessageBoxIsUp)
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame);
     WinPostMsg(client, WM_CHAR, MPFROMLONG(KC_VIRTUALKEY | (1u << 16)), MPFROM2SHORT(0, VK_INSERT));
     drain();
-    EXPECT_EQ(commands_at(spy, client), std::vector<USHORT>{201});
+    EXPECT_EQ(commands_at(spy, client), std::vector<USHORT>{IDM_ADD});
 }
 
 TEST_F(FrameTest, MenuItemAttributesAndInitMenu)
 {
     HWND menu = WinWindowFromID(frame, FID_MENU);
     ASSERT_NE(menu, 0u);
-    EXPECT_TRUE(LONGFROMMR(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(203, TRUE),
+    EXPECT_TRUE(LONGFROMMR(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_MODIFY, TRUE),
                                       MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED))));
-    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(203, TRUE), MPFROMSHORT(MIA_DISABLED))),
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(IDM_MODIFY, TRUE), MPFROMSHORT(MIA_DISABLED))),
               MIA_DISABLED);
     // Not searched in the submenus, the item is not found.
-    EXPECT_FALSE(LONGFROMMR(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(203, FALSE),
+    EXPECT_FALSE(LONGFROMMR(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_MODIFY, FALSE),
                                        MPFROM2SHORT(MIA_CHECKED, MIA_CHECKED))));
     char text[64];
-    WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(104, sizeof text), MPFROMP(text));
+    WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(IDM_SAVEAS, sizeof text), MPFROMP(text));
     EXPECT_STREQ(text, "Save ~as...");
     MENUITEM item{};
-    ASSERT_TRUE(LONGFROMMR(WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(200, FALSE), MPFROMP(&item))));
+    ASSERT_TRUE(LONGFROMMR(WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(IDM_UPDATE, FALSE), MPFROMP(&item))));
     ASSERT_NE(item.hwndSubMenu, 0u);
     harness::MessageSpy spy;
     spy.watch(client);

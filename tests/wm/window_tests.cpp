@@ -143,3 +143,50 @@ TEST_F(HeadlessTest, SizeChangeSendsWmSizeAndSizeRedrawInvalidates)
     EXPECT_SEQUENCE(spy, "resize", {w, WM_SIZE, Delivery::Sent, harness::CheckMp2, nullptr, MPFROM2SHORT(20, 30)},
                     {w, WM_PAINT, Delivery::Paint});
 }
+
+namespace {
+MRESULT refuse_creation(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_CREATE)
+        return reinterpret_cast<MRESULT>(1);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+} // namespace
+
+// Each kind of failure leaves its own code for WinGetLastError, which reading clears.
+TEST_F(HeadlessTest, FailedCallsLeaveTheirErrorCode)
+{
+    ASSERT_TRUE(WinRegisterClass(hab, "Refuses", refuse_creation, 0, 0));
+    HWND gone = create_window(HWND_DESKTOP);
+    ASSERT_TRUE(WinDestroyWindow(gone));
+    auto create = [](HWND parent, PCSZ window_class) {
+        return WinCreateWindow(parent, window_class, "", 0, 0, 0, 1, 1, 0, HWND_TOP, 1, nullptr, nullptr);
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> call; // true when the call failed
+        ERRORID error;
+    };
+    const Case cases[] = {
+        {"no class name", [&] { return !create(HWND_DESKTOP, nullptr); }, PMERR_INVALID_PARAMETERS},
+        {"register without a name", [this] { return !WinRegisterClass(hab, "", WinDefWindowProc, 0, 0); },
+         PMERR_INVALID_PARAMETERS},
+        {"destroyed parent", [&] { return !create(gone, test_class); }, PMERR_INVALID_HWND},
+        {"destroy the desktop", [] { return !WinDestroyWindow(HWND_DESKTOP); }, PMERR_INVALID_HWND},
+        {"unknown class", [&] { return !create(HWND_DESKTOP, "NoSuchClass"); }, PMERR_INVALID_CLASS},
+        {"WM_CREATE refused", [&] { return !create(HWND_DESKTOP, "Refuses"); }, PMERR_CREATE_REFUSED},
+        {"no such menu", [] { return !WinLoadMenu(HWND_OBJECT, NULLHANDLE, 9999); }, PMERR_RESOURCE_NOT_FOUND},
+        {"no such dialog",
+         [] { return !WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, 9999, nullptr); },
+         PMERR_RESOURCE_NOT_FOUND},
+        {"no such accelerator table", [this] { return !WinLoadAccelTable(hab, NULLHANDLE, 9999); },
+         PMERR_RESOURCE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WinGetLastError(hab), 0u);
+        EXPECT_TRUE(c.call());
+        EXPECT_EQ(WinGetLastError(hab), c.error);
+    }
+    EXPECT_EQ(WinGetLastError(hab), 0u);
+}

@@ -9,6 +9,7 @@
 #include "app/pmapp.h"
 #include "mainwindow/main_window.h"
 #include "platform/qt/qt_backend.h"
+#include "resources/quorvell_ids.h"
 #include "tests/harness/driver.h"
 #include "tests/harness/help_library.h"
 #include "tests/harness/script.h"
@@ -229,7 +230,7 @@ TEST_F(DesktopTest, TheFileDialogStaysAboveTheMainWindowAfterAClickOnIt)
 {
     store_window_position(10, 20, 1000, 700); // larger than the file dialog, which opens over it
     run([&, this](Driver& d) {
-        post_command(d, 102); // Open...
+        post_command(d, IDM_OPEN); // Open...
         ASSERT_TRUE(d.wait([] { return QApplication::activeModalWidget() != nullptr; }, "the file dialog"));
         const std::uint32_t dialog =
             d.get<std::uint32_t>([] { return static_cast<std::uint32_t>(QApplication::activeModalWidget()->winId()); });
@@ -251,14 +252,14 @@ TEST_F(DesktopTest, TheFileDialogStaysAboveTheMainWindowAfterAClickOnIt)
 TEST_F(DesktopTest, TheProductDialogStaysAboveTheHelpWindow)
 {
     run([&, this](Driver& d) {
-        post_command(d, 58); // help contents
+        post_command(d, IDM_HELPCONTENTS); // help contents
         ASSERT_TRUE(d.wait([] { return help_window() != nullptr; }, "the help window"));
         const std::uint32_t help =
             d.get<std::uint32_t>([] { return static_cast<std::uint32_t>(help_window()->winId()); });
         ASSERT_TRUE(holds(d, [&, this] { return x->is_managed(help); }, "the help window managed"));
         // From the main window, as the user opens it from the Help menu.
         d.act([this] { WinSetActiveWindow(HWND_DESKTOP, main_window->frame()); });
-        post_command(d, 501);
+        post_command(d, IDM_PRODUCTINFO);
         ASSERT_TRUE(d.wait([] { return harness::active_title_is(product_title); }, "the product dialog"));
         const std::uint32_t product = d.get<std::uint32_t>([] { return xid(harness::active_window()); });
         ASSERT_TRUE(holds(d, [&, this] { return x->is_managed(product); }, "the product dialog managed"));
@@ -298,7 +299,7 @@ TEST_F(DesktopTest, TheHelpWindowsFrameLiesOnTheScreenAndOffTheMainWindow)
                 QWidget* w = pm::qt::widget_for(main_window->frame());
                 return w && w->frameGeometry() != w->geometry();
             }, "the program to know the main window's decorations");
-            post_command(d, 58);
+            post_command(d, IDM_HELPCONTENTS);
             ASSERT_TRUE(d.wait([] { return help_window() != nullptr; }, "the help window"));
             const std::uint32_t help =
                 d.get<std::uint32_t>([] { return static_cast<std::uint32_t>(help_window()->winId()); });

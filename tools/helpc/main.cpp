@@ -1,16 +1,20 @@
 // helpc: compiles the readable help sources into a help library file.
 //
-//   helpc -o QUORVELL.HLP first.hs second.hs ...
+//   helpc -o QUORVELL.HLP [--ids ids.h] first.hs second.hs ...
 //
+// With --ids, the "#define NAME number" lines of that header name panel ids that
+// the sources may use instead of the numbers (the program's header of ids).
 // The sources are taken in the order given (the contents tree follows it). The
 // library is written to a temporary file beside the output and renamed into
 // place, so a failed build never leaves half a library behind.
 #include "platform/help/help_format.h"
 #include "platform/help/help_source.h"
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +22,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: helpc -o OUTPUT SOURCE...\n");
+    std::fprintf(stderr, "usage: helpc -o OUTPUT [--ids HEADER] SOURCE...\n");
     return 2;
 }
 
@@ -52,18 +56,60 @@ bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
     return true;
 }
 
+// Reads the "#define NAME number" lines of a header (decimal or 0x hexadecimal);
+// its other lines (comments, #pragma once) are no concern of the help.
+bool read_names(const std::string& path, const std::string& text, pm::help::PanelNames& names, std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        std::istringstream words(line);
+        std::string directive, name, value;
+        words >> directive >> name >> value;
+        if (directive != "#define")
+            continue;
+        const bool hex = value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
+        const char* first = value.data() + (hex ? 2 : 0);
+        const char* last = value.data() + value.size();
+        unsigned long n = 0;
+        auto [end, ec] = std::from_chars(first, last, n, hex ? 16 : 10);
+        if (name.empty() || value.empty() || ec != std::errc() || end != last) {
+            error = path + ":" + std::to_string(number) + ": #define " + name + " needs a number";
+            return false;
+        }
+        if (!names.emplace(name, n).second) {
+            error = path + ":" + std::to_string(number) + ": " + name + " defined twice";
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string output;
     std::vector<pm::help::SourceFile> sources;
+    pm::help::PanelNames names;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "-o") {
             if (++i >= argc)
                 return usage();
             output = argv[i];
+        } else if (arg == "--ids") {
+            if (++i >= argc)
+                return usage();
+            std::string header, error;
+            if (!read_file(argv[i], header)) {
+                std::fprintf(stderr, "helpc: cannot read %s\n", argv[i]);
+                return 1;
+            }
+            if (!read_names(argv[i], header, names, error)) {
+                std::fprintf(stderr, "helpc: %s\n", error.c_str());
+                return 1;
+            }
         } else {
             pm::help::SourceFile f{arg, {}};
             if (!read_file(arg, f.text)) {
@@ -78,7 +124,7 @@ int main(int argc, char** argv)
 
     pm::help::Library library;
     std::string error;
-    if (!pm::help::compile_sources(sources, library, error)) {
+    if (!pm::help::compile_sources(sources, library, error, names)) {
         std::fprintf(stderr, "helpc: %s\n", error.c_str());
         return 1;
     }

@@ -227,6 +227,12 @@ BOOL WinTerminate(HAB hab);
 HMQ WinCreateMsgQueue(HAB hab, LONG cmsg);
 BOOL WinDestroyMsgQueue(HMQ hmq);
 ERRORID WinGetLastError(HAB hab);
+// What WinGetLastError reports after a call failed (0 when none has).
+#define PMERR_INVALID_PARAMETERS 1 // not initialized, a wrong anchor block, a missing name
+#define PMERR_INVALID_HWND 2 // no such window, or one that may not be destroyed
+#define PMERR_INVALID_CLASS 3 // no window class of that name is registered
+#define PMERR_CREATE_REFUSED 4 // the window's procedure refused WM_CREATE
+#define PMERR_RESOURCE_NOT_FOUND 5 // no menu, dialog or accelerator table of that id
 
 BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast);
 #define PM_REMOVE 0x0001
