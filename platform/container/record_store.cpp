@@ -12,6 +12,8 @@ namespace {
 constexpr std::uint32_t kViewBits = RecordPool::kMagicMask | RecordPool::kLive | RecordPool::kInView;
 constexpr std::uint32_t kInViewTag = RecordPool::kMagic | RecordPool::kLive | RecordPool::kInView;
 
+bool fail_allocation = false;
+
 bool tagged_in_view(PRECORDCORE record)
 {
     return (RecordPool::bits(record) & kViewBits) == kInViewTag;
@@ -39,10 +41,19 @@ void RecordStore::remove_observer(RecordStoreObserver* observer)
 
 // ---- Allocation -------------------------------------------------------------------
 
+void fail_next_allocation()
+{
+    fail_allocation = true;
+}
+
 PRECORDCORE RecordStore::allocate_records(std::size_t extra, std::size_t count)
 {
     if (count == 0)
         return nullptr;
+    if (fail_allocation) {
+        fail_allocation = false;
+        return nullptr;
+    }
     PRECORDCORE first = nullptr;
     PRECORDCORE prev = nullptr;
     for (std::size_t i = 0; i < count; ++i) {

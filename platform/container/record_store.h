@@ -28,6 +28,10 @@
 
 namespace pm::container {
 
+// The next allocate_records of any store fails as if memory were exhausted (for
+// tests of what a program does then).
+void fail_next_allocation();
+
 class RecordStore {
 public:
     static constexpr long kDefaultRowHeight = 16;

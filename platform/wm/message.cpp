@@ -3,6 +3,7 @@
 #include "manager.h"
 
 #include "platform/testing/pm_testing.h"
+#include "platform/container/record_store.h"
 
 #include <pm/win.h>
 
@@ -107,6 +108,9 @@ void fail_next(Failure which)
         break;
     case Failure::WinCreateStdWindow:
         the_manager.fail_next_std_window = true;
+        break;
+    case Failure::RecordAllocation:
+        pm::container::fail_next_allocation();
         break;
     }
 }
