@@ -14,6 +14,24 @@ constexpr std::uint32_t kInViewTag = RecordPool::kMagic | RecordPool::kLive | Re
 
 bool fail_allocation = false;
 
+struct SortKeyOf {
+    PFNSORT compare;
+    SortKeyFn key;
+};
+std::vector<SortKeyOf>& sort_keys()
+{
+    static std::vector<SortKeyOf> keys;
+    return keys;
+}
+
+SortKeyFn sort_key_of(PFNSORT compare)
+{
+    for (const SortKeyOf& k : sort_keys())
+        if (k.compare == compare)
+            return k.key;
+    return nullptr;
+}
+
 bool tagged_in_view(PRECORDCORE record)
 {
     return (RecordPool::bits(record) & kViewBits) == kInViewTag;
@@ -40,6 +58,16 @@ void RecordStore::remove_observer(RecordStoreObserver* observer)
 }
 
 // ---- Allocation -------------------------------------------------------------------
+
+void set_sort_key(PFNSORT compare, SortKeyFn key)
+{
+    for (SortKeyOf& k : sort_keys())
+        if (k.compare == compare) {
+            k.key = key;
+            return;
+        }
+    sort_keys().push_back({compare, key});
+}
 
 void fail_next_allocation()
 {
@@ -327,9 +355,64 @@ void RecordStore::invalidate()
 
 // ---- Sorting -----------------------------------------------------------------------------------
 
+// The order check reads one key per record and stops at the first step down;
+// only then are the keys gathered beside the pointers. A few records out of
+// place are taken out and merged back; a register in no order at all is radix
+// sorted on its keys. Both are stable, like the comparison sort.
+bool RecordStore::keyed_sort(SortKeyFn key)
+{
+    const std::size_t n = order_.size();
+    unsigned long long previous = 0;
+    if (!key(order_[0], &previous))
+        return false;
+    std::size_t first_out = 1;
+    for (; first_out < n; ++first_out) {
+        unsigned long long k = 0;
+        if (!key(order_[first_out], &k))
+            return false;
+        if (k < previous)
+            break;
+        previous = k;
+    }
+    if (first_out == n)
+        return true; // in order: nothing moves
+
+    std::vector<Keyed<PRECORDCORE>> keys(n);
+    std::size_t descents = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned long long k = 0;
+        if (!key(order_[i], &k))
+            return false;
+        keys[i].key = k;
+        keys[i].record = order_[i];
+        if (i > 0 && keys[i].key < keys[i - 1].key)
+            ++descents;
+    }
+    if (descents <= n / 16) {
+        ensure_positions();
+        auto cmp = [](const Keyed<PRECORDCORE>& a, const Keyed<PRECORDCORE>& b) -> int {
+            return a.key < b.key ? -1 : (a.key > b.key ? 1 : 0);
+        };
+        auto ordinal = [](const Keyed<PRECORDCORE>& x) -> std::size_t { return RecordPool::position(x.record); };
+        adaptive_stable_sort(keys, cmp, ordinal);
+    } else {
+        std::vector<Keyed<PRECORDCORE>> buffer;
+        radix_sort_keys(keys, buffer);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        order_[i] = keys[i].record;
+    keys.clear();
+    keys.shrink_to_fit();
+    renumber_from(0);
+    notify([](RecordStoreObserver& o) { o.records_reordered(); });
+    return true;
+}
+
 void RecordStore::sort(PFNSORT compare, PVOID storage)
 {
     if (!compare || order_.size() < 2)
+        return;
+    if (SortKeyFn key = sort_key_of(compare); key && keyed_sort(key))
         return;
     ensure_positions(); // the records hold their original positions, which break ties
     auto cmp = [compare, storage](PRECORDCORE a, PRECORDCORE b) -> int { return compare(a, b, storage); };
@@ -419,3 +502,8 @@ void RecordStore::clear()
 }
 
 } // namespace pm::container
+
+void CnrSetSortKey(PFNSORT pfnCompare, PFNSORTKEY pfnKey)
+{
+    pm::container::set_sort_key(pfnCompare, pfnKey);
+}

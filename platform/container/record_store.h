@@ -23,6 +23,7 @@
 #include <pm/container.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,13 @@ namespace pm::container {
 // The next allocate_records of any store fails as if memory were exhausted (for
 // tests of what a program does then).
 void fail_next_allocation();
+
+// The packed key of a sort comparison (CnrSetSortKey in pm/container.h). With a
+// key known for the comparison, a sort reads each record once for its key and
+// orders the keys, beside the record pointers, without calling the comparison;
+// when some record's key does not fit, the comparison sorts as before.
+using SortKeyFn = PFNSORTKEY;
+void set_sort_key(PFNSORT compare, SortKeyFn key);
 
 class RecordStore {
 public:
@@ -156,6 +164,7 @@ private:
     bool owns_field(PFIELDINFO field) const;
     void relink_columns();
     void release_record(PRECORDCORE record);
+    bool keyed_sort(SortKeyFn key);
 
     RecordPool pool_;
     std::vector<PRECORDCORE> order_;
