@@ -6,6 +6,7 @@
 #include "files/document.h"
 #include "files/register_file.h"
 #include "files/register_format.h"
+#include "register/entry_batch.h"
 #include "register/entry_texts.h"
 #include "register/globals.h"
 #include "register/new_entry.h"
@@ -59,22 +60,16 @@ void FallBackToDefaultName() {
     notsaved = 0;
 }
 
-// One record into the entry edit buffer and on to FillInRecord; false when it
-// could not be read whole.
-bool ReadEntry(FieldReader& in) {
+// One record into the entry edit buffer and on to the batch of entries; false
+// when it could not be read whole.
+bool ReadEntry(FieldReader& in, EntryBatch& batch) {
     char checkNum[kCheckNumField];
     char description[kDescriptionField];
     if (!(in.ULong(tDepst) && in.ULong(tClrd) && in.ULong(Month) && in.ULong(Day) && in.ULong(Year) &&
           in.ULong(Amt) && in.ULong(Amt_cnts) && in.Text(checkNum, kCheckNumField) &&
           in.Text(description, kDescriptionField)))
         return false;
-    szCheckNum = MakeText(checkNum, kCheckNumField - 1);
-    szDescription = MakeText(description, kDescriptionField - 1);
-    FillInRecord(tDepst, Month, Day, Year, szDescription, Amt, Amt_cnts, szCheckNum, tClrd);
-    // A deposit keeps the blank text: its check number is still ours (FillInRecord
-    // sets the globals of the texts it took to null).
-    FreeText(szCheckNum);
-    szCheckNum = nullptr;
+    batch.Add(tDepst, tClrd, Month, Day, Year, Amt, Amt_cnts, checkNum, description);
     return true;
 }
 
@@ -134,10 +129,13 @@ void Open2() {
     RemoveAllEntries();
     Blnce = 0;
     Blnce_cents = 0;
+    // The entries are built once the records are read, in date order.
+    EntryBatch batch;
     for (ULONG i = 0; i < count; ++i) {
-        if (!ReadEntry(in))
+        if (!ReadEntry(in, batch))
             break;
     }
+    batch.Build();
     if (DosClose(hf) != NO_ERROR)
         PMApp::DisplayMessage("Error closing file");
 }

@@ -325,4 +325,57 @@ TEST_F(Reader, CreationNumbersGoOnAcrossReads) {
     EXPECT_GT(FirstEntry()->index, first + 1);
 }
 
+// A file in no date order: the entries come out of the read already in date
+// order, those of one date in file order, with creation numbers in file order
+// and the balances of the full recompute; the refresh then changes nothing.
+TEST_F(Reader, EntriesOfAFileInNoDateOrderAreBuiltInDateOrder) {
+    std::string path = dir.file("shuffled.qvl");
+    write_bytes(path, file_of({{0, 0, 3, 1, 95, 10, 0, "1", "march"},
+                               {1, 1, 1, 5, 95, 100, 0, " ", "january pay"},
+                               {0, 1, 3, 1, 95, 2, 50, "2", "march again"},
+                               {0, 0, 1, 5, 5, 1, 1, "3", "year five"},
+                               {0, 0, 1, 5, 95, 7, 0, "4", "january bill"}}));
+    const ULONG first_index = globalIndex;
+    open_named(path);
+    EXPECT_TRUE(texts().empty());
+    std::vector<std::string> order;
+    std::vector<LONG> numbers;
+    for (PCNRITEM p = FirstEntry(); p; p = NextEntry(p)) {
+        order.push_back(p->Description);
+        numbers.push_back(p->index - static_cast<LONG>(first_index));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"year five", "january pay", "january bill", "march", "march again"}));
+    EXPECT_EQ(numbers, (std::vector<LONG>{3, 1, 4, 0, 2}));
+    EXPECT_EQ(globalIndex, first_index + 5);
+    const std::vector<Entry> read = entries();
+    EXPECT_EQ(read[1].balance, "$98.99");
+    EXPECT_EQ(read[4].balance, "$79.49");
+    EXPECT_EQ(Blnce, 79);
+    EXPECT_EQ(Blnce_cents, 49);
+    RefreshContainer();
+    EXPECT_EQ(entries(), read);
+}
+
+// Dates too wide for the packed order (only a strange file has them) leave the
+// entries in file order; the refresh sorts them.
+TEST_F(Reader, EntriesWithWideDatesAreSortedByTheRefresh) {
+    std::string path = dir.file("wide.qvl");
+    write_bytes(path, file_of({{0, 0, 1, 1, 70000, 1, 0, "1", "far"}, {0, 0, 1, 1, 95, 2, 0, "2", "near"}}));
+    open_named(path);
+    EXPECT_EQ(entries().at(0).description, "far");
+    RefreshContainer();
+    EXPECT_EQ(entries().at(0).description, "near");
+    EXPECT_EQ(entries().at(1).balance, "-$3.00");
+}
+
+// A record that finds no memory is reported, and the others are built.
+TEST_F(Reader, ARecordWithoutMemoryIsReportedAndTheOthersStay) {
+    std::string path = dir.file("memory.qvl");
+    write_bytes(path, file_of({numbered(0), numbered(1), numbered(2)}));
+    pm::testing::fail_next(pm::testing::Failure::RecordAllocation);
+    open_named(path);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Could not allocate record"});
+    EXPECT_EQ(entry_count(), 2u);
+}
+
 } // namespace
