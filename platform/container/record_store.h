@@ -71,6 +71,8 @@ public:
 
     std::size_t size() const { return order_.size(); }
     PRECORDCORE at(std::size_t position) const { return order_[position]; }
+    // The records in item order; valid until the next insertion, removal or sort.
+    PRECORDCORE const* item_order() const { return order_.data(); }
     PRECORDCORE first() const { return order_.empty() ? nullptr : order_.front(); }
     PRECORDCORE last() const { return order_.empty() ? nullptr : order_.back(); }
     PRECORDCORE next(PRECORDCORE record) const;     // null after the last or for a stranger

@@ -119,6 +119,12 @@ typedef SHORT (*PFNSORT)(PMINIRECORDCORE p1, PMINIRECORDCORE p2, PVOID pStorage)
 typedef BOOL (*PFNSORTKEY)(const MINIRECORDCORE* pRecord, unsigned long long* pulKey);
 void CnrSetSortKey(PFNSORT pfnCompare, PFNSORTKEY pfnKey);
 
+// An extension of this container: its records in item order, as an array that
+// stays valid until records are inserted, removed or sorted; *pcRecords gets
+// their number. For a walk of every record without a message per step (the
+// same records CM_QUERYRECORD walks). Null with 0 for any other window.
+PRECORDCORE const* CnrQueryItemOrder(HWND hwndCnr, ULONG* pcRecords);
+
 // Container style.
 #define CCS_EXTENDSEL 0x00000001L
 #define CCS_MULTIPLESEL 0x00000002L
