@@ -1,8 +1,8 @@
 // The records wait in a compact form (about 40 bytes for a short description,
-// in blocks that never move), and their order comes from a stable counting
-// sort on the date alone: the records are in file order already, and that is
-// the order of their creation numbers. A date too wide to pack (only a strange
-// file has one) leaves the batch in file order; the refresh sorts it then.
+// in blocks that never move), and their order comes from a counting sort on the
+// date alone, which keeps the file order within a date: that is the order of
+// their creation numbers. A year of 128 or more (only a strange file has one)
+// leaves the batch in file order; the refresh sorts it then.
 #include "register/entry_batch.h"
 
 #include "app/pmapp.h"
@@ -18,35 +18,6 @@ namespace {
 constexpr std::size_t kNumbers = 7 * sizeof(ULONG);
 constexpr ULONG kChunk = 4096; // entries per insert
 
-struct Dated {
-    std::uint32_t date;  // year, month, day
-    std::uint32_t index; // file position
-    const unsigned char* record;
-};
-
-// Stable LSD counting sort by date, a byte at a time; a byte that every date
-// shares costs no pass.
-void sort_by_date(std::vector<Dated>& v)
-{
-    std::vector<Dated> buffer(v.size());
-    for (int d = 0; d < 4; ++d) {
-        std::size_t counts[256] = {};
-        for (const Dated& x : v)
-            ++counts[(x.date >> (8 * d)) & 0xff];
-        if (counts[(v[0].date >> (8 * d)) & 0xff] == v.size())
-            continue;
-        std::size_t sum = 0;
-        for (std::size_t& c : counts) {
-            const std::size_t k = c;
-            c = sum;
-            sum += k;
-        }
-        for (const Dated& x : v)
-            buffer[counts[(x.date >> (8 * d)) & 0xff]++] = x;
-        v.swap(buffer);
-    }
-}
-
 ULONG number(const unsigned char* record, int i)
 {
     ULONG v;
@@ -54,17 +25,50 @@ ULONG number(const unsigned char* record, int i)
     return v;
 }
 
+// Year, month and day as one day number that orders them as pfnSort does, for
+// years below 128 (every year the entry dialog takes is below 100).
+constexpr std::size_t kDays = 128 * 16 * 32;
+bool small_date(ULONG mm, ULONG dd, ULONG yy)
+{
+    return yy < 128 && mm < 16 && dd < 32;
+}
+std::size_t day_number(const unsigned char* record)
+{
+    return (number(record, 4) * 16 + number(record, 2)) * 32 + number(record, 3);
+}
+
+std::size_t record_bytes(const unsigned char* record)
+{
+    const std::size_t cchCheckNum = std::strlen(reinterpret_cast<const char*>(record + kNumbers));
+    const std::size_t cchDescription = std::strlen(reinterpret_cast<const char*>(record + kNumbers + cchCheckNum + 1));
+    return kNumbers + cchCheckNum + 1 + cchDescription + 1;
+}
+
 } // namespace
 
 unsigned char* EntryBatch::room(std::size_t bytes)
 {
-    if (kBlockBytes - block_used_ < bytes) {
-        blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(kBlockBytes));
-        block_used_ = 0;
-    }
-    unsigned char* p = blocks_.back().get() + block_used_;
-    block_used_ += bytes;
+    if (blocks_.empty() || kBlockBytes - blocks_.back().used < bytes)
+        blocks_.push_back({std::make_unique_for_overwrite<unsigned char[]>(kBlockBytes), 0});
+    Block& b = blocks_.back();
+    unsigned char* p = b.bytes.get() + b.used;
+    b.used += bytes;
     return p;
+}
+
+template<class F>
+void EntryBatch::each_record(F f) const
+{
+    for (const Block& b : blocks_)
+        for (std::size_t at = 0; at < b.used; at += record_bytes(b.bytes.get() + at))
+            f(b.bytes.get() + at);
+}
+
+void EntryBatch::clear()
+{
+    blocks_.clear();
+    count_ = 0;
+    dates_small_ = true;
 }
 
 void EntryBatch::Add(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy, ULONG amount, ULONG cents,
@@ -79,31 +83,39 @@ void EntryBatch::Add(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy,
     p[kNumbers + cchCheckNum] = 0;
     std::memcpy(p + kNumbers + cchCheckNum + 1, description, cchDescription);
     p[kNumbers + cchCheckNum + 1 + cchDescription] = 0;
-    records_.push_back(p);
-    if (yy > 0xffff || mm > 0xff || dd > 0xff)
-        dates_packable_ = false;
+    ++count_;
+    if (!small_date(mm, dd, yy))
+        dates_small_ = false;
 }
 
 void EntryBatch::Build()
 {
-    const std::size_t n = records_.size();
-    std::vector<Dated> order;
+    const std::size_t n = count_;
     const ULONG firstIndex = globalIndex;
     // Creation numbers compare as signed numbers: file order is their order only
     // while they do not pass from positive to negative.
     const bool numbers_ascend =
         n == 0 || static_cast<LONG>(firstIndex) <= static_cast<LONG>(firstIndex + static_cast<ULONG>(n - 1));
-    if (n > 1 && dates_packable_ && numbers_ascend) {
-        // The pointers are not needed beside the order: they go before the
-        // entries take their memory.
-        order.resize(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const unsigned char* r = records_[i];
-            order[i] = {number(r, 4) << 16 | number(r, 2) << 8 | number(r, 3), static_cast<std::uint32_t>(i), r};
-        }
-        sort_by_date(order);
-        records_.clear();
-        records_.shrink_to_fit();
+
+    // The records in the order to build them, with their file positions: by day
+    // number with a counting sort, which keeps the file order within a day.
+    std::vector<const unsigned char*> order(n);
+    std::vector<ULONG> position;
+    if (n > 1 && dates_small_ && numbers_ascend) {
+        std::vector<ULONG> starts(kDays + 1, 0);
+        each_record([&](const unsigned char* r) { ++starts[day_number(r) + 1]; });
+        for (std::size_t d = 1; d <= kDays; ++d)
+            starts[d] += starts[d - 1];
+        position.resize(n);
+        ULONG i = 0;
+        each_record([&](const unsigned char* r) {
+            const ULONG at = starts[day_number(r)]++;
+            order[at] = r;
+            position[at] = i++;
+        });
+    } else {
+        std::size_t i = 0;
+        each_record([&](const unsigned char* r) { order[i++] = r; });
     }
 
     PCNRITEM chunk = nullptr; // built, not yet inserted
@@ -134,18 +146,18 @@ void EntryBatch::Build()
     // steps ahead are asked for early.
     constexpr std::size_t kAhead = 16;
     for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = order.empty() ? k : order[k].index;
-        const unsigned char* r = order.empty() ? records_[k] : order[k].record;
-        if (!order.empty() && k + kAhead < n) {
-            __builtin_prefetch(order[k + kAhead].record);
-            __builtin_prefetch(order[k + kAhead].record + 64);
+        const unsigned char* r = order[k];
+        if (k + kAhead < n) {
+            __builtin_prefetch(order[k + kAhead]);
+            __builtin_prefetch(order[k + kAhead] + 64);
         }
+        const ULONG i = position.empty() ? static_cast<ULONG>(k) : position[k];
         const auto* checkNum = reinterpret_cast<const char*>(r + kNumbers);
         const std::size_t cchCheckNum = std::strlen(checkNum);
         const char* description = checkNum + cchCheckNum + 1;
         PCNRITEM p = MakeEntry(number(r, 0), number(r, 2), number(r, 3), number(r, 4), description,
                                std::strlen(description), number(r, 5), number(r, 6), checkNum, cchCheckNum,
-                               number(r, 1), static_cast<LONG>(firstIndex + static_cast<ULONG>(i)));
+                               number(r, 1), static_cast<LONG>(firstIndex + i));
         if (!p) {
             insert_chunk(); // what is built goes in before the message
             PMApp::DisplayMessage("Could not allocate record");
@@ -162,10 +174,5 @@ void EntryBatch::Build()
     }
     insert_chunk();
     globalIndex = firstIndex + static_cast<ULONG>(n);
-
-    records_.clear();
-    records_.shrink_to_fit();
-    blocks_.clear();
-    block_used_ = kBlockBytes;
-    dates_packable_ = true;
+    clear();
 }

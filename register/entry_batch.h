@@ -30,16 +30,23 @@ public:
     // Builds every entry added since the last Build and appends them to the
     // register view; the batch is empty afterwards.
     void Build();
-    std::size_t size() const { return records_.size(); }
+    std::size_t size() const { return count_; }
 
 private:
     static constexpr std::size_t kBlockBytes = 1 << 20;
     unsigned char* room(std::size_t bytes);
+    template<class F>
+    void each_record(F f) const;
+    void clear();
 
-    // Each record packed into blocks: seven numbers, then the check number and
-    // the description with their terminators.
-    std::vector<std::unique_ptr<unsigned char[]>> blocks_;
-    std::size_t block_used_ = kBlockBytes;
-    std::vector<const unsigned char*> records_; // in file order
-    bool dates_packable_ = true;
+    // Each record packed into blocks, one after the other: seven numbers, then
+    // the check number and the description with their terminators; a block ends
+    // where the next record did not fit (used_ says where).
+    struct Block {
+        std::unique_ptr<unsigned char[]> bytes;
+        std::size_t used = 0;
+    };
+    std::vector<Block> blocks_;
+    std::size_t count_ = 0;
+    bool dates_small_ = true; // every date fits the order's 16-bit day number
 };
