@@ -1,7 +1,8 @@
 // The whole program from its start to the register on the screen, offscreen on
 // the real Qt half: the product dialog answered at once, the main window made,
 // the last register file (N entries in random date order) reopened from the
-// profile, until the register view has painted its rows.
+// profile, until the register view has painted its rows in date order with
+// their balances.
 //
 // Each run is a fresh process (forked before any window system exists), so the
 // time includes everything the program does at start and bytes_per_entry is the
@@ -97,12 +98,22 @@ bool rows_in_order(const pm::container::RecordStore& store)
     auto main_window = std::make_unique<MainWindow>();
     Outcome outcome;
     QMSG q;
+    unsigned long paints_seen = 0;
+    bool first_frame = true;
     for (long round = 0; round < 100000000; ++round) {
         pm::qt::ContainerView* v = view();
-        if (v && v->pane_paints() > 0 && v->store() && static_cast<long>(v->store()->size()) == n) {
-            outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            outcome.in_order = rows_in_order(*v->store()) ? 1 : 0;
-            break;
+        if (v && v->pane_paints() > paints_seen && v->store() && static_cast<long>(v->store()->size()) == n) {
+            // A new frame of the rows: the one that shows them in order ends the run.
+            paints_seen = v->pane_paints();
+            const auto painted = std::chrono::steady_clock::now();
+            const bool in_order = rows_in_order(*v->store());
+            if (first_frame)
+                outcome.in_order = in_order ? 1 : 0;
+            first_frame = false;
+            if (in_order) {
+                outcome.seconds = std::chrono::duration<double>(painted - start).count();
+                break;
+            }
         }
         if (WinPeekMsg(PMApp::hab, &q, 0, 0, 0, PM_REMOVE) && q.msg != WM_QUIT)
             WinDispatchMsg(PMApp::hab, &q);
