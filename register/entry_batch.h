@@ -1,15 +1,20 @@
-// The entries of a register file, gathered while the file is read and built
-// together once it is read, so that they are made in date order: the register
-// then lies in memory, and in the view, as one read from a file in date order
-// does, and the first refresh finds nothing to sort.
+// The entries of a register file, made so that they lie in memory in date
+// order: the refresh that sorts them then walks the records one after the other,
+// as in a register read from a file in date order.
 //
-// Building a batch is what FillInRecord once per record in file order and the
-// sort of the next refresh come to: creation numbers follow the file order, so
-// entries of one date keep their file order; the running balance is carried in
-// date order, so the balances are already the full recompute's in normal mode;
-// Blnce/Blnce_cents end at the sum of every entry. A record that finds no memory
-// is reported with "Could not allocate record", as by FillInRecord.
+// As long as the records come in date order, each becomes an entry at once.
+// From the first record out of order on, the rest wait in the batch in a compact
+// form; at the end they are allocated and filled in date order, and appended to
+// the view in file order.
+//
+// What the view holds afterwards is exactly what FillInRecord once per record
+// in file order gives: the same item order, creation numbers, texts, the running
+// balance carried in file order, and Blnce/Blnce_cents at the sum of every
+// entry. A record that finds no memory is reported with "Could not allocate
+// record" and counts in no balance, as with FillInRecord.
 #pragma once
+
+#include "register/cnritem.h"
 
 #include <pm/pm.h>
 
@@ -21,32 +26,55 @@
 class EntryBatch {
 public:
     EntryBatch() = default;
+    ~EntryBatch(); // makes what is still waiting
     EntryBatch(const EntryBatch&) = delete;
     EntryBatch& operator=(const EntryBatch&) = delete;
 
-    // One record as read (texts zero-terminated within 6 and 50 bytes).
+    // One record as read, in file order (texts zero-terminated within 6 and 50
+    // bytes).
     void Add(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy, ULONG amount, ULONG cents,
              const char* checkNum, const char* description);
-    // Builds every entry added since the last Build and appends them to the
-    // register view; the batch is empty afterwards.
+    // Makes every entry still waiting and appends them; the batch starts again.
     void Build();
-    std::size_t size() const { return count_; }
 
 private:
     static constexpr std::size_t kBlockBytes = 1 << 20;
     unsigned char* room(std::size_t bytes);
     template<class F>
-    void each_record(F f) const;
+    void each_waiting(F f) const;
+    PCNRITEM make(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy, ULONG amount, ULONG cents,
+                  const char* checkNum, std::size_t cchCheckNum, const char* description,
+                  std::size_t cchDescription, ULONG position);
+    void append(PCNRITEM entry);
+    void insert_made();
     void clear();
 
-    // Each record packed into blocks, one after the other: seven numbers, then
-    // the check number and the description with their terminators; a block ends
-    // where the next record did not fit (used_ says where).
+    bool started_ = false;
+    ULONG first_index_ = 0; // creation number of the first record
+    ULONG added_ = 0;
+    // The records in date order so far are made at once; their last date.
+    bool in_order_ = true;
+    ULONG last_yy_ = 0, last_mm_ = 0, last_dd_ = 0;
+    std::size_t made_at_once_ = 0;
+    // Made, not yet in the view (chained through rc.preccNextRecord).
+    PCNRITEM made_ = nullptr;
+    PCNRITEM made_last_ = nullptr;
+    ULONG made_count_ = 0;
+    LONGLONG made_from_ = 0; // the balance before them
+    LONG made_from_cents_ = 0;
+
+    LONGLONG carried_ = 0;      // the balance after the last record, in file order, as cents
+    LONGLONG waiting_from_ = 0; // the balance before the first waiting record
+
+    // The waiting records packed into blocks, one after the other: the balance
+    // carried before it (later: its entry), the file position and seven numbers,
+    // then the check number and the description with their terminators; a block
+    // ends where the next record did not fit.
     struct Block {
         std::unique_ptr<unsigned char[]> bytes;
         std::size_t used = 0;
     };
     std::vector<Block> blocks_;
-    std::size_t count_ = 0;
-    bool dates_small_ = true; // every date fits the order's 16-bit day number
+    std::size_t waiting_ = 0;
+    bool dates_small_ = true; // every waiting date fits the 16-bit day number
 };

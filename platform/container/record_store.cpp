@@ -12,7 +12,7 @@ namespace {
 constexpr std::uint32_t kViewBits = RecordPool::kMagicMask | RecordPool::kLive | RecordPool::kInView;
 constexpr std::uint32_t kInViewTag = RecordPool::kMagic | RecordPool::kLive | RecordPool::kInView;
 
-bool fail_allocation = false;
+unsigned long allocations_to_failure = 0; // 0: none armed
 
 struct SortKeyOf {
     PFNSORT compare;
@@ -71,17 +71,20 @@ void set_sort_key(PFNSORT compare, SortKeyFn key)
 
 void fail_next_allocation()
 {
-    fail_allocation = true;
+    allocations_to_failure = 1;
+}
+
+void fail_allocation(unsigned long nth)
+{
+    allocations_to_failure = nth;
 }
 
 PRECORDCORE RecordStore::allocate_records(std::size_t extra, std::size_t count)
 {
     if (count == 0)
         return nullptr;
-    if (fail_allocation) {
-        fail_allocation = false;
+    if (allocations_to_failure > 0 && --allocations_to_failure == 0)
         return nullptr;
-    }
     PRECORDCORE first = nullptr;
     PRECORDCORE prev = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
@@ -379,7 +382,12 @@ bool RecordStore::keyed_sort(SortKeyFn key)
 
     std::vector<Keyed<PRECORDCORE>> keys(n);
     std::size_t descents = 0;
+    // Records out of order may lie anywhere in memory: those a few steps ahead
+    // are asked for early.
+    constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            __builtin_prefetch(order_[i + kAhead], 0);
         unsigned long long k = 0;
         if (!key(order_[i], &k))
             return false;

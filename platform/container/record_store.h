@@ -32,6 +32,8 @@ namespace pm::container {
 // The next allocate_records of any store fails as if memory were exhausted (for
 // tests of what a program does then).
 void fail_next_allocation();
+// The same for the nth allocate_records from now on (1 = the next one).
+void fail_allocation(unsigned long nth);
 
 // The packed key of a sort comparison (CnrSetSortKey in pm/container.h). With a
 // key known for the comparison, a sort reads each record once for its key and

@@ -37,6 +37,8 @@ void set_file_dialog_handler(FileDialogHandler handler);
 enum class Failure { WinInitialize, WinCreateMsgQueue, WinDlgBox, WinRegisterClass, WinCreateStdWindow,
                      RecordAllocation };
 void fail_next(Failure which);
+// The nth CM_ALLOCRECORD from now on (1 = the next one) answers null.
+void fail_record_allocation(ULONG nth);
 
 // The next WinInitialize uses a backend with no display at all: nothing is drawn,
 // no input arrives but what a test posts, the screen is 1024 x 768.

@@ -115,6 +115,11 @@ void fail_next(Failure which)
     }
 }
 
+void fail_record_allocation(ULONG nth)
+{
+    pm::container::fail_allocation(nth);
+}
+
 void use_null_backend()
 {
     next_null_backend = true;

@@ -325,12 +325,14 @@ TEST_F(Reader, CreationNumbersGoOnAcrossReads) {
     EXPECT_GT(FirstEntry()->index, first + 1);
 }
 
-// A file in no date order: the entries come out of the read already in date
-// order, those of one date in file order, with creation numbers in file order
-// and the balances of the full recompute; the refresh then changes nothing.
-TEST_F(Reader, EntriesOfAFileInNoDateOrderAreBuiltInDateOrder) {
+// A file in no date order: the view holds the entries in file order, with the
+// creation numbers and the balances carried in file order, as record after
+// record appended would give; but they lie in memory in date order, so after
+// the refresh the walk of the register goes through memory one way.
+TEST_F(Reader, EntriesOfAFileInNoDateOrderLieInMemoryInDateOrder) {
     std::string path = dir.file("shuffled.qvl");
-    write_bytes(path, file_of({{0, 0, 3, 1, 95, 10, 0, "1", "march"},
+    write_bytes(path, file_of({{0, 0, 1, 1, 95, 1, 0, "0", "first, in order"},
+                               {0, 0, 3, 1, 95, 10, 0, "1", "march"},
                                {1, 1, 1, 5, 95, 100, 0, " ", "january pay"},
                                {0, 1, 3, 1, 95, 2, 50, "2", "march again"},
                                {0, 0, 1, 5, 5, 1, 1, "3", "year five"},
@@ -344,16 +346,55 @@ TEST_F(Reader, EntriesOfAFileInNoDateOrderAreBuiltInDateOrder) {
         order.push_back(p->Description);
         numbers.push_back(p->index - static_cast<LONG>(first_index));
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"year five", "january pay", "january bill", "march", "march again"}));
-    EXPECT_EQ(numbers, (std::vector<LONG>{3, 1, 4, 0, 2}));
-    EXPECT_EQ(globalIndex, first_index + 5);
-    const std::vector<Entry> read = entries();
-    EXPECT_EQ(read[1].balance, "$98.99");
-    EXPECT_EQ(read[4].balance, "$79.49");
-    EXPECT_EQ(Blnce, 79);
+    EXPECT_EQ(order, (std::vector<std::string>{"first, in order", "march", "january pay", "march again",
+                                               "year five", "january bill"}));
+    EXPECT_EQ(numbers, (std::vector<LONG>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(globalIndex, first_index + 6);
+    std::vector<std::string> carried;
+    for (const Entry& e : entries())
+        carried.push_back(e.balance);
+    EXPECT_EQ(carried, (std::vector<std::string>{"-$1.00", "-$11.00", "$89.00", "$86.50", "$85.49", "$78.49"}));
+    EXPECT_EQ(Blnce, 78);
     EXPECT_EQ(Blnce_cents, 49);
+
     RefreshContainer();
-    EXPECT_EQ(entries(), read);
+    order.clear();
+    std::vector<PCNRITEM> walk;
+    for (PCNRITEM p = FirstEntry(); p; p = NextEntry(p)) {
+        order.push_back(p->Description);
+        walk.push_back(p);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"year five", "first, in order", "january pay", "january bill",
+                                               "march", "march again"}));
+    // The first two came in date order and were made at once; the others, from
+    // the first one out of order on, lie in memory in date order behind them.
+    EXPECT_LT(walk[1], walk[4]);
+    EXPECT_LT(walk[4], walk[0]);
+    EXPECT_LT(walk[0], walk[2]);
+    EXPECT_LT(walk[2], walk[3]);
+    EXPECT_LT(walk[3], walk[5]);
+    EXPECT_EQ(entries().back().balance, "$78.49");
+}
+
+// A record that finds no memory among those made at the end: it is reported,
+// and the balances after it are carried without it, as when every record is
+// appended in turn.
+TEST_F(Reader, ARecordOutOfOrderWithoutMemoryCountsInNoBalance) {
+    std::string path = dir.file("lost.qvl");
+    write_bytes(path, file_of({{0, 0, 5, 1, 95, 1, 0, "1", "may"},
+                               {1, 0, 1, 1, 95, 100, 0, " ", "january"},
+                               {0, 0, 2, 1, 95, 10, 0, "2", "february"},
+                               {0, 0, 3, 1, 95, 20, 0, "3", "march"}}));
+    // Made at once: may. Then in date order: january, february (no memory), march.
+    pm::testing::fail_record_allocation(3);
+    open_named(path);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Could not allocate record"});
+    std::vector<std::string> shown;
+    for (const Entry& e : entries())
+        shown.push_back(e.description + " " + e.balance);
+    EXPECT_EQ(shown, (std::vector<std::string>{"may -$1.00", "january $99.00", "march $79.00"}));
+    EXPECT_EQ(Blnce, 79);
+    EXPECT_EQ(Blnce_cents, 0);
 }
 
 // Dates too wide for the packed order (only a strange file has them) leave the
