@@ -30,6 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -169,6 +170,7 @@ void start_to_painted(benchmark::State& state, bench_files::Descriptions kind)
     const long empty_peak = empty_program_peak();
     long peak = 0;
     int in_order = 1;
+    double fastest = 1e9;
     for (auto _ : state) {
         const Outcome o = start_once(file, n);
         if (o.seconds < 0) {
@@ -176,11 +178,14 @@ void start_to_painted(benchmark::State& state, bench_files::Descriptions kind)
             break;
         }
         state.SetIterationTime(o.seconds);
+        fastest = std::min(fastest, o.seconds);
         peak = o.peak;
         in_order &= o.in_order;
     }
     state.counters["bytes_per_entry"] = static_cast<double>(peak - empty_peak) / static_cast<double>(n);
     state.counters["first_frame_in_order"] = in_order;
+    // Other programs share the machine: the fastest start is the one to compare.
+    state.counters["fastest_ms"] = fastest * 1000;
 }
 
 void BM_StartToPainted(benchmark::State& state)
@@ -197,7 +202,7 @@ void sizes(benchmark::internal::Benchmark* b)
 {
     for (long n : {1000L, 10000L, 100000L, 1000000L})
         b->Arg(n);
-    b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+    b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 }
 
 BENCHMARK(BM_StartToPainted)->Apply(sizes);
