@@ -1,4 +1,4 @@
-// The waiting records take about 40 bytes each for a short description, in
+// The waiting records take about 30 bytes each for a short description, in
 // blocks that never move; their order comes from a counting sort on the date
 // alone, which keeps the file order within a date: that is the order of their
 // creation numbers. A year of 128 or more (only a strange file has one) leaves
@@ -6,7 +6,6 @@
 #include "register/entry_batch.h"
 
 #include "app/pmapp.h"
-#include "register/date_order.h"
 #include "register/entry_texts.h"
 #include "register/globals.h"
 #include "register/money.h"
@@ -16,21 +15,55 @@
 
 namespace {
 
-// The carried balance (then the entry made), the file position, seven numbers.
-constexpr std::size_t kCarried = sizeof(LONGLONG);
-constexpr std::size_t kHeader = kCarried + 8 * sizeof(ULONG);
 // Entries per insert: the view reads each one it takes, so a chunk is one the
 // batch has just touched itself.
 constexpr ULONG kChunk = 64;
 
-ULONG number(const unsigned char* record, int i)
+// A waiting record: the length of its numbers, the numbers (file position,
+// deposit flag, cleared flag, month, day, year, dollars, cents) seven bits to a
+// byte, then the check number and the description with their terminators. Once
+// its entry is made, the entry's address takes the place of the numbers (eight
+// of them take at least eight bytes).
+enum { kPosition, kDeposit, kCleared, kMonth, kDay, kYear, kAmount, kCents, kFields };
+
+std::size_t put_number(unsigned char* out, ULONG v)
 {
-    ULONG v;
-    std::memcpy(&v, record + kCarried + i * sizeof(ULONG), sizeof v);
-    return v;
+    std::size_t n = 0;
+    while (v >= 0x80) {
+        out[n++] = static_cast<unsigned char>(v | 0x80);
+        v >>= 7;
+    }
+    out[n++] = static_cast<unsigned char>(v);
+    return n;
 }
-// The seven numbers of a waiting record, after its file position.
-enum { kPosition, kDeposit, kCleared, kMonth, kDay, kYear, kAmount, kCents };
+
+struct Waiting {
+    ULONG field[kFields];
+    const char* checkNum;
+    std::size_t cchCheckNum;
+    const char* description;
+    std::size_t cchDescription;
+};
+
+Waiting decode(const unsigned char* record)
+{
+    Waiting w{};
+    const unsigned char* p = record + 1;
+    for (ULONG& v : w.field) {
+        v = 0;
+        for (int shift = 0;; shift += 7) {
+            const unsigned char b = *p++;
+            v |= static_cast<ULONG>(b & 0x7f) << shift;
+            if (!(b & 0x80))
+                break;
+        }
+    }
+    w.checkNum = reinterpret_cast<const char*>(record + 1 + record[0]);
+    w.cchCheckNum = std::strlen(w.checkNum);
+    w.description = w.checkNum + w.cchCheckNum + 1;
+    w.cchDescription = std::strlen(w.description);
+    return w;
+}
 
 // Year, month and day as one day number that orders them as pfnSort does, for
 // years below 128 (every year the entry dialog takes is below 100).
@@ -39,16 +72,16 @@ bool small_date(ULONG mm, ULONG dd, ULONG yy)
 {
     return yy < 128 && mm < 16 && dd < 32;
 }
-std::size_t day_number(const unsigned char* record)
+std::size_t day_number(const Waiting& w)
 {
-    return (number(record, kYear) * 16 + number(record, kMonth)) * 32 + number(record, kDay);
+    return (w.field[kYear] * 16 + w.field[kMonth]) * 32 + w.field[kDay];
 }
 
 std::size_t record_bytes(const unsigned char* record)
 {
-    const std::size_t cchCheckNum = std::strlen(reinterpret_cast<const char*>(record + kHeader));
-    const std::size_t cchDescription = std::strlen(reinterpret_cast<const char*>(record + kHeader + cchCheckNum + 1));
-    return kHeader + cchCheckNum + 1 + cchDescription + 1;
+    const auto* checkNum = reinterpret_cast<const char*>(record + 1 + record[0]);
+    const std::size_t cchCheckNum = std::strlen(checkNum);
+    return 1 + record[0] + cchCheckNum + 1 + std::strlen(checkNum + cchCheckNum + 1) + 1;
 }
 
 bool before(ULONG yy, ULONG mm, ULONG dd, ULONG yy2, ULONG mm2, ULONG dd2)
@@ -78,9 +111,9 @@ unsigned char* EntryBatch::room(std::size_t bytes)
 }
 
 template<class F>
-void EntryBatch::each_waiting(F f) const
+void EntryBatch::each_waiting(F f)
 {
-    for (const Block& b : blocks_)
+    for (Block& b : blocks_)
         for (std::size_t at = 0; at < b.used; at += record_bytes(b.bytes.get() + at))
             f(b.bytes.get() + at);
 }
@@ -167,18 +200,20 @@ void EntryBatch::Add(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy,
     if (in_order_) {
         in_order_ = false;
         insert_made(); // the entries made so far are in the view: the balance goes on from theirs
-        carried_ = waiting_from_ = PairCents(Blnce, Blnce_cents);
+        waiting_from_ = PairCents(Blnce, Blnce_cents);
     }
-    unsigned char* p = room(kHeader + cchCheckNum + 1 + cchDescription + 1);
-    std::memcpy(p, &carried_, kCarried);
-    const LONGLONG a = AmountCents(amount, cents);
-    carried_ = AddCents(carried_, deposit ? a : -a);
-    const ULONG numbers[8] = {position, deposit, cleared, mm, dd, yy, amount, cents};
-    std::memcpy(p + kCarried, numbers, 8 * sizeof(ULONG));
-    std::memcpy(p + kHeader, checkNum, cchCheckNum);
-    p[kHeader + cchCheckNum] = 0;
-    std::memcpy(p + kHeader + cchCheckNum + 1, description, cchDescription);
-    p[kHeader + cchCheckNum + 1 + cchDescription] = 0;
+    unsigned char numbers[kFields * 5];
+    std::size_t cchNumbers = 0;
+    for (ULONG v : {position, deposit, cleared, mm, dd, yy, amount, cents})
+        cchNumbers += put_number(numbers + cchNumbers, v);
+    unsigned char* p = room(1 + cchNumbers + cchCheckNum + 1 + cchDescription + 1);
+    p[0] = static_cast<unsigned char>(cchNumbers);
+    std::memcpy(p + 1, numbers, cchNumbers);
+    unsigned char* texts = p + 1 + cchNumbers;
+    std::memcpy(texts, checkNum, cchCheckNum);
+    texts[cchCheckNum] = 0;
+    std::memcpy(texts + cchCheckNum + 1, description, cchDescription);
+    texts[cchCheckNum + 1 + cchDescription] = 0;
     ++waiting_;
     if (!small_date(mm, dd, yy))
         dates_small_ = false;
@@ -196,73 +231,68 @@ void EntryBatch::Build()
 
     // The waiting records in the order to make them: by day number with a
     // counting sort, which keeps the file order within a day.
-    std::vector<const unsigned char*> order(n);
+    std::vector<unsigned char*> order(n);
     if (n > 1 && dates_small_ && numbers_ascend) {
         std::vector<ULONG> starts(kDays + 1, 0);
-        each_waiting([&](const unsigned char* r) { ++starts[day_number(r) + 1]; });
+        each_waiting([&](unsigned char* r) { ++starts[day_number(decode(r)) + 1]; });
         for (std::size_t d = 1; d <= kDays; ++d)
             starts[d] += starts[d - 1];
-        each_waiting([&](const unsigned char* r) { order[starts[day_number(r)]++] = r; });
+        each_waiting([&](unsigned char* r) { order[starts[day_number(decode(r))]++] = r; });
     } else {
         std::size_t i = 0;
-        each_waiting([&](const unsigned char* r) { order[i++] = r; });
+        each_waiting([&](unsigned char* r) { order[i++] = r; });
     }
 
-    // Allocated and filled in date order, each from the balance carried before
-    // it in file order. The records are read from all over the batch: the ones a
-    // few steps ahead are asked for early.
+    // Allocated and filled in date order; the records are read from all over
+    // the batch, so the ones a few steps ahead are asked for early.
     constexpr std::size_t kAhead = 16;
-    bool lost = false;
     for (std::size_t k = 0; k < n; ++k) {
-        unsigned char* r = const_cast<unsigned char*>(order[k]);
+        unsigned char* r = order[k];
         if (k + kAhead < n) {
             __builtin_prefetch(order[k + kAhead]);
             __builtin_prefetch(order[k + kAhead] + 64);
         }
-        LONGLONG before_it = 0;
-        std::memcpy(&before_it, r, kCarried);
-        SplitCents(before_it, &Blnce, &Blnce_cents);
-        const auto* checkNum = reinterpret_cast<const char*>(r + kHeader);
-        const std::size_t cchCheckNum = std::strlen(checkNum);
-        const char* description = checkNum + cchCheckNum + 1;
-        PCNRITEM e = make(number(r, kDeposit), number(r, kCleared), number(r, kMonth), number(r, kDay),
-                          number(r, kYear), number(r, kAmount), number(r, kCents), checkNum, cchCheckNum,
-                          description, std::strlen(description), number(r, kPosition));
-        lost = lost || !e;
-        std::memcpy(r, &e, sizeof e); // the carried balance is used: the entry takes its place
+        const Waiting w = decode(r);
+        PCNRITEM e = MakeEntry(w.field[kDeposit], w.field[kMonth], w.field[kDay], w.field[kYear], w.description,
+                               w.cchDescription, w.field[kAmount], w.field[kCents], w.checkNum, w.cchCheckNum,
+                               w.field[kCleared], static_cast<LONG>(first_index_ + w.field[kPosition]), false);
+        if (!e) {
+            insert_made();
+            PMApp::DisplayMessage("Could not allocate record");
+        }
+        std::memcpy(r + 1, &e, sizeof e); // the numbers are used: the entry takes their place
     }
+
     // The entries in file order, in the place of the records; they lie all over
     // memory in that order, so again the ones ahead are asked for early.
     std::size_t in_file_order = 0;
-    each_waiting([&](const unsigned char* r) {
+    each_waiting([&](unsigned char* r) {
         PCNRITEM e = nullptr;
-        std::memcpy(&e, r, sizeof e);
-        order[in_file_order++] = reinterpret_cast<const unsigned char*>(e);
+        std::memcpy(&e, r + 1, sizeof e);
+        order[in_file_order++] = reinterpret_cast<unsigned char*>(e);
     });
     blocks_.clear();
 
-    // Into the view in file order. When a record found no memory, the balances
-    // after it are carried again without it, as FillInRecord would have.
+    // Into the view in file order, with the balance carried in file order, as
+    // FillInRecord gives it (a record without memory counts in none).
     LONGLONG total = waiting_from_;
     for (std::size_t k = 0; k < n; ++k) {
         if (k + kAhead < n && order[k + kAhead])
             __builtin_prefetch(order[k + kAhead], 1);
-        auto* e = reinterpret_cast<PCNRITEM>(const_cast<unsigned char*>(order[k]));
+        auto* e = reinterpret_cast<PCNRITEM>(order[k]);
         if (!e)
             continue;
-        if (lost) {
-            const LONGLONG a = AmountCents(e->Amt, e->AmtC);
-            total = AddCents(total, e->Depst ? a : -a);
-            SplitCents(total, &e->currBalance, &e->currBalanceC);
-            SetBalanceText(e);
-        }
+        const LONGLONG a = AmountCents(e->Amt, e->AmtC);
+        total = AddCents(total, e->Depst ? a : -a);
+        SplitCents(total, &e->currBalance, &e->currBalanceC);
+        SetBalanceText(e);
         append(e);
     }
     order.clear();
     order.shrink_to_fit();
     insert_made();
     if (n)
-        SplitCents(lost ? total : carried_, &Blnce, &Blnce_cents);
+        SplitCents(total, &Blnce, &Blnce_cents);
     globalIndex = first_index_ + added_;
     clear();
 }

@@ -41,7 +41,7 @@ private:
     static constexpr std::size_t kBlockBytes = 1 << 20;
     unsigned char* room(std::size_t bytes);
     template<class F>
-    void each_waiting(F f) const;
+    void each_waiting(F f);
     PCNRITEM make(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy, ULONG amount, ULONG cents,
                   const char* checkNum, std::size_t cchCheckNum, const char* description,
                   std::size_t cchDescription, ULONG position);
@@ -63,13 +63,10 @@ private:
     LONGLONG made_from_ = 0; // the balance before them
     LONG made_from_cents_ = 0;
 
-    LONGLONG carried_ = 0;      // the balance after the last record, in file order, as cents
-    LONGLONG waiting_from_ = 0; // the balance before the first waiting record
+    LONGLONG waiting_from_ = 0; // the balance before the first waiting record, in cents
 
-    // The waiting records packed into blocks, one after the other: the balance
-    // carried before it (later: its entry), the file position and seven numbers,
-    // then the check number and the description with their terminators; a block
-    // ends where the next record did not fit.
+    // The waiting records packed into blocks, one after the other (the layout is
+    // in entry_batch.cpp); a block ends where the next record did not fit.
     struct Block {
         std::unique_ptr<unsigned char[]> bytes;
         std::size_t used = 0;

@@ -27,7 +27,8 @@ void release_taken(PSZ text)
 } // namespace
 
 PCNRITEM MakeEntry(ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description, std::size_t cchDescription,
-                   ULONG Amount, ULONG Amt_cents, PCSZ CheckNum, std::size_t cchCheckNum, ULONG Cleared, LONG index)
+                   ULONG Amount, ULONG Amt_cents, PCSZ CheckNum, std::size_t cchCheckNum, ULONG Cleared, LONG index,
+                   bool carry)
 {
     const bool deposit = Deposit != 0;
     char amount[kAmountTextSize];
@@ -73,6 +74,8 @@ PCNRITEM MakeEntry(ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description
         total = AddCents(total, -a);
     }
 
+    if (!carry)
+        return p;
     SplitCents(total, &Blnce, &Blnce_cents);
     p->currBalance = Blnce;
     p->currBalanceC = Blnce_cents;

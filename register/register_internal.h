@@ -13,8 +13,11 @@ void RunBalancesAfter(PCNRITEM entry, LONGLONG total);
 // a deposit keeps no check number) with the creation number given, carrying
 // Blnce/Blnce_cents forward; it is not yet in the view. Null, with nothing
 // changed, when the register view has no memory for it.
+// With carry false, the balance is left to the caller (currBalance 0, Balance
+// none) and Blnce/Blnce_cents stay.
 PCNRITEM MakeEntry(ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description, std::size_t cchDescription,
-                   ULONG Amount, ULONG Amt_cents, PCSZ CheckNum, std::size_t cchCheckNum, ULONG Cleared, LONG index);
+                   ULONG Amount, ULONG Amt_cents, PCSZ CheckNum, std::size_t cchCheckNum, ULONG Cleared, LONG index,
+                   bool carry = true);
 // Appends count entries, first and those chained behind it through
 // rc.preccNextRecord, at the end of the item order. False when the view refused.
 bool InsertEntries(PCNRITEM first, ULONG count);
