@@ -172,7 +172,6 @@ void EntryBatch::clear()
     started_ = false;
     added_ = 0;
     in_order_ = true;
-    made_at_once_ = 0;
 }
 
 void EntryBatch::Add(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy, ULONG amount, ULONG cents,
@@ -194,7 +193,6 @@ void EntryBatch::Add(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy,
         if (PCNRITEM e = make(deposit, cleared, mm, dd, yy, amount, cents, checkNum, cchCheckNum, description,
                               cchDescription, position))
             append(e);
-        ++made_at_once_;
         return;
     }
     if (in_order_) {

@@ -55,7 +55,6 @@ private:
     // The records in date order so far are made at once; their last date.
     bool in_order_ = true;
     ULONG last_yy_ = 0, last_mm_ = 0, last_dd_ = 0;
-    std::size_t made_at_once_ = 0;
     // Made, not yet in the view (chained through rc.preccNextRecord).
     PCNRITEM made_ = nullptr;
     PCNRITEM made_last_ = nullptr;
