@@ -50,6 +50,7 @@ void RecordPool::unmap_all()
     mapped_ = 0;
     free_heads_.clear();
     bump_ = bump_end_ = nullptr;
+    current_ = nullptr;
 }
 
 void* RecordPool::carve(std::size_t units)
@@ -67,7 +68,11 @@ void* RecordPool::carve(std::size_t units)
         unsigned char* base = map_chunk(&chunk_bytes);
         if (!base)
             return nullptr;
-        const Chunk chunk{base, chunk_bytes};
+        if (current_)
+            for (Chunk& c : chunks_)
+                if (c.base == current_)
+                    c.used = static_cast<std::size_t>(bump_ - current_);
+        const Chunk chunk{base, chunk_bytes, 0};
         chunks_.insert(std::upper_bound(chunks_.begin(), chunks_.end(), chunk,
                                         [](const Chunk& a, const Chunk& b) { return a.base < b.base; }),
                        chunk);
@@ -75,6 +80,7 @@ void* RecordPool::carve(std::size_t units)
         POOL_POISON(base, chunk_bytes);
         bump_ = base;
         bump_end_ = base + chunk_bytes;
+        current_ = base;
     }
     void* slot = bump_;
     bump_ += bytes;

@@ -379,6 +379,51 @@ bool RecordStore::keyed_sort(SortKeyFn key)
     }
     if (first_out == n)
         return true; // in order: nothing moves
+    ensure_positions(); // the records hold their item positions, which break ties
+
+    if (first_out < n / 2) {
+        // Much out of order: the keys are read in the order the records lie in
+        // memory (one pass, not a jump per record), radix sorted, and records of
+        // equal keys put back in item order.
+        std::vector<Keyed<PRECORDCORE>> keys;
+        keys.reserve(n);
+        bool fits = true;
+        pool_.each_in_memory_order([&](PRECORDCORE r) {
+            unsigned long long k = 0;
+            if (!fits || !tagged_in_view(r))
+                return;
+            if (!key(r, &k))
+                fits = false;
+            keys.push_back({k, r});
+        });
+        if (!fits)
+            return false;
+        if (keys.size() == n) {
+            {
+                std::vector<Keyed<PRECORDCORE>> buffer;
+                radix_sort_keys(keys, buffer);
+            }
+            auto by_position = [](const Keyed<PRECORDCORE>& a, const Keyed<PRECORDCORE>& b) {
+                return RecordPool::position(a.record) < RecordPool::position(b.record);
+            };
+            for (std::size_t i = 0; i < n;) {
+                std::size_t j = i + 1;
+                while (j < n && keys[j].key == keys[i].key)
+                    ++j;
+                if (j - i > 1)
+                    std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i),
+                              keys.begin() + static_cast<std::ptrdiff_t>(j), by_position);
+                i = j;
+            }
+            for (std::size_t i = 0; i < n; ++i)
+                order_[i] = keys[i].record;
+            keys.clear();
+            keys.shrink_to_fit();
+            renumber_from(0);
+            notify([](RecordStoreObserver& o) { o.records_reordered(); });
+            return true;
+        }
+    }
 
     std::vector<Keyed<PRECORDCORE>> keys(n);
     std::size_t descents = 0;
@@ -397,7 +442,6 @@ bool RecordStore::keyed_sort(SortKeyFn key)
             ++descents;
     }
     if (descents <= n / 16) {
-        ensure_positions();
         auto cmp = [](const Keyed<PRECORDCORE>& a, const Keyed<PRECORDCORE>& b) -> int {
             return a.key < b.key ? -1 : (a.key > b.key ? 1 : 0);
         };

@@ -529,3 +529,27 @@ TEST(RecordStore, PackedKeySortOrdersExactlyAsTheComparison)
             ASSERT_EQ(packed.position_of(packed.at(i)), static_cast<long>(i));
     }
 }
+
+// Records whose item order is not the order they lie in memory (each inserted in
+// front): the packed sort still keeps records of equal keys in item order.
+TEST(RecordStore, PackedKeySortKeepsItemOrderOfEqualKeysWhateverTheMemoryOrder)
+{
+    CnrSetSortKey(by_key_with_packed_key, packed_key);
+    RecordStore packed, plain;
+    RECORDINSERT front = at_end();
+    front.pRecordOrder = reinterpret_cast<PRECORDCORE>(static_cast<ULONG_PTR>(CMA_FIRST));
+    for (RecordStore* s : {&packed, &plain}) {
+        for (int i = 0; i < 3000; ++i) {
+            PRECORDCORE p = s->allocate_records(sizeof(Rec) - sizeof(MINIRECORDCORE), 1);
+            ASSERT_NE(p, nullptr);
+            as_rec(p)->key = static_cast<int>((i * 7919L) % 37);
+            as_rec(p)->label = i;
+            ASSERT_TRUE(s->insert(p, front));
+        }
+    }
+    packed_compare_calls = 0;
+    packed.sort(by_key_with_packed_key, nullptr);
+    EXPECT_EQ(packed_compare_calls, 0);
+    plain.sort(by_key, nullptr);
+    EXPECT_EQ(labels(packed), labels(plain));
+}
