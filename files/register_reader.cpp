@@ -30,6 +30,8 @@ public:
         ULONG got = 0;
         if (DosRead(hf_, out, size, &got) != NO_ERROR || got != size) {
             failed_ = true;
+            if (batch_)
+                batch_->Build(); // the records read so far are entries while the message is up
             PMApp::DisplayMessage("Error while reading file");
         }
         return !failed_;
@@ -52,6 +54,13 @@ public:
 private:
     HFILE hf_;
     bool failed_ = false;
+
+public:
+    // The batch the records read go to.
+    void BuildBeforeMessages(EntryBatch* batch) { batch_ = batch; }
+
+private:
+    EntryBatch* batch_ = nullptr;
 };
 
 void FallBackToDefaultName() {
@@ -131,6 +140,7 @@ void Open2() {
     Blnce_cents = 0;
     // The entries are built once the records are read, in date order.
     EntryBatch batch;
+    in.BuildBeforeMessages(&batch);
     for (ULONG i = 0; i < count; ++i) {
         if (!ReadEntry(in, batch))
             break;

@@ -275,8 +275,13 @@ void EntryBatch::Build()
     // FillInRecord gives it (a record without memory counts in none).
     LONGLONG total = waiting_from_;
     for (std::size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n && order[k + kAhead])
-            __builtin_prefetch(order[k + kAhead], 1);
+        if (k + kAhead < n && order[k + kAhead]) {
+            // Its header, amount and balance, and its balance text room.
+            const unsigned char* ahead = order[k + kAhead];
+            __builtin_prefetch(ahead, 1);
+            __builtin_prefetch(ahead + 64, 1);
+            __builtin_prefetch(ahead + 128, 1);
+        }
         auto* e = reinterpret_cast<PCNRITEM>(order[k]);
         if (!e)
             continue;

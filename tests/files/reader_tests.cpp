@@ -397,6 +397,26 @@ TEST_F(Reader, ARecordOutOfOrderWithoutMemoryCountsInNoBalance) {
     EXPECT_EQ(Blnce_cents, 0);
 }
 
+// A file cut short: while "Error while reading file" is on the screen (and the
+// main window may repaint behind it), every record read before is an entry,
+// those made at once and those that waited alike.
+TEST_F(Reader, RecordsReadBeforeAFailedReadAreEntriesWhileTheMessageIsUp) {
+    std::string path = dir.file("cut.qvl");
+    write_bytes(path, header(3) + record({0, 0, 5, 1, 95, 1, 0, "1", "may"}) +
+                          record({0, 0, 1, 1, 95, 2, 0, "2", "january"}) +
+                          record({0, 0, 2, 1, 95, 3, 0, "3", "february"}).substr(0, 40));
+    std::vector<std::string> shown_at_message;
+    pm::testing::set_message_box_handler([&](const pm::testing::MessageBoxInfo&) -> ULONG {
+        for (const Entry& e : entries())
+            shown_at_message.push_back(e.description + " " + e.balance);
+        return MBID_OK;
+    });
+    open_named(path);
+    pm::testing::set_message_box_handler({});
+    EXPECT_EQ(shown_at_message, (std::vector<std::string>{"may -$1.00", "january -$3.00"}));
+    EXPECT_EQ(entry_count(), 2u);
+}
+
 // Dates too wide for the packed order (only a strange file has them) leave the
 // entries in file order; the refresh sorts them.
 TEST_F(Reader, EntriesWithWideDatesAreSortedByTheRefresh) {
