@@ -196,6 +196,7 @@ void ContainerView::focusOutEvent(QFocusEvent* event)
 
 void ContainerView::records_inserted(std::size_t, std::size_t)
 {
+    m_rows_unsettled = true;
     changed(DirtyRows);
 }
 
@@ -207,6 +208,7 @@ void ContainerView::records_removed(std::size_t)
 void ContainerView::records_reset()
 {
     // A new register: the widths start again from the titles.
+    m_rows_unsettled = true;
     changed(DirtyRows | DirtyWidths);
 }
 
