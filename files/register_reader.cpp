@@ -23,6 +23,9 @@ using namespace register_file;
 class FieldReader {
 public:
     explicit FieldReader(HFILE hf) : hf_(hf) {}
+    // The batch the records read go to: it makes its entries before a read error
+    // is shown.
+    void BuildBeforeMessages(EntryBatch* batch) { batch_ = batch; }
 
     bool Bytes(void* out, ULONG size) {
         if (failed_)
@@ -54,12 +57,6 @@ public:
 private:
     HFILE hf_;
     bool failed_ = false;
-
-public:
-    // The batch the records read go to.
-    void BuildBeforeMessages(EntryBatch* batch) { batch_ = batch; }
-
-private:
     EntryBatch* batch_ = nullptr;
 };
 
@@ -138,7 +135,8 @@ void Open2() {
     RemoveAllEntries();
     Blnce = 0;
     Blnce_cents = 0;
-    // The entries are built once the records are read, in date order.
+    // The records go to a batch, which makes the entries so that they lie in
+    // memory in date order; the view gets them in file order.
     EntryBatch batch;
     in.BuildBeforeMessages(&batch);
     for (ULONG i = 0; i < count; ++i) {
