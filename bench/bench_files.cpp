@@ -3,17 +3,30 @@
 // file, its flush to the disk and the rename). Each reports bytes_per_entry, the
 // resident memory the register of N entries took in the view.
 //
+// The real case beside the best one: BM_OpenRandom reads a file whose entries
+// lie in random date order and runs the first refresh, as Open does;
+// BM_RefreshRandom refreshes such a register in reconcile mode after the
+// cleared state of an entry near the top flipped, so every later balance
+// changes; BM_SaveReference writes the same bytes as BM_Save plainly (one write,
+// fsync, rename), the yardstick BM_Save is read against. Their bytes_per_entry is
+// the peak (VmHWM) the register raised the process to, over N. The ...Long
+// variants have 49-character descriptions.
+//
 // The files go to $QUORVELL_BENCH_DIR, or the system's temporary directory.
 #include "files/document.h"
 #include "bench/resident_memory.h"
+#include "bench/register_files.h"
 #include "files/register_file.h"
 #include "platform/testing/pm_testing.h"
 #include "register/register.h"
+#include "register/register_commands.h"
+#include "register/view_access.h"
 
 #include <pm/pm.h>
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -55,47 +68,9 @@ void start_window_system() {
     });
 }
 
-void put(std::string& out, ULONG value) {
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xff);
-}
-
-void put_text(std::string& out, const std::string& text, std::size_t width) {
-    std::string field = text.substr(0, width - 1);
-    field.resize(width, '\0');
-    out += field;
-}
-
-// A register file of n entries of a household's kind, in date order.
-std::string register_file_of(long n) {
-    static const char* const descriptions[] = {"Groceries", "Rent",       "Electric bill", "Paycheck",
-                                               "Gas station", "Phone",    "Insurance",     "Restaurant"};
-    std::string out = "--Quorvell--";
-    put(out, static_cast<ULONG>(n));
-    for (long i = 0; i < n; ++i) {
-        const long day = i * (99L * 12 * 28) / n;
-        const bool deposit = i % 5 == 0;
-        put(out, deposit);
-        put(out, i % 3 != 0);
-        put(out, static_cast<ULONG>(1 + (day / 28) % 12));
-        put(out, static_cast<ULONG>(1 + day % 28));
-        put(out, static_cast<ULONG>(1 + day / (12 * 28)));
-        put(out, deposit ? static_cast<ULONG>(400 + i % 10) : static_cast<ULONG>((i * 7919) % 200));
-        put(out, static_cast<ULONG>(i % 100));
-        put_text(out, deposit ? " " : std::to_string(1000 + i % 99000), 6);
-        put_text(out, descriptions[i % 8], 50);
-    }
-    return out;
-}
-
-// The file of n entries, made once.
+// The file of n entries in date order, made once.
 std::string file_of(long n) {
-    std::string path = bench_dir() + "/read-" + std::to_string(n) + ".qvl";
-    if (!std::filesystem::exists(path)) {
-        std::string bytes = register_file_of(n);
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    return path;
+    return bench_files::register_file(bench_dir(), n, bench_files::Order::Dated, bench_files::Descriptions::Short);
 }
 
 void read_named(const std::string& path) {
@@ -162,8 +137,114 @@ void BM_Save(benchmark::State& state) {
     empty_register();
 }
 
-BENCHMARK(BM_Read)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// A register file of random date order: the first refresh does the real work.
+void open_random(benchmark::State& state, bench_files::Descriptions kind) {
+    start_window_system();
+    const long n = state.range(0);
+    const std::string path = bench_files::register_file(bench_dir(), n, bench_files::Order::Random, kind);
+    rec = 0;
+    double bytes_per_entry = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        empty_register();
+        const long before = resident_bytes();
+        reset_peak_resident();
+        state.ResumeTiming();
+        read_named(path);
+        RefreshContainer();
+        state.PauseTiming();
+        bytes_per_entry = static_cast<double>(peak_resident_bytes() - before) / static_cast<double>(n);
+        if (entry_count() != static_cast<ULONG>(n))
+            state.SkipWithError("the file was not read whole");
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_entry"] = bytes_per_entry;
+    state.SetItemsProcessed(state.iterations() * n);
+    empty_register();
+}
+
+void BM_OpenRandom(benchmark::State& state) {
+    open_random(state, bench_files::Descriptions::Short);
+}
+
+void BM_OpenRandomLong(benchmark::State& state) {
+    open_random(state, bench_files::Descriptions::Long);
+}
+
+// In reconcile mode, the cleared state of the tenth entry flips before each
+// refresh: its balance and every later one change.
+void refresh_random(benchmark::State& state, bench_files::Descriptions kind) {
+    start_window_system();
+    const long n = state.range(0);
+    const std::string path = bench_files::register_file(bench_dir(), n, bench_files::Order::Random, kind);
+    empty_register();
+    const long before = resident_bytes();
+    reset_peak_resident();
+    read_named(path);
+    rec = 1;
+    RefreshContainer();
+    const double bytes_per_entry = static_cast<double>(peak_resident_bytes() - before) / static_cast<double>(n);
+    PCNRITEM p = FirstEntry();
+    for (long i = 0; i < 9 && i + 1 < n; ++i)
+        p = NextEntry(p);
+    WinSendMsg(hwndCnr, CM_SETRECORDEMPHASIS, MPFROMP(p), MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
+    PCNRITEM last = LastEntry();
+    for (auto _ : state) {
+        ToggleCleared();
+        const LONGLONG last_before = last->currBalance * 100 + last->currBalanceC;
+        RefreshContainer();
+        if (p->Depst == 0 && p->Amt == 0 && p->AmtC == 0)
+            continue;
+        if (last->currBalance * 100 + last->currBalanceC == last_before)
+            state.SkipWithError("the last balance did not change");
+    }
+    rec = 0;
+    state.counters["bytes_per_entry"] = bytes_per_entry;
+    state.SetItemsProcessed(state.iterations() * n);
+    empty_register();
+}
+
+void BM_RefreshRandom(benchmark::State& state) {
+    refresh_random(state, bench_files::Descriptions::Short);
+}
+
+void BM_RefreshRandomLong(benchmark::State& state) {
+    refresh_random(state, bench_files::Descriptions::Long);
+}
+
+// The bytes BM_Save writes, written the plain way: one write, fsync, rename.
+void BM_SaveReference(benchmark::State& state) {
+    start_window_system();
+    const long n = state.range(0);
+    const std::string bytes = bench_files::register_bytes(n, bench_files::Order::Dated, bench_files::Descriptions::Short);
+    const std::string path = bench_dir() + "/reference-" + std::to_string(n) + ".qvl";
+    const std::string temporary = path + ".new";
+    read_measuring(state, file_of(n), n); // the same register in memory as BM_Save has
+    for (auto _ : state) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(temporary.c_str(), path.c_str()) != 0) {
+            state.SkipWithError("the plain write failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(bytes.size()));
+    empty_register();
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    for (long n : {1000L, 10000L, 100000L, 1000000L})
+        b->Arg(n);
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Read)->Apply(sizes);
+BENCHMARK(BM_Save)->Apply(sizes);
+BENCHMARK(BM_SaveReference)->Apply(sizes);
+BENCHMARK(BM_OpenRandom)->Apply(sizes);
+BENCHMARK(BM_OpenRandomLong)->Apply(sizes);
+BENCHMARK(BM_RefreshRandom)->Apply(sizes);
+BENCHMARK(BM_RefreshRandomLong)->Apply(sizes);
 
 } // namespace
 

@@ -7,7 +7,15 @@
 // BM_ScrollPage/N: one Page Down key through the loop (the keyboard's way:
 // queued input that goes to the focus window) until the panes have painted the
 // next page.
+// BM_CommandRepaintRandom/N: a register read from a file in random date order,
+// in reconcile mode, the second entry selected; the End key (Toggle Cleared)
+// through the loop until the window has repainted. Every later balance changes
+// each time. ...Long: the same with 49-character descriptions.
 #include "app/pmapp.h"
+#include "bench/register_files.h"
+#include "bench/resident_memory.h"
+#include "files/document.h"
+#include "files/register_file.h"
 #include "register/view_access.h"
 #include "mainwindow/main_window.h"
 #include "platform/container/record_store.h"
@@ -16,6 +24,7 @@
 #include "platform/testing/pm_testing.h"
 #include "platform/wm/backend.h"
 #include "register/register.h"
+#include "register/register_commands.h"
 
 #include <pm/pm.h>
 
@@ -25,6 +34,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -202,8 +212,78 @@ void BM_ScrollPage(benchmark::State& state)
     }
 }
 
+std::string random_file(long n, bench_files::Descriptions kind)
+{
+    static const std::string dir = [] {
+        char pattern[] = "/tmp/quorvell-bench-files-XXXXXX";
+        return std::string(mkdtemp(pattern) ? pattern : "/tmp");
+    }();
+    return bench_files::register_file(dir, n, bench_files::Order::Random, kind);
+}
+
+void command_repaint_random(benchmark::State& state, bench_files::Descriptions kind)
+{
+    const long n = state.range(0);
+    RemoveAllEntries();
+    built_n = -1;
+    const std::string path = random_file(n, kind);
+    const long resident_before = resident_bytes();
+    reset_peak_resident();
+    std::strcpy(FileN, path.c_str());
+    FileName = FileN;
+    notsaved = 0;
+    newfile = 0;
+    Open2();
+    rec = 1;
+    WinInvalidateRegion(client, NULLHANDLE, FALSE);
+    settle();
+    state.counters["bytes_per_entry"] =
+        static_cast<double>(peak_resident_bytes() - resident_before) / static_cast<double>(n);
+    PCNRITEM second = FirstEntry() ? NextEntry(FirstEntry()) : nullptr;
+    if (!second) {
+        state.SkipWithError("the register was not read");
+        return;
+    }
+    WinSendMsg(hwndCnr, CM_SETRECORDEMPHASIS, MPFROMP(second), MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
+    WinInvalidateRegion(client, NULLHANDLE, FALSE);
+    settle();
+    const unsigned long cleared_before = second->Clrd;
+    for (auto _ : state) {
+        client_painted = false;
+        post_key(VK_END);
+        if (!pump_until([] { return client_painted && view()->pane_paints() > paints_at_client_paint; })) {
+            state.SkipWithError("the window was not repainted");
+            break;
+        }
+    }
+    if (((state.iterations() % 2) == 1) == ((second->Clrd != 0) == (cleared_before != 0)))
+        state.SkipWithError("End did not toggle the entry");
+    rec = 0;
+    RemoveAllEntries();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_CommandRepaintRandom(benchmark::State& state)
+{
+    command_repaint_random(state, bench_files::Descriptions::Short);
+}
+
+void BM_CommandRepaintRandomLong(benchmark::State& state)
+{
+    command_repaint_random(state, bench_files::Descriptions::Long);
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    for (long n : {1000L, 10000L, 100000L, 1000000L})
+        b->Arg(n);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 BENCHMARK(BM_CommandRepaint)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScrollPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CommandRepaintRandom)->Apply(sizes);
+BENCHMARK(BM_CommandRepaintRandomLong)->Apply(sizes);
 
 } // namespace
 

@@ -16,3 +16,27 @@ inline long resident_bytes()
     }
     return pages_resident * sysconf(_SC_PAGESIZE);
 }
+
+// The peak resident memory of this process (VmHWM), and a way to start a new
+// peak from what is resident now (Linux keeps the peak until told otherwise).
+inline long peak_resident_bytes()
+{
+    long kib = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1)
+                break;
+        std::fclose(f);
+    }
+    return kib * 1024;
+}
+
+inline void reset_peak_resident()
+{
+    malloc_trim(0);
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}

@@ -9,6 +9,7 @@
 #include "files/held_file.h"
 #include "files/register_file.h"
 #include "files/register_format.h"
+#include "register/entry_batch.h"
 #include "register/entry_texts.h"
 #include "register/globals.h"
 #include "register/new_entry.h"
@@ -25,6 +26,9 @@ using namespace register_file;
 class FieldReader {
 public:
     explicit FieldReader(HFILE hf) : hf_(hf) {}
+    // The batch the records read go to: it makes its entries before a read error
+    // is shown.
+    void BuildBeforeMessages(EntryBatch* batch) { batch_ = batch; }
 
     bool Bytes(void* out, ULONG size) {
         if (failed_)
@@ -32,6 +36,8 @@ public:
         ULONG got = 0;
         if (DosRead(hf_, out, size, &got) != NO_ERROR || got != size) {
             failed_ = true;
+            if (batch_)
+                batch_->Build(); // the records read so far are entries while the message is up
             PMApp::DisplayMessage("Error while reading file");
         }
         return !failed_;
@@ -54,6 +60,7 @@ public:
 private:
     HFILE hf_;
     bool failed_ = false;
+    EntryBatch* batch_ = nullptr;
 };
 
 void FallBackToDefaultName() {
@@ -62,22 +69,16 @@ void FallBackToDefaultName() {
     notsaved = 0;
 }
 
-// One record into the entry edit buffer and on to FillInRecord; false when it
-// could not be read whole.
-bool ReadEntry(FieldReader& in) {
+// One record into the entry edit buffer and on to the batch of entries; false
+// when it could not be read whole.
+bool ReadEntry(FieldReader& in, EntryBatch& batch) {
     char checkNum[kCheckNumField];
     char description[kDescriptionField];
     if (!(in.ULong(tDepst) && in.ULong(tClrd) && in.ULong(Month) && in.ULong(Day) && in.ULong(Year) &&
           in.ULong(Amt) && in.ULong(Amt_cnts) && in.Text(checkNum, kCheckNumField) &&
           in.Text(description, kDescriptionField)))
         return false;
-    szCheckNum = MakeText(checkNum, kCheckNumField - 1);
-    szDescription = MakeText(description, kDescriptionField - 1);
-    FillInRecord(tDepst, Month, Day, Year, szDescription, Amt, Amt_cnts, szCheckNum, tClrd);
-    // A deposit keeps the blank text: its check number is still ours (FillInRecord
-    // sets the globals of the texts it took to null).
-    FreeText(szCheckNum);
-    szCheckNum = nullptr;
+    batch.Add(tDepst, tClrd, Month, Day, Year, Amt, Amt_cnts, checkNum, description);
     return true;
 }
 
@@ -146,9 +147,14 @@ void Open2(RegisterAccess access) {
     fEntriesReplaced = TRUE;
     Blnce = 0;
     Blnce_cents = 0;
+    // The records go to a batch, which makes the entries so that they lie in
+    // memory in date order; the view gets them in file order.
+    EntryBatch batch;
+    in.BuildBeforeMessages(&batch);
     ULONG read = 0;
-    while (read < count && ReadEntry(in))
+    while (read < count && ReadEntry(in, batch))
         ++read;
+    batch.Build();
     if (read < count) {
         // A register read in part is not the file's: saved under its name it
         // would put the part in the whole file's place.

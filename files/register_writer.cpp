@@ -91,7 +91,12 @@ bool WriteRegister(PCNRITEM first, PCNRITEM last, ULONG count) {
     FieldWriter out(file.handle());
     out.Bytes(kSignature, kSignatureSize);
     out.ULong(count);
-    for (PCNRITEM entry = first; entry && !out.failed(); entry = NextEntry(entry)) {
+    // The view's item order from the first entry on, walked directly: nothing
+    // changes it meanwhile.
+    ULONG shown = 0;
+    PRECORDCORE const* order = first ? CnrQueryItemOrder(hwndCnr, &shown) : nullptr;
+    for (ULONG i = 0; i < shown && !out.failed(); ++i) {
+        const auto* entry = reinterpret_cast<const CNRITEM*>(order[i]);
         WriteEntry(out, *entry);
         if (entry == last)
             break;

@@ -49,6 +49,47 @@ std::size_t write_text(char* out, bool negative, U dollars, unsigned cents)
     return n;
 }
 
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+// The same text for every pair whose dollars fit 64 bits: two digits or a group
+// of three at a time, from the right, into a local buffer, then one copy. A
+// refresh that changes a million balances makes a million of these.
+std::size_t write_text(char* out, bool negative, std::uint64_t dollars, unsigned cents)
+{
+    char buffer[kAmountTextSize];
+    char* const end = buffer + sizeof buffer;
+    char* p = end;
+    *--p = '\0';
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (cents % 100), 2);
+    *--p = '.';
+    while (dollars >= 1000) {
+        const auto group = static_cast<unsigned>(dollars % 1000);
+        dollars /= 1000;
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (group % 100), 2);
+        *--p = static_cast<char>('0' + group / 100);
+        *--p = ',';
+    }
+    const auto lead = static_cast<unsigned>(dollars); // 0..999, no leading zeros
+    if (lead >= 10) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (lead % 100), 2);
+        if (lead >= 100)
+            *--p = static_cast<char>('0' + lead / 100);
+    } else if (lead > 0) {
+        *--p = static_cast<char>('0' + lead);
+    }
+    *--p = '$';
+    if (negative)
+        *--p = '-';
+    const auto n = static_cast<std::size_t>(end - p);
+    std::memcpy(out, p, n);
+    return n - 1;
+}
+
 std::uint64_t magnitude(LONGLONG v)
 {
     return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);

@@ -27,20 +27,23 @@ void store_balance(PCNRITEM entry, LONGLONG total)
     LONG cents;
     SplitCents(total, &dollars, &cents);
     if (entry->Balance && dollars == entry->currBalance && cents == entry->currBalanceC &&
-        entry->Balance[1] != '#')
+        entry->Balance != NoMemoryBalanceText())
         return;
     entry->currBalance = dollars;
     entry->currBalanceC = cents;
     SetBalanceText(entry);
 }
 
+// The walk reads the view's item order directly: no entry moves meanwhile.
 void recompute(bool cleared_only)
 {
-    PCNRITEM p = FirstEntry();
-    if (!p)
+    ULONG count = 0;
+    PRECORDCORE const* order = CnrQueryItemOrder(hwndCnr, &count);
+    if (count == 0)
         return;
     LONGLONG total = 0;
-    for (; p; p = NextEntry(p)) {
+    for (ULONG i = 0; i < count; ++i) {
+        auto* p = reinterpret_cast<PCNRITEM>(order[i]);
         if (!cleared_only || p->Clrd)
             total = AddCents(total, signed_amount(p));
         store_balance(p, total);

@@ -13,6 +13,7 @@
 
 const CHAR szBlank[2] = " ";
 const CHAR szClearedMark[2] = "\xFB";
+const CHAR szNoMemoryBalance[10] = "$########";
 
 namespace {
 
@@ -31,7 +32,7 @@ unsigned char* room(const CNRITEM* entry)
 
 bool is_shared(PCSZ text)
 {
-    return text == szBlank || text == szClearedMark || text == kEmpty;
+    return text == szBlank || text == szClearedMark || text == kEmpty || text == szNoMemoryBalance;
 }
 
 } // namespace
@@ -153,10 +154,8 @@ void SetBalanceText(PCNRITEM entry)
     if (!old || is_shared(old) || IsInlineText(entry, old)) {
         auto* p = static_cast<PSZ>(std::malloc(kAmountTextSize));
         if (!p) {
-            // Out of memory: a marker that cannot be taken for an amount.
-            auto* own = reinterpret_cast<PSZ>(room(entry));
-            std::memcpy(own, "$########", 10);
-            entry->Balance = own;
+            ReleaseEntryText(entry, old);
+            entry->Balance = NoMemoryBalanceText();
             return;
         }
         entry->Balance = p;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -124,6 +125,50 @@ bool adaptive_stable_sort(std::vector<T>& v, Cmp cmp, Ordinal ordinal)
         v[--w] = out[--m];
     }
     return true;
+}
+
+} // namespace pm::container
+
+namespace pm::container {
+
+// A record and the 64-bit key that orders it.
+template<class P>
+struct Keyed {
+    std::uint64_t key;
+    P record;
+};
+
+// Stable LSD radix sort of keyed elements by key, a byte at a time; bytes that
+// are the same in every key cost no pass. buffer is scratch of v's size.
+template<class P>
+void radix_sort_keys(std::vector<Keyed<P>>& v, std::vector<Keyed<P>>& buffer)
+{
+    const std::size_t n = v.size();
+    if (n < 2)
+        return;
+    std::vector<std::size_t> counts(8 * 256, 0);
+    for (const Keyed<P>& x : v)
+        for (int d = 0; d < 8; ++d)
+            ++counts[static_cast<std::size_t>(d) * 256 + ((x.key >> (8 * d)) & 0xff)];
+    buffer.resize(n);
+    std::vector<Keyed<P>>* from = &v;
+    std::vector<Keyed<P>>* to = &buffer;
+    for (int d = 0; d < 8; ++d) {
+        std::size_t* c = &counts[static_cast<std::size_t>(d) * 256];
+        if (c[(v[0].key >> (8 * d)) & 0xff] == n)
+            continue; // every key has this byte
+        std::size_t sum = 0;
+        for (int b = 0; b < 256; ++b) {
+            const std::size_t k = c[b];
+            c[b] = sum;
+            sum += k;
+        }
+        for (const Keyed<P>& x : *from)
+            (*to)[c[(x.key >> (8 * d)) & 0xff]++] = x;
+        std::swap(from, to);
+    }
+    if (from != &v)
+        v.swap(buffer);
 }
 
 } // namespace pm::container

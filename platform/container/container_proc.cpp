@@ -243,3 +243,11 @@ MRESULT container_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 }
 
 } // namespace pm
+
+PRECORDCORE const* CnrQueryItemOrder(HWND hwndCnr, ULONG* pcRecords)
+{
+    pm::container::RecordStore* store = pm::container_store(hwndCnr);
+    if (pcRecords)
+        *pcRecords = store ? static_cast<ULONG>(store->size()) : 0;
+    return store && store->size() ? store->item_order() : nullptr;
+}

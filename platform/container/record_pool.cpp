@@ -42,13 +42,15 @@ RecordPool::~RecordPool()
 
 void RecordPool::unmap_all()
 {
-    for (unsigned char* c : chunks_) {
-        POOL_UNPOISON(c, kChunkBytes);
-        munmap(c, kChunkBytes);
+    for (const Chunk& c : chunks_) {
+        POOL_UNPOISON(c.base, c.bytes);
+        munmap(c.base, c.bytes);
     }
     chunks_.clear();
+    mapped_ = 0;
     free_heads_.clear();
     bump_ = bump_end_ = nullptr;
+    current_ = nullptr;
 }
 
 void* RecordPool::carve(std::size_t units)
@@ -62,19 +64,57 @@ void* RecordPool::carve(std::size_t units)
         return slot;
     }
     if (!bump_ || static_cast<std::size_t>(bump_end_ - bump_) < bytes) {
-        void* mem = mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mem == MAP_FAILED)
+        std::size_t chunk_bytes = 0;
+        unsigned char* base = map_chunk(&chunk_bytes);
+        if (!base)
             return nullptr;
-        auto* base = static_cast<unsigned char*>(mem);
-        chunks_.insert(std::upper_bound(chunks_.begin(), chunks_.end(), base), base);
-        POOL_POISON(base, kChunkBytes);
+        if (current_)
+            for (Chunk& c : chunks_)
+                if (c.base == current_)
+                    c.used = static_cast<std::size_t>(bump_ - current_);
+        const Chunk chunk{base, chunk_bytes, 0};
+        chunks_.insert(std::upper_bound(chunks_.begin(), chunks_.end(), chunk,
+                                        [](const Chunk& a, const Chunk& b) { return a.base < b.base; }),
+                       chunk);
+        mapped_ += chunk_bytes;
+        POOL_POISON(base, chunk_bytes);
         bump_ = base;
-        bump_end_ = base + kChunkBytes;
+        bump_end_ = base + chunk_bytes;
+        current_ = base;
     }
     void* slot = bump_;
     bump_ += bytes;
     POOL_UNPOISON(slot, bytes); // fresh mapped memory is already zero
     return slot;
+}
+
+unsigned char* RecordPool::map_chunk(std::size_t* bytes)
+{
+    if (mapped_ < kLargeFrom) {
+        void* mem = mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mem == MAP_FAILED)
+            return nullptr;
+        *bytes = kChunkBytes;
+        return static_cast<unsigned char*>(mem);
+    }
+    // Mapped with room to spare so that the chunk can start on a huge page.
+    constexpr std::size_t kHuge = 2 * 1024 * 1024;
+    void* mem = mmap(nullptr, kLargeChunkBytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mem == MAP_FAILED)
+        return nullptr;
+    auto* raw = static_cast<unsigned char*>(mem);
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(raw);
+    const std::size_t head = (kHuge - at % kHuge) % kHuge;
+    if (head)
+        munmap(raw, head);
+    if (kHuge - head)
+        munmap(raw + head + kLargeChunkBytes, kHuge - head);
+    unsigned char* base = raw + head;
+#ifdef MADV_HUGEPAGE
+    madvise(base, kLargeChunkBytes, MADV_HUGEPAGE); // only advice: without it, plain pages
+#endif
+    *bytes = kLargeChunkBytes;
+    return base;
 }
 
 PRECORDCORE RecordPool::allocate(std::size_t extra)
@@ -116,11 +156,12 @@ void RecordPool::release_everything()
 bool RecordPool::owns(const void* record) const
 {
     auto* p = static_cast<const unsigned char*>(record);
-    auto at = std::upper_bound(chunks_.begin(), chunks_.end(), p);
+    auto at = std::upper_bound(chunks_.begin(), chunks_.end(), p,
+                               [](const unsigned char* x, const Chunk& c) { return x < c.base; });
     if (at == chunks_.begin())
         return false;
-    unsigned char* base = *(at - 1);
-    if (p + sizeof(MINIRECORDCORE) > base + kChunkBytes)
+    const Chunk& chunk = *(at - 1);
+    if (p + sizeof(MINIRECORDCORE) > chunk.base + chunk.bytes)
         return false;
     if ((reinterpret_cast<std::uintptr_t>(p) % kUnit) != 0)
         return false;

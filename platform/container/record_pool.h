@@ -57,16 +57,49 @@ public:
     static constexpr std::uint32_t kMagic = 0x0a5c0000u;
 
     std::size_t live() const { return live_; }
-    std::size_t mapped_bytes() const { return chunks_.size() * kChunkBytes; }
+
+    // Calls f for every live record, in the order they lie in memory.
+    template<class F>
+    void each_in_memory_order(F f) const
+    {
+        for (const Chunk& c : chunks_) {
+            const unsigned char* end = c.base + (c.base == current_ ? static_cast<std::size_t>(bump_ - c.base) : c.used);
+            for (const unsigned char* p = c.base; p < end;) {
+                auto* r = reinterpret_cast<PRECORDCORE>(const_cast<unsigned char*>(p));
+                const std::uint32_t b = bits(r);
+                const std::size_t units = b & kUnitsMask;
+                if (units == 0)
+                    break; // cannot happen: every carved slot has its size
+                if ((b & (kMagicMask | kLive)) == (kMagic | kLive))
+                    f(r);
+                p += units * kUnit;
+            }
+        }
+    }
+    std::size_t mapped_bytes() const { return mapped_; }
 
 private:
     static constexpr std::size_t kChunkBytes = 1024 * 1024;
+    // Once this much is mapped, chunks are large and backed by huge pages where
+    // the system offers them: a register of a million entries then costs a few
+    // hundred page faults to build instead of fifty thousand.
+    static constexpr std::size_t kLargeFrom = 8 * kChunkBytes;
+    static constexpr std::size_t kLargeChunkBytes = 32 * kChunkBytes;
     static constexpr std::size_t kUnit = 8;
 
+    struct Chunk {
+        unsigned char* base;
+        std::size_t bytes;
+        std::size_t used; // carved from the start; for the newest chunk see bump_
+    };
+
     void* carve(std::size_t units);
+    unsigned char* map_chunk(std::size_t* bytes);
     void unmap_all();
 
-    std::vector<unsigned char*> chunks_; // sorted by address
+    std::vector<Chunk> chunks_; // sorted by address
+    std::size_t mapped_ = 0;
+    unsigned char* current_ = nullptr; // the chunk bump_ carves from
     unsigned char* bump_ = nullptr;      // next free byte of the newest chunk
     unsigned char* bump_end_ = nullptr;
     std::vector<void*> free_heads_; // by size in units

@@ -12,6 +12,26 @@ namespace {
 constexpr std::uint32_t kViewBits = RecordPool::kMagicMask | RecordPool::kLive | RecordPool::kInView;
 constexpr std::uint32_t kInViewTag = RecordPool::kMagic | RecordPool::kLive | RecordPool::kInView;
 
+unsigned long allocations_to_failure = 0; // 0: none armed
+
+struct SortKeyOf {
+    PFNSORT compare;
+    SortKeyFn key;
+};
+std::vector<SortKeyOf>& sort_keys()
+{
+    static std::vector<SortKeyOf> keys;
+    return keys;
+}
+
+SortKeyFn sort_key_of(PFNSORT compare)
+{
+    for (const SortKeyOf& k : sort_keys())
+        if (k.compare == compare)
+            return k.key;
+    return nullptr;
+}
+
 bool tagged_in_view(PRECORDCORE record)
 {
     return (RecordPool::bits(record) & kViewBits) == kInViewTag;
@@ -39,9 +59,31 @@ void RecordStore::remove_observer(RecordStoreObserver* observer)
 
 // ---- Allocation -------------------------------------------------------------------
 
+void set_sort_key(PFNSORT compare, SortKeyFn key)
+{
+    for (SortKeyOf& k : sort_keys())
+        if (k.compare == compare) {
+            k.key = key;
+            return;
+        }
+    sort_keys().push_back({compare, key});
+}
+
+void fail_next_allocation()
+{
+    allocations_to_failure = 1;
+}
+
+void fail_allocation(unsigned long nth)
+{
+    allocations_to_failure = nth;
+}
+
 PRECORDCORE RecordStore::allocate_records(std::size_t extra, std::size_t count)
 {
     if (count == 0)
+        return nullptr;
+    if (allocations_to_failure > 0 && --allocations_to_failure == 0)
         return nullptr;
     PRECORDCORE first = nullptr;
     PRECORDCORE prev = nullptr;
@@ -316,9 +358,113 @@ void RecordStore::invalidate()
 
 // ---- Sorting -----------------------------------------------------------------------------------
 
+// The order check reads one key per record and stops at the first step down;
+// only then are the keys gathered beside the pointers. A few records out of
+// place are taken out and merged back; a register in no order at all is radix
+// sorted on its keys. Both are stable, like the comparison sort.
+bool RecordStore::keyed_sort(SortKeyFn key)
+{
+    const std::size_t n = order_.size();
+    unsigned long long previous = 0;
+    if (!key(order_[0], &previous))
+        return false;
+    std::size_t first_out = 1;
+    for (; first_out < n; ++first_out) {
+        unsigned long long k = 0;
+        if (!key(order_[first_out], &k))
+            return false;
+        if (k < previous)
+            break;
+        previous = k;
+    }
+    if (first_out == n)
+        return true; // in order: nothing moves
+    ensure_positions(); // the records hold their item positions, which break ties
+
+    if (first_out < n / 2) {
+        // Much out of order: the keys are read in the order the records lie in
+        // memory (one pass, not a jump per record), radix sorted, and records of
+        // equal keys put back in item order.
+        std::vector<Keyed<PRECORDCORE>> keys;
+        keys.reserve(n);
+        bool fits = true;
+        pool_.each_in_memory_order([&](PRECORDCORE r) {
+            unsigned long long k = 0;
+            if (!fits || !tagged_in_view(r))
+                return;
+            if (!key(r, &k))
+                fits = false;
+            keys.push_back({k, r});
+        });
+        if (!fits)
+            return false;
+        if (keys.size() == n) {
+            {
+                std::vector<Keyed<PRECORDCORE>> buffer;
+                radix_sort_keys(keys, buffer);
+            }
+            auto by_position = [](const Keyed<PRECORDCORE>& a, const Keyed<PRECORDCORE>& b) {
+                return RecordPool::position(a.record) < RecordPool::position(b.record);
+            };
+            for (std::size_t i = 0; i < n;) {
+                std::size_t j = i + 1;
+                while (j < n && keys[j].key == keys[i].key)
+                    ++j;
+                if (j - i > 1)
+                    std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i),
+                              keys.begin() + static_cast<std::ptrdiff_t>(j), by_position);
+                i = j;
+            }
+            for (std::size_t i = 0; i < n; ++i)
+                order_[i] = keys[i].record;
+            keys.clear();
+            keys.shrink_to_fit();
+            renumber_from(0);
+            notify([](RecordStoreObserver& o) { o.records_reordered(); });
+            return true;
+        }
+    }
+
+    std::vector<Keyed<PRECORDCORE>> keys(n);
+    std::size_t descents = 0;
+    // Records out of order may lie anywhere in memory: those a few steps ahead
+    // are asked for early.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            __builtin_prefetch(order_[i + kAhead], 0);
+        unsigned long long k = 0;
+        if (!key(order_[i], &k))
+            return false;
+        keys[i].key = k;
+        keys[i].record = order_[i];
+        if (i > 0 && keys[i].key < keys[i - 1].key)
+            ++descents;
+    }
+    if (descents <= n / 16) {
+        auto cmp = [](const Keyed<PRECORDCORE>& a, const Keyed<PRECORDCORE>& b) -> int {
+            return a.key < b.key ? -1 : (a.key > b.key ? 1 : 0);
+        };
+        auto ordinal = [](const Keyed<PRECORDCORE>& x) -> std::size_t { return RecordPool::position(x.record); };
+        adaptive_stable_sort(keys, cmp, ordinal);
+    } else {
+        std::vector<Keyed<PRECORDCORE>> buffer;
+        radix_sort_keys(keys, buffer);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        order_[i] = keys[i].record;
+    keys.clear();
+    keys.shrink_to_fit();
+    renumber_from(0);
+    notify([](RecordStoreObserver& o) { o.records_reordered(); });
+    return true;
+}
+
 void RecordStore::sort(PFNSORT compare, PVOID storage)
 {
     if (!compare || order_.size() < 2)
+        return;
+    if (SortKeyFn key = sort_key_of(compare); key && keyed_sort(key))
         return;
     ensure_positions(); // the records hold their original positions, which break ties
     auto cmp = [compare, storage](PRECORDCORE a, PRECORDCORE b) -> int { return compare(a, b, storage); };
@@ -408,3 +554,8 @@ void RecordStore::clear()
 }
 
 } // namespace pm::container
+
+void CnrSetSortKey(PFNSORT pfnCompare, PFNSORTKEY pfnKey)
+{
+    pm::container::set_sort_key(pfnCompare, pfnKey);
+}

@@ -23,10 +23,24 @@
 #include <pm/container.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace pm::container {
+
+// The next allocate_records of any store fails as if memory were exhausted (for
+// tests of what a program does then).
+void fail_next_allocation();
+// The same for the nth allocate_records from now on (1 = the next one).
+void fail_allocation(unsigned long nth);
+
+// The packed key of a sort comparison (CnrSetSortKey in pm/container.h). With a
+// key known for the comparison, a sort reads each record once for its key and
+// orders the keys, beside the record pointers, without calling the comparison;
+// when some record's key does not fit, the comparison sorts as before.
+using SortKeyFn = PFNSORTKEY;
+void set_sort_key(PFNSORT compare, SortKeyFn key);
 
 class RecordStore {
 public:
@@ -59,6 +73,8 @@ public:
 
     std::size_t size() const { return order_.size(); }
     PRECORDCORE at(std::size_t position) const { return order_[position]; }
+    // The records in item order; valid until the next insertion, removal or sort.
+    PRECORDCORE const* item_order() const { return order_.data(); }
     PRECORDCORE first() const { return order_.empty() ? nullptr : order_.front(); }
     PRECORDCORE last() const { return order_.empty() ? nullptr : order_.back(); }
     PRECORDCORE next(PRECORDCORE record) const;     // null after the last or for a stranger
@@ -152,6 +168,7 @@ private:
     bool owns_field(PFIELDINFO field) const;
     void relink_columns();
     void release_record(PRECORDCORE record);
+    bool keyed_sort(SortKeyFn key);
 
     RecordPool pool_;
     std::vector<PRECORDCORE> order_;

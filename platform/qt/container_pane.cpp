@@ -10,11 +10,13 @@
 #include "platform/container/record_store.h"
 
 #include <pm/container.h>
+#include <pm/win.h>
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cstdlib>
@@ -245,8 +247,33 @@ int PaneView::columns_width() const
     return horizontalHeader()->length();
 }
 
+namespace {
+
+// True while a window the view lies in waits for its WM_PAINT. The owner of a
+// register view brings its records up to date when it paints (sorts them,
+// carries the balances), and a window system paints a parent before its
+// children; so rows just inserted or replaced are not shown before that, only
+// the background. (Other changes are shown at once, so nothing flickers.)
+bool parent_paint_pending(HWND hwnd)
+{
+    for (HWND w = WinQueryWindow(hwnd, QW_PARENT); w && w != HWND_DESKTOP; w = WinQueryWindow(w, QW_PARENT))
+        if (WinIsWindowVisible(w) && WinQueryUpdateRect(w, nullptr))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void PaneView::paintEvent(QPaintEvent* event)
 {
+    if (m_view.rows_unsettled() && parent_paint_pending(m_view.hwnd())) {
+        QPainter painter(viewport());
+        painter.fillRect(event->rect(), m_view.display_palette().color(QPalette::Base));
+        // Once the parent has painted: the rows as they are then.
+        QTimer::singleShot(0, viewport(), [viewport = viewport()] { viewport->update(); });
+        return;
+    }
+    m_view.rows_shown();
     QTableView::paintEvent(event);
     paint_cursor();
     m_view.pane_painted();

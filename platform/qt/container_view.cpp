@@ -224,6 +224,7 @@ void ContainerView::focusOutEvent(QFocusEvent* event)
 void ContainerView::records_inserted(std::size_t, std::size_t)
 {
     m_news |= static_cast<unsigned>(TableNews::Count);
+    m_rows_unsettled = true;
     changed(DirtyRows);
 }
 
@@ -237,6 +238,7 @@ void ContainerView::records_reset()
 {
     // A new register: the widths start again from the titles.
     m_news |= static_cast<unsigned>(TableNews::Count);
+    m_rows_unsettled = true;
     changed(DirtyRows | DirtyWidths);
 }
 

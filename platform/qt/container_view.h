@@ -73,6 +73,10 @@ public:
     bool owner_draw(QPainter& painter, const QRect& cell, PRECORDCORE record, PFIELDINFO field) const;
     void wheel(QWheelEvent* event);
     void pane_painted() { ++m_pane_paints; }
+    // Records came or went wholesale since the rows were last shown: their owner
+    // has not yet brought them up to date (see PaneView::paintEvent).
+    bool rows_unsettled() const { return m_rows_unsettled; }
+    void rows_shown() { m_rows_unsettled = false; }
 
 protected:
     bool event(QEvent* event) override;
@@ -138,6 +142,7 @@ private:
     int m_margin = 3;
     std::vector<int> m_widths; // of the model's columns; they only grow
     unsigned long m_pane_paints = 0;
+    bool m_rows_unsettled = true;
 };
 
 } // namespace pm::qt

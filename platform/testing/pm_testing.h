@@ -31,9 +31,14 @@ void set_message_box_handler(MessageBoxHandler handler);
 using FileDialogHandler = std::function<void(HWND owner, struct ::FILEDLG& dialog)>;
 void set_file_dialog_handler(FileDialogHandler handler);
 
-// Calls whose next use fails, for the start-up failure paths.
-enum class Failure { WinInitialize, WinCreateMsgQueue, WinDlgBox, WinRegisterClass, WinCreateStdWindow };
+// Calls whose next use fails, for the start-up failure paths and for a register
+// view that finds no memory for a record (the next CM_ALLOCRECORD of any
+// container answers null).
+enum class Failure { WinInitialize, WinCreateMsgQueue, WinDlgBox, WinRegisterClass, WinCreateStdWindow,
+                     RecordAllocation };
 void fail_next(Failure which);
+// The nth CM_ALLOCRECORD from now on (1 = the next one) answers null.
+void fail_record_allocation(ULONG nth);
 
 // The next WinInitialize uses a backend with no display at all: nothing is drawn,
 // no input arrives but what a test posts, the screen is 1024 x 768.

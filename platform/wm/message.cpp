@@ -3,6 +3,8 @@
 #include "injected_failures.h"
 #include "manager.h"
 
+#include "platform/container/record_store.h"
+
 #include <pm/win.h>
 
 #include <cstdio>
@@ -94,7 +96,17 @@ using namespace pm::wm;
 namespace pm::testing {
 void fail_next(Failure which)
 {
+    // A record allocation is the record store's to fail; the rest are ours.
+    if (which == Failure::RecordAllocation) {
+        pm::container::fail_next_allocation();
+        return;
+    }
     failure_armed[static_cast<int>(which)] = true;
+}
+
+void fail_record_allocation(ULONG nth)
+{
+    pm::container::fail_allocation(nth);
 }
 
 void use_null_backend()

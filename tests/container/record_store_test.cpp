@@ -469,3 +469,87 @@ TEST(RecordStore, WithASortFunctionInsertedRecordsGoToTheirPlace)
     EXPECT_EQ(labels(s), (std::vector<int>{5, 1, 3, 2, 0, 4}));
     EXPECT_EQ(labels_backwards(s), labels(s));
 }
+
+namespace {
+
+int packed_compare_calls = 0;
+SHORT by_key_with_packed_key(PMINIRECORDCORE a, PMINIRECORDCORE b, PVOID)
+{
+    ++packed_compare_calls;
+    const int ka = as_rec(a)->key, kb = as_rec(b)->key;
+    return static_cast<SHORT>(ka < kb ? -1 : (ka > kb ? 1 : 0));
+}
+
+// The key of by_key_with_packed_key; keys of 1000 and more do not fit.
+BOOL packed_key(const MINIRECORDCORE* r, unsigned long long* key)
+{
+    const int k = reinterpret_cast<const Rec*>(r)->key;
+    if (k >= 1000)
+        return FALSE;
+    *key = static_cast<unsigned long long>(static_cast<unsigned>(k) ^ 0x80000000u);
+    return TRUE;
+}
+
+} // namespace
+
+// A sort with a packed key gives exactly the order of the comparison sort, stable
+// ties included, whether the records are in order, nearly so or in none, and
+// falls back to the comparison when a key does not fit; it never calls the
+// comparison when every key fits.
+TEST(RecordStore, PackedKeySortOrdersExactlyAsTheComparison)
+{
+    CnrSetSortKey(by_key_with_packed_key, packed_key);
+    struct Case {
+        const char* name;
+        int (*key)(int i);
+    };
+    const Case cases[] = {
+        {"in order", [](int i) { return i / 3; }},
+        {"one moved", [](int i) { return i == 1500 ? -5 : i / 4; }},
+        {"a few moved", [](int i) { return i % 97 == 0 ? 500 - i / 7 : i / 4; }},
+        {"no order, many ties", [](int i) { return static_cast<int>((i * 7919L) % 61) - 30; }},
+        {"descending", [](int i) { return 900 - i / 4; }},
+        {"a key that does not fit", [](int i) { return i == 10 ? 5000 : static_cast<int>((i * 31L) % 101); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordStore packed, plain;
+        for (int i = 0; i < 3000; ++i) {
+            add(packed, c.key(i), i);
+            add(plain, c.key(i), i);
+        }
+        packed_compare_calls = 0;
+        packed.sort(by_key_with_packed_key, nullptr);
+        const bool fits = std::string(c.name) != "a key that does not fit";
+        EXPECT_EQ(packed_compare_calls == 0, fits);
+        plain.sort(by_key, nullptr);
+        EXPECT_EQ(labels(packed), labels(plain));
+        EXPECT_EQ(labels_backwards(packed), labels(plain));
+        for (std::size_t i = 0; i < packed.size(); ++i)
+            ASSERT_EQ(packed.position_of(packed.at(i)), static_cast<long>(i));
+    }
+}
+
+// Records whose item order is not the order they lie in memory (each inserted in
+// front): the packed sort still keeps records of equal keys in item order.
+TEST(RecordStore, PackedKeySortKeepsItemOrderOfEqualKeysWhateverTheMemoryOrder)
+{
+    CnrSetSortKey(by_key_with_packed_key, packed_key);
+    RecordStore packed, plain;
+    RECORDINSERT front = at_end();
+    front.pRecordOrder = reinterpret_cast<PRECORDCORE>(static_cast<ULONG_PTR>(CMA_FIRST));
+    for (RecordStore* s : {&packed, &plain}) {
+        for (int i = 0; i < 3000; ++i) {
+            PRECORDCORE p = s->allocate_records(sizeof(Rec) - sizeof(MINIRECORDCORE), 1);
+            ASSERT_NE(p, nullptr);
+            as_rec(p)->key = static_cast<int>((i * 7919L) % 37);
+            as_rec(p)->label = i;
+            ASSERT_TRUE(s->insert(p, front));
+        }
+    }
+    packed_compare_calls = 0;
+    packed.sort(by_key_with_packed_key, nullptr);
+    EXPECT_EQ(packed_compare_calls, 0);
+    plain.sort(by_key, nullptr);
+    EXPECT_EQ(labels(packed), labels(plain));
+}

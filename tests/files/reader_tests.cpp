@@ -335,4 +335,118 @@ TEST_F(Reader, CreationNumbersGoOnAcrossReads) {
     EXPECT_GT(FirstEntry()->index, first + 1);
 }
 
+// A file in no date order: the view holds the entries in file order, with the
+// creation numbers and the balances carried in file order, as record after
+// record appended would give; but they lie in memory in date order, so after
+// the refresh the walk of the register goes through memory one way.
+TEST_F(Reader, EntriesOfAFileInNoDateOrderLieInMemoryInDateOrder) {
+    std::string path = dir.file("shuffled.qvl");
+    write_bytes(path, file_of({{0, 0, 1, 1, 95, 1, 0, "0", "first, in order"},
+                               {0, 0, 3, 1, 95, 10, 0, "1", "march"},
+                               {1, 1, 1, 5, 95, 100, 0, " ", "january pay"},
+                               {0, 1, 3, 1, 95, 2, 50, "2", "march again"},
+                               {0, 0, 1, 5, 5, 1, 1, "3", "year five"},
+                               {0, 0, 1, 5, 95, 7, 0, "4", "january bill"}}));
+    const ULONG first_index = globalIndex;
+    open_named(path);
+    EXPECT_TRUE(texts().empty());
+    std::vector<std::string> order;
+    std::vector<LONG> numbers;
+    for (PCNRITEM p = FirstEntry(); p; p = NextEntry(p)) {
+        order.push_back(p->Description);
+        numbers.push_back(p->index - static_cast<LONG>(first_index));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"first, in order", "march", "january pay", "march again",
+                                               "year five", "january bill"}));
+    EXPECT_EQ(numbers, (std::vector<LONG>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(globalIndex, first_index + 6);
+    std::vector<std::string> carried;
+    for (const Entry& e : entries())
+        carried.push_back(e.balance);
+    EXPECT_EQ(carried, (std::vector<std::string>{"-$1.00", "-$11.00", "$89.00", "$86.50", "$85.49", "$78.49"}));
+    EXPECT_EQ(Blnce, 78);
+    EXPECT_EQ(Blnce_cents, 49);
+
+    RefreshContainer();
+    order.clear();
+    std::vector<PCNRITEM> walk;
+    for (PCNRITEM p = FirstEntry(); p; p = NextEntry(p)) {
+        order.push_back(p->Description);
+        walk.push_back(p);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"year five", "first, in order", "january pay", "january bill",
+                                               "march", "march again"}));
+    // The first two came in date order and were made at once; the others, from
+    // the first one out of order on, lie in memory in date order behind them.
+    EXPECT_LT(walk[1], walk[4]);
+    EXPECT_LT(walk[4], walk[0]);
+    EXPECT_LT(walk[0], walk[2]);
+    EXPECT_LT(walk[2], walk[3]);
+    EXPECT_LT(walk[3], walk[5]);
+    EXPECT_EQ(entries().back().balance, "$78.49");
+}
+
+// A record that finds no memory among those made at the end: it is reported,
+// and the balances after it are carried without it, as when every record is
+// appended in turn.
+TEST_F(Reader, ARecordOutOfOrderWithoutMemoryCountsInNoBalance) {
+    std::string path = dir.file("lost.qvl");
+    write_bytes(path, file_of({{0, 0, 5, 1, 95, 1, 0, "1", "may"},
+                               {1, 0, 1, 1, 95, 100, 0, " ", "january"},
+                               {0, 0, 2, 1, 95, 10, 0, "2", "february"},
+                               {0, 0, 3, 1, 95, 20, 0, "3", "march"}}));
+    // Made at once: may. Then in date order: january, february (no memory), march.
+    pm::testing::fail_record_allocation(3);
+    open_named(path);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Could not allocate record"});
+    std::vector<std::string> shown;
+    for (const Entry& e : entries())
+        shown.push_back(e.description + " " + e.balance);
+    EXPECT_EQ(shown, (std::vector<std::string>{"may -$1.00", "january $99.00", "march $79.00"}));
+    EXPECT_EQ(Blnce, 79);
+    EXPECT_EQ(Blnce_cents, 0);
+}
+
+// A file cut short: while "Error while reading file" is on the screen (and the
+// main window may repaint behind it), every record read before is an entry,
+// those made at once and those that waited alike.
+TEST_F(Reader, RecordsReadBeforeAFailedReadAreEntriesWhileTheMessageIsUp) {
+    std::string path = dir.file("cut.qvl");
+    write_bytes(path, header(3) + record({0, 0, 5, 1, 95, 1, 0, "1", "may"}) +
+                          record({0, 0, 1, 1, 95, 2, 0, "2", "january"}) +
+                          record({0, 0, 2, 1, 95, 3, 0, "3", "february"}).substr(0, 40));
+    std::vector<std::string> shown_at_message;
+    pm::testing::set_message_box_handler([&](const pm::testing::MessageBoxInfo&) -> ULONG {
+        for (const Entry& e : entries())
+            shown_at_message.push_back(e.description + " " + e.balance);
+        return MBID_OK;
+    });
+    open_named(path);
+    pm::testing::set_message_box_handler({});
+    EXPECT_EQ(shown_at_message, (std::vector<std::string>{"may -$1.00", "january -$3.00"}));
+    EXPECT_EQ(entry_count(), 2u);
+}
+
+// Dates too wide for the packed order (only a strange file has them) leave the
+// entries in file order; the refresh sorts them.
+TEST_F(Reader, EntriesWithWideDatesAreSortedByTheRefresh) {
+    std::string path = dir.file("wide.qvl");
+    write_bytes(path, file_of({{0, 0, 1, 1, 70000, 1, 0, "1", "far"}, {0, 0, 1, 1, 95, 2, 0, "2", "near"}}));
+    open_named(path);
+    EXPECT_EQ(entries().at(0).description, "far");
+    RefreshContainer();
+    EXPECT_EQ(entries().at(0).description, "near");
+    EXPECT_EQ(entries().at(1).balance, "-$3.00");
+}
+
+// A record that finds no memory is reported, and the others are built.
+TEST_F(Reader, ARecordWithoutMemoryIsReportedAndTheOthersStay) {
+    std::string path = dir.file("memory.qvl");
+    write_bytes(path, file_of({numbered(0), numbered(1), numbered(2)}));
+    pm::testing::fail_next(pm::testing::Failure::RecordAllocation);
+    open_named(path);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Could not allocate record"});
+    EXPECT_EQ(entry_count(), 2u);
+}
+
 } // namespace

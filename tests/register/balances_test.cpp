@@ -219,3 +219,62 @@ TEST_F(Balances, BalanceTextsBeyondTheEntrysOwnBufferStayRight)
     EXPECT_STREQ(b->Balance, "$4.00");
     EXPECT_TRUE(IsInlineText(a, a->Balance));
 }
+
+// Every kind of edit of the second entry, in both modes: every balance text is
+// checked after the edit (update counts every later entry) and after the
+// refresh (by mode). An edit of the cents alone leaves some balances with the
+// same dollars and other cents, which a balance kept as "unchanged" would miss.
+struct EditCase {
+    const char* name;
+    bool reconcile_mode;
+    bool toggle_cleared; // through the command instead of the Modify dialog
+    bool deposit;
+    ULONG dollars;
+    ULONG cents;
+    std::vector<std::string> after_update;
+    std::vector<std::string> after_refresh;
+};
+
+TEST_F(Balances, EveryEditRebalancesEveryLaterEntry)
+{
+    const std::vector<std::string> normal = {"$100.00", "$70.00", "$59.75", "$65.25"};
+    const std::vector<EditCase> cases = {
+        {"cents only, normal", false, false, false, 29, 60, {"$100.00", "$70.40", "$60.15", "$65.65"},
+         {"$100.00", "$70.40", "$60.15", "$65.65"}},
+        {"cents only, reconcile", true, false, false, 29, 60, {"$100.00", "$70.40", "$60.15", "$65.65"},
+         {"$100.00", "$70.40", "$70.40", "$75.90"}},
+        {"dollars only, normal", false, false, false, 31, 0, {"$100.00", "$69.00", "$58.75", "$64.25"},
+         {"$100.00", "$69.00", "$58.75", "$64.25"}},
+        {"dollars only, reconcile", true, false, false, 31, 0, {"$100.00", "$69.00", "$58.75", "$64.25"},
+         {"$100.00", "$69.00", "$69.00", "$74.50"}},
+        {"kind changed, normal", false, false, true, 30, 0, {"$100.00", "$130.00", "$119.75", "$125.25"},
+         {"$100.00", "$130.00", "$119.75", "$125.25"}},
+        {"kind changed, reconcile", true, false, true, 30, 0, {"$100.00", "$130.00", "$119.75", "$125.25"},
+         {"$100.00", "$130.00", "$130.00", "$135.50"}},
+        {"cleared toggled, normal", false, true, false, 30, 0, {}, normal},
+        {"cleared toggled, reconcile", true, true, false, 30, 0, {}, {"$100.00", "$100.00", "$100.00", "$105.50"}},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveAllEntries();
+        rec = c.reconcile_mode ? 1 : 0;
+        deposit(1, 1, 94, "Pay", 100, 0, true);
+        PCNRITEM p = payment(1, 2, 94, "Rent", 30, 0, "1", true);
+        payment(1, 3, 94, "Food", 10, 25, "2", false);
+        deposit(1, 4, 94, "Gift", 5, 50, true);
+        RefreshContainer();
+        EXPECT_EQ(balances(), c.reconcile_mode ? (std::vector<std::string>{"$100.00", "$70.00", "$70.00", "$75.50"})
+                                               : normal);
+        if (c.toggle_cleared) {
+            select(p);
+            ToggleCleared();
+        } else {
+            modify(p, c.deposit, 1, 2, 94, "Rent", c.dollars, c.cents, "1", true);
+            EXPECT_EQ(balances(), c.after_update);
+        }
+        RefreshContainer();
+        EXPECT_EQ(balances(), c.after_refresh);
+        for (PCNRITEM e : entries())
+            expect_consistent(e);
+    }
+}

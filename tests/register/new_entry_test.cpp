@@ -115,3 +115,25 @@ TEST_F(NewEntry, CentsAboveNinetyNineCountAsCents)
     EXPECT_STREQ(d->Deposit, "$3.50");
     EXPECT_STREQ(d->Balance, "$3.50");
 }
+
+TEST_F(NewEntry, ARecordThatCannotBeAllocatedIsReportedAndChangesNothing)
+{
+    payment(1, 1, 94, "Rent", 10, 0, "1");
+    const ULONG next_index = globalIndex;
+    pm::testing::fail_next(pm::testing::Failure::RecordAllocation);
+    szDescription = MakeText("Lost", kDescriptionMax);
+    szCheckNum = MakeText("2", kCheckNumMax);
+    FillInRecord(0, 1, 2, 94, szDescription, 5, 0, szCheckNum, 0);
+    // The texts were handed over and are released (the sanitizer build's leak
+    // checker would report them otherwise); the globals let go of them.
+    EXPECT_EQ(szDescription, nullptr);
+    EXPECT_EQ(szCheckNum, nullptr);
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Could not allocate record"}));
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"Rent"}));
+    EXPECT_EQ(Blnce, -10);
+    EXPECT_EQ(Blnce_cents, 0);
+    EXPECT_EQ(globalIndex, next_index);
+    // The next allocation works again.
+    payment(1, 3, 94, "Food", 1, 0, "3");
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"Rent", "Food"}));
+}

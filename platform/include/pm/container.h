@@ -111,6 +111,20 @@ typedef OWNERITEM* POWNERITEM;
 // The comparison a sort uses: negative, 0 or positive.
 typedef SHORT (*PFNSORT)(PMINIRECORDCORE p1, PMINIRECORDCORE p2, PVOID pStorage);
 
+// An extension of this container: the packed key of a comparison. pfnKey sets
+// *pulKey and answers TRUE when the record's key fits 64 bits; comparing such
+// keys as unsigned numbers must order records exactly as pfnCompare does. Every
+// CM_SORTRECORD with pfnCompare then sorts the keys instead of calling the
+// comparison (and calls it as before when some key does not fit).
+typedef BOOL (*PFNSORTKEY)(const MINIRECORDCORE* pRecord, unsigned long long* pulKey);
+void CnrSetSortKey(PFNSORT pfnCompare, PFNSORTKEY pfnKey);
+
+// An extension of this container: its records in item order, as an array that
+// stays valid until records are inserted, removed or sorted; *pcRecords gets
+// their number. For a walk of every record without a message per step (the
+// same records CM_QUERYRECORD walks). Null with 0 for any other window.
+PRECORDCORE const* CnrQueryItemOrder(HWND hwndCnr, ULONG* pcRecords);
+
 // Container style.
 #define CCS_EXTENDSEL 0x00000001L
 #define CCS_MULTIPLESEL 0x00000002L

@@ -1,0 +1,301 @@
+// The waiting records take about 30 bytes each for a short description, in
+// blocks that never move; their order comes from a counting sort on the date
+// alone, which keeps the file order within a date: that is the order of their
+// creation numbers. A year of 128 or more (only a strange file has one) leaves
+// them in file order; the refresh sorts them then.
+#include "register/entry_batch.h"
+
+#include "app/pmapp.h"
+#include "register/entry_texts.h"
+#include "register/globals.h"
+#include "register/money.h"
+#include "register/register_internal.h"
+
+#include <cstring>
+
+namespace {
+
+// Entries per insert: the view reads each one it takes, so a chunk is one the
+// batch has just touched itself.
+constexpr ULONG kChunk = 64;
+
+// A waiting record: the length of its numbers, the numbers (file position,
+// deposit flag, cleared flag, month, day, year, dollars, cents) seven bits to a
+// byte, then the check number and the description with their terminators. Once
+// its entry is made, the entry's address takes the place of the numbers (eight
+// of them take at least eight bytes).
+enum { kPosition, kDeposit, kCleared, kMonth, kDay, kYear, kAmount, kCents, kFields };
+
+std::size_t put_number(unsigned char* out, ULONG v)
+{
+    std::size_t n = 0;
+    while (v >= 0x80) {
+        out[n++] = static_cast<unsigned char>(v | 0x80);
+        v >>= 7;
+    }
+    out[n++] = static_cast<unsigned char>(v);
+    return n;
+}
+
+struct Waiting {
+    ULONG field[kFields];
+    const char* checkNum;
+    std::size_t cchCheckNum;
+    const char* description;
+    std::size_t cchDescription;
+};
+
+Waiting decode(const unsigned char* record)
+{
+    Waiting w{};
+    const unsigned char* p = record + 1;
+    for (ULONG& v : w.field) {
+        v = 0;
+        for (int shift = 0;; shift += 7) {
+            const unsigned char b = *p++;
+            v |= static_cast<ULONG>(b & 0x7f) << shift;
+            if (!(b & 0x80))
+                break;
+        }
+    }
+    w.checkNum = reinterpret_cast<const char*>(record + 1 + record[0]);
+    w.cchCheckNum = std::strlen(w.checkNum);
+    w.description = w.checkNum + w.cchCheckNum + 1;
+    w.cchDescription = std::strlen(w.description);
+    return w;
+}
+
+// Year, month and day as one day number that orders them as pfnSort does, for
+// years below 128 (every year the entry dialog takes is below 100).
+constexpr std::size_t kDays = 128 * 16 * 32;
+bool small_date(ULONG mm, ULONG dd, ULONG yy)
+{
+    return yy < 128 && mm < 16 && dd < 32;
+}
+std::size_t day_number(const Waiting& w)
+{
+    return (w.field[kYear] * 16 + w.field[kMonth]) * 32 + w.field[kDay];
+}
+
+std::size_t record_bytes(const unsigned char* record)
+{
+    const auto* checkNum = reinterpret_cast<const char*>(record + 1 + record[0]);
+    const std::size_t cchCheckNum = std::strlen(checkNum);
+    return 1 + record[0] + cchCheckNum + 1 + std::strlen(checkNum + cchCheckNum + 1) + 1;
+}
+
+bool before(ULONG yy, ULONG mm, ULONG dd, ULONG yy2, ULONG mm2, ULONG dd2)
+{
+    if (yy != yy2)
+        return yy < yy2;
+    if (mm != mm2)
+        return mm < mm2;
+    return dd < dd2;
+}
+
+} // namespace
+
+EntryBatch::~EntryBatch()
+{
+    Build();
+}
+
+unsigned char* EntryBatch::room(std::size_t bytes)
+{
+    if (blocks_.empty() || kBlockBytes - blocks_.back().used < bytes)
+        blocks_.push_back({std::make_unique_for_overwrite<unsigned char[]>(kBlockBytes), 0});
+    Block& b = blocks_.back();
+    unsigned char* p = b.bytes.get() + b.used;
+    b.used += bytes;
+    return p;
+}
+
+template<class F>
+void EntryBatch::each_waiting(F f)
+{
+    for (Block& b : blocks_)
+        for (std::size_t at = 0; at < b.used; at += record_bytes(b.bytes.get() + at))
+            f(b.bytes.get() + at);
+}
+
+void EntryBatch::insert_made()
+{
+    if (made_ && !InsertEntries(made_, made_count_)) {
+        // The view refused them: they never counted.
+        for (PCNRITEM p = made_; p;) {
+            auto* next = reinterpret_cast<PCNRITEM>(p->rc.preccNextRecord);
+            ReleaseEntryTexts(p);
+            PRECORDCORE lost = &p->rc;
+            WinSendMsg(hwndCnr, CM_FREERECORD, MPFROMP(&lost), MPFROMSHORT(1));
+            PMApp::DisplayMessage("Could not insert record");
+            p = next;
+        }
+        Blnce = made_from_;
+        Blnce_cents = made_from_cents_;
+    }
+    made_ = made_last_ = nullptr;
+    made_count_ = 0;
+    made_from_ = Blnce;
+    made_from_cents_ = Blnce_cents;
+}
+
+PCNRITEM EntryBatch::make(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy, ULONG amount, ULONG cents,
+                          const char* checkNum, std::size_t cchCheckNum, const char* description,
+                          std::size_t cchDescription, ULONG position)
+{
+    PCNRITEM p = MakeEntry(deposit, mm, dd, yy, description, cchDescription, amount, cents, checkNum, cchCheckNum,
+                           cleared, static_cast<LONG>(first_index_ + position));
+    if (!p) {
+        insert_made(); // what is made goes in before the message
+        PMApp::DisplayMessage("Could not allocate record");
+    }
+    return p;
+}
+
+void EntryBatch::append(PCNRITEM p)
+{
+    p->rc.preccNextRecord = nullptr;
+    if (made_last_)
+        made_last_->rc.preccNextRecord = &p->rc;
+    else
+        made_ = p;
+    made_last_ = p;
+    if (++made_count_ == kChunk)
+        insert_made();
+}
+
+void EntryBatch::clear()
+{
+    blocks_.clear();
+    waiting_ = 0;
+    dates_small_ = true;
+    started_ = false;
+    added_ = 0;
+    in_order_ = true;
+}
+
+void EntryBatch::Add(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy, ULONG amount, ULONG cents,
+                     const char* checkNum, const char* description)
+{
+    if (!started_) {
+        started_ = true;
+        first_index_ = globalIndex;
+        made_from_ = Blnce;
+        made_from_cents_ = Blnce_cents;
+    }
+    const ULONG position = added_++;
+    const std::size_t cchCheckNum = strnlen(checkNum, kCheckNumMax);
+    const std::size_t cchDescription = strnlen(description, kDescriptionMax);
+    if (in_order_ && (position == 0 || !before(yy, mm, dd, last_yy_, last_mm_, last_dd_))) {
+        last_yy_ = yy;
+        last_mm_ = mm;
+        last_dd_ = dd;
+        if (PCNRITEM e = make(deposit, cleared, mm, dd, yy, amount, cents, checkNum, cchCheckNum, description,
+                              cchDescription, position))
+            append(e);
+        return;
+    }
+    if (in_order_) {
+        in_order_ = false;
+        insert_made(); // the entries made so far are in the view: the balance goes on from theirs
+        waiting_from_ = PairCents(Blnce, Blnce_cents);
+    }
+    unsigned char numbers[kFields * 5];
+    std::size_t cchNumbers = 0;
+    for (ULONG v : {position, deposit, cleared, mm, dd, yy, amount, cents})
+        cchNumbers += put_number(numbers + cchNumbers, v);
+    unsigned char* p = room(1 + cchNumbers + cchCheckNum + 1 + cchDescription + 1);
+    p[0] = static_cast<unsigned char>(cchNumbers);
+    std::memcpy(p + 1, numbers, cchNumbers);
+    unsigned char* texts = p + 1 + cchNumbers;
+    std::memcpy(texts, checkNum, cchCheckNum);
+    texts[cchCheckNum] = 0;
+    std::memcpy(texts + cchCheckNum + 1, description, cchDescription);
+    texts[cchCheckNum + 1 + cchDescription] = 0;
+    ++waiting_;
+    if (!small_date(mm, dd, yy))
+        dates_small_ = false;
+}
+
+void EntryBatch::Build()
+{
+    if (!started_)
+        return;
+    const std::size_t n = waiting_;
+    // Creation numbers compare as signed numbers: file order is their order only
+    // while they do not pass from positive to negative.
+    const bool numbers_ascend =
+        static_cast<LONG>(first_index_) <= static_cast<LONG>(first_index_ + (added_ ? added_ - 1 : 0));
+
+    // The waiting records in the order to make them: by day number with a
+    // counting sort, which keeps the file order within a day.
+    std::vector<unsigned char*> order(n);
+    if (n > 1 && dates_small_ && numbers_ascend) {
+        std::vector<ULONG> starts(kDays + 1, 0);
+        each_waiting([&](unsigned char* r) { ++starts[day_number(decode(r)) + 1]; });
+        for (std::size_t d = 1; d <= kDays; ++d)
+            starts[d] += starts[d - 1];
+        each_waiting([&](unsigned char* r) { order[starts[day_number(decode(r))]++] = r; });
+    } else {
+        std::size_t i = 0;
+        each_waiting([&](unsigned char* r) { order[i++] = r; });
+    }
+
+    // Allocated and filled in date order; the records are read from all over
+    // the batch, so the ones a few steps ahead are asked for early.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t k = 0; k < n; ++k) {
+        unsigned char* r = order[k];
+        if (k + kAhead < n) {
+            __builtin_prefetch(order[k + kAhead]);
+            __builtin_prefetch(order[k + kAhead] + 64);
+        }
+        const Waiting w = decode(r);
+        PCNRITEM e = MakeEntry(w.field[kDeposit], w.field[kMonth], w.field[kDay], w.field[kYear], w.description,
+                               w.cchDescription, w.field[kAmount], w.field[kCents], w.checkNum, w.cchCheckNum,
+                               w.field[kCleared], static_cast<LONG>(first_index_ + w.field[kPosition]), false);
+        if (!e) {
+            insert_made();
+            PMApp::DisplayMessage("Could not allocate record");
+        }
+        std::memcpy(r + 1, &e, sizeof e); // the numbers are used: the entry takes their place
+    }
+
+    // The entries in file order, in the place of the records; they lie all over
+    // memory in that order, so again the ones ahead are asked for early.
+    std::size_t in_file_order = 0;
+    each_waiting([&](unsigned char* r) {
+        PCNRITEM e = nullptr;
+        std::memcpy(&e, r + 1, sizeof e);
+        order[in_file_order++] = reinterpret_cast<unsigned char*>(e);
+    });
+    blocks_.clear();
+
+    // Into the view in file order, with the balance carried in file order, as
+    // FillInRecord gives it (a record without memory counts in none).
+    LONGLONG total = waiting_from_;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n && order[k + kAhead]) {
+            // Its header, amount and balance, and its balance text room.
+            const unsigned char* ahead = order[k + kAhead];
+            __builtin_prefetch(ahead, 1);
+            __builtin_prefetch(ahead + 64, 1);
+            __builtin_prefetch(ahead + 128, 1);
+        }
+        auto* e = reinterpret_cast<PCNRITEM>(order[k]);
+        if (!e)
+            continue;
+        const LONGLONG a = AmountCents(e->Amt, e->AmtC);
+        total = AddCents(total, e->Depst ? a : -a);
+        SplitCents(total, &e->currBalance, &e->currBalanceC);
+        SetBalanceText(e);
+        append(e);
+    }
+    order.clear();
+    order.shrink_to_fit();
+    insert_made();
+    if (n)
+        SplitCents(total, &Blnce, &Blnce_cents);
+    globalIndex = first_index_ + added_;
+    clear();
+}
