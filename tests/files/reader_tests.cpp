@@ -416,9 +416,10 @@ TEST_F(Reader, RecordsReadBeforeAFailedReadAreEntriesWhileTheMessageIsUp) {
                           record({0, 0, 1, 1, 95, 2, 0, "2", "january"}) +
                           record({0, 0, 2, 1, 95, 3, 0, "3", "february"}).substr(0, 40));
     std::vector<std::string> shown_at_message;
-    pm::testing::set_message_box_handler([&](const pm::testing::MessageBoxInfo&) -> ULONG {
-        for (const Entry& e : entries())
-            shown_at_message.push_back(e.description + " " + e.balance);
+    pm::testing::set_message_box_handler([&](const pm::testing::MessageBoxInfo& box) -> ULONG {
+        if (box.text == "Error while reading file")
+            for (const Entry& e : entries())
+                shown_at_message.push_back(e.description + " " + e.balance);
         return MBID_OK;
     });
     open_named(path);

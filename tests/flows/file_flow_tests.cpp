@@ -49,8 +49,7 @@ const Table open_file = join({
         {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(FALSE)},
         {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(TRUE)},
         {cnr, CM_REMOVERECORD, Sent},
-        {cnr, CM_ALLOCRECORD, Sent},
-        {cnr, CM_INSERTRECORD, Sent},
+        {cnr, CM_ALLOCRECORD, Sent}, // the file's two entries, each allocated, then inserted together
         {cnr, CM_ALLOCRECORD, Sent},
         {cnr, CM_INSERTRECORD, Sent},
         {client, WM_PAINT, Paint},

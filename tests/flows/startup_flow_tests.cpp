@@ -74,8 +74,7 @@ const Table start_up_reopening = join({product_dialog, {
     {cnr, CM_INSERTDETAILFIELDINFO, Sent},
     {cnr, CM_SETCNRINFO, Sent},
     {cnr, WM_SETFOCUS, Sent},
-    {cnr, CM_INSERTRECORD, Sent}, // the register file's two entries
-    {cnr, CM_INSERTRECORD, Sent},
+    {cnr, CM_INSERTRECORD, Sent}, // the register file's two entries, inserted together
     {client, WM_SHOW, Sent},
     {frame, WM_SHOW, Sent},
     {frame, WM_PAINT, Paint, Optional},
