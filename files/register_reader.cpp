@@ -3,11 +3,11 @@
 // made from bytes that were not read, and the count is never trusted further
 // than the file goes (nothing is sized by it). A register read whole keeps its
 // file held for sole use (files/held_file.h); one read in part loses its name.
-#include "app/pmapp.h"
 #include "files/document.h"
 #include "files/held_file.h"
 #include "files/register_file.h"
 #include "files/register_format.h"
+#include "register/app_base.h"
 #include "register/entry_texts.h"
 #include "register/globals.h"
 #include "register/new_entry.h"
@@ -31,7 +31,7 @@ public:
         ULONG got = 0;
         if (DosRead(hf_, out, size, &got) != NO_ERROR || got != size) {
             failed_ = true;
-            PMApp::DisplayMessage("Error while reading file");
+            AppBase::DisplayMessage("Error while reading file");
         }
         return !failed_;
     }
@@ -108,7 +108,7 @@ void Open2() {
     DosQueryHType(hf, &type, &attr);
     if (type != HANDTYPE_FILE) {
         DosClose(hf);
-        PMApp::DisplayMessage("Error in opening file");
+        AppBase::DisplayMessage("Error in opening file");
         FallBackToDefaultName();
         return;
     }
@@ -119,11 +119,11 @@ void Open2() {
     ULONG got = 0;
     APIRET rc = DosRead(hf, signature, kSignatureSize, &got);
     if (rc != NO_ERROR)
-        PMApp::DisplayMessage("Error while reading file");
+        AppBase::DisplayMessage("Error while reading file");
     if (rc != NO_ERROR || got != kSignatureSize || std::memcmp(signature, kSignature, kSignatureSize) != 0) {
-        PMApp::DisplayMessage("I can't understand this file");
+        AppBase::DisplayMessage("I can't understand this file");
         if (DosClose(hf) != NO_ERROR)
-            PMApp::DisplayMessage("Error closing file");
+            AppBase::DisplayMessage("Error closing file");
         FallBackToDefaultName();
         return;
     }
@@ -134,7 +134,7 @@ void Open2() {
         // Nothing of the register was read: the entries on screen stay, and they
         // are not this file's.
         if (DosClose(hf) != NO_ERROR)
-            PMApp::DisplayMessage("Error closing file");
+            AppBase::DisplayMessage("Error closing file");
         FallBackToDefaultName();
         return;
     }
@@ -150,9 +150,9 @@ void Open2() {
         // A register read in part is not the file's: saved under its name it
         // would put the part in the whole file's place.
         if (DosClose(hf) != NO_ERROR)
-            PMApp::DisplayMessage("Error closing file");
+            AppBase::DisplayMessage("Error closing file");
         FallBackToDefaultName();
-        PMApp::DisplayMessage("Only %lu entries could be read.\nSave will ask for a file name.",
+        AppBase::DisplayMessage("Only %lu entries could be read.\nSave will ask for a file name.",
                               static_cast<unsigned long>(read));
         return;
     }
@@ -164,6 +164,6 @@ void Open2() {
         return;
     }
     if (DosClose(hf) != NO_ERROR)
-        PMApp::DisplayMessage("Error closing file");
+        AppBase::DisplayMessage("Error closing file");
     HoldRegisterFile(keep);
 }
