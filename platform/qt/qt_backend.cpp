@@ -4,7 +4,7 @@
 #include "qt_viewer.h"
 #include "qt_window_system.h"
 
-#include "platform/wm/manager.h"
+#include "platform/wm/window_queries.h"
 
 #include <QApplication>
 

@@ -14,7 +14,7 @@
 
 #include "platform/wm/accessible_names.h"
 #include "platform/wm/control_states.h"
-#include "platform/wm/manager.h"
+#include "platform/wm/window_queries.h"
 
 #include <pm/controls.h>
 #include <pm/win.h>
@@ -30,7 +30,7 @@ namespace pm::qt {
 
 namespace {
 
-Qt::WindowFlags frame_window_flags(const wm::WindowRecord& r)
+Qt::WindowFlags frame_window_flags(const wm::WindowState& r)
 {
     Qt::WindowFlags flags = (r.is_dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     // Without a system menu there is no close button.
@@ -78,7 +78,7 @@ DisplayLineEdit* field_of(QWidget* w, WindowKind kind)
 
 void WindowMirror::apply_style(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QWidget* w = widget(hwnd);
     if (!r || !w)
         return;
@@ -137,7 +137,7 @@ void WindowMirror::apply_style(HWND hwnd)
 
 void WindowMirror::apply_text(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QWidget* w = widget(hwnd);
     if (!r || !w)
         return;
@@ -161,7 +161,7 @@ void WindowMirror::apply_text(HWND hwnd)
         static_cast<QLabel*>(w)->setText(from_cp437(r->text));
         w->setGeometry(widget_rect(hwnd)); // the number of lines may have changed
         // The text may be the label of the fields beside it.
-        if (wm::WindowRecord* parent = wm::find_window(r->parent))
+        if (const wm::WindowState* parent = wm::query_window(r->parent))
             for (HWND sibling : parent->children)
                 if (kind(sibling) == WindowKind::EntryField || kind(sibling) == WindowKind::SpinButton)
                     apply_accessible_name(sibling);
@@ -202,7 +202,7 @@ void WindowMirror::apply_accessible_name(HWND hwnd)
 
 void WindowMirror::apply_enabled(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QWidget* w = widget(hwnd);
     if (!r || !w || kind(hwnd) == WindowKind::Menu)
         return;
@@ -217,7 +217,7 @@ void WindowMirror::apply_enabled(HWND hwnd)
 
 void WindowMirror::apply_state(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QWidget* w = widget(hwnd);
     if (!r || !w)
         return;
@@ -254,7 +254,7 @@ void WindowMirror::apply_state(HWND hwnd)
 
 void WindowMirror::apply_field(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QWidget* w = widget(hwnd);
     DisplayLineEdit* field = (r && w) ? field_of(w, kind(hwnd)) : nullptr;
     if (!field)
@@ -269,7 +269,7 @@ void WindowMirror::apply_field(HWND hwnd)
         edit = s->edit;
     int cursor = static_cast<int>(std::min<std::size_t>(edit.cursor, text.size()));
     int anchor = static_cast<int>(std::min<std::size_t>(edit.anchor, text.size()));
-    if (wm::manager().focus == hwnd && anchor != cursor) {
+    if (wm::focus_window() == hwnd && anchor != cursor) {
         field->setSelection(anchor, cursor - anchor);
     } else {
         field->deselect();
@@ -282,7 +282,7 @@ void WindowMirror::apply_focus_mark(HWND hwnd)
     QWidget* w = widget(hwnd);
     if (!w)
         return;
-    const bool marked = wm::manager().focus == hwnd;
+    const bool marked = wm::focus_window() == hwnd;
     switch (kind(hwnd)) {
     case WindowKind::PushButton:
         static_cast<PushButtonWidget*>(w)->set_focus_marked(marked);
@@ -300,7 +300,7 @@ void WindowMirror::apply_focus_mark(HWND hwnd)
 
 void WindowMirror::apply_font(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QWidget* w = widget(hwnd);
     if (!r || !w)
         return;
@@ -322,7 +322,7 @@ void WindowMirror::apply_font(HWND hwnd)
 
 void WindowMirror::apply_image(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     auto* label = qobject_cast<QLabel*>(widget(hwnd));
     if (!r || !label)
         return;
