@@ -165,19 +165,19 @@ public:
 
     QVariant currentValue() const override
     {
-        wm::SpinButtonState* s = wm::spin_button_state(m_hwnd);
+        const wm::SpinButtonState* s = wm::query_spin_button(m_hwnd);
         return s ? QVariant(static_cast<int>(s->value)) : QVariant();
     }
     // The value is the window manager's: it changes by the keys and arrows.
     void setCurrentValue(const QVariant&) override {}
     QVariant maximumValue() const override
     {
-        wm::SpinButtonState* s = wm::spin_button_state(m_hwnd);
+        const wm::SpinButtonState* s = wm::query_spin_button(m_hwnd);
         return s ? QVariant(static_cast<int>(s->upper)) : QVariant();
     }
     QVariant minimumValue() const override
     {
-        wm::SpinButtonState* s = wm::spin_button_state(m_hwnd);
+        const wm::SpinButtonState* s = wm::query_spin_button(m_hwnd);
         return s ? QVariant(static_cast<int>(s->lower)) : QVariant();
     }
     QVariant minimumStepSize() const override { return 1; }

@@ -127,7 +127,7 @@ QMenu* create_menu(HWND menu)
 
 void sync_menu(HWND menu, QWidget* qt_menu, const WidgetRegistry& registry)
 {
-    wm::MenuState* state = wm::menu_state(menu);
+    const wm::MenuState* state = wm::query_menu(menu);
     if (!state || !qt_menu)
         return;
     if (!same_layout(qt_menu, *state, registry))

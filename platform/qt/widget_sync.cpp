@@ -224,7 +224,7 @@ void WindowMirror::apply_state(HWND hwnd)
     switch (kind(hwnd)) {
     case WindowKind::PushButton: {
         auto* button = static_cast<QPushButton*>(w);
-        wm::ButtonState* s = wm::button_state(hwnd);
+        const wm::ButtonState* s = wm::query_button(hwnd);
         button->setDown(s && s->hilite);
         button->setDefault(s ? s->is_default : (r->style & BS_DEFAULT) != 0);
         apply_focus_mark(hwnd);
@@ -233,7 +233,7 @@ void WindowMirror::apply_state(HWND hwnd)
     case WindowKind::CheckBox:
     case WindowKind::RadioButton: {
         auto* button = static_cast<QAbstractButton*>(w);
-        wm::ButtonState* s = wm::button_state(hwnd);
+        const wm::ButtonState* s = wm::query_button(hwnd);
         button->setChecked(s && s->checked);
         button->setDown(s && s->hilite);
         apply_focus_mark(hwnd);
@@ -263,9 +263,9 @@ void WindowMirror::apply_field(HWND hwnd)
     if (field->text() != text)
         field->setText(text);
     wm::EditCursor edit{static_cast<std::size_t>(text.size()), static_cast<std::size_t>(text.size())};
-    if (wm::EntryFieldState* s = wm::entry_field_state(hwnd))
+    if (const wm::EntryFieldState* s = wm::query_entry_field(hwnd))
         edit = s->edit;
-    else if (wm::SpinButtonState* s = wm::spin_button_state(hwnd))
+    else if (const wm::SpinButtonState* s = wm::query_spin_button(hwnd))
         edit = s->edit;
     int cursor = static_cast<int>(std::min<std::size_t>(edit.cursor, text.size()));
     int anchor = static_cast<int>(std::min<std::size_t>(edit.anchor, text.size()));

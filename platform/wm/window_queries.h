@@ -60,6 +60,17 @@ struct WindowState {
 // the window manager next runs a procedure or destroys a window.
 const WindowState* query_window(HWND hwnd);
 
+// The state a control's widget draws (control_states.h, menu_model.h); null
+// when the window is no such control.
+struct ButtonState;
+struct EntryFieldState;
+struct SpinButtonState;
+struct MenuState;
+const ButtonState* query_button(HWND hwnd);
+const EntryFieldState* query_entry_field(HWND hwnd);
+const SpinButtonState* query_spin_button(HWND hwnd);
+const MenuState* query_menu(HWND hwnd);
+
 HWND focus_window();  // the window with the keyboard focus, or 0
 HWND active_window(); // the active top-level window, or 0
 HAB anchor_block();   // the anchor block of WinInitialize, or 0
