@@ -1,7 +1,7 @@
 // What every folder of the program shares with the application object: the
 // anchor block, the message queue, and the one way the program reports an error
 // in a message box. PMApp (app/pmapp.h) adds start-up, the loop and shut-down;
-// code above app/ names these members through PMApp.
+// app/ and what links it (qvl, the tests) name these members through PMApp.
 #pragma once
 
 #include <pm/pm.h>
