@@ -5,6 +5,9 @@
 # there is no include directory over the whole source tree.
 function(quorvell_include_root target)
   set(root ${CMAKE_BINARY_DIR}/include_roots/${target})
+  # Made anew each time, so that a path taken off the list is no longer found.
+  # (The links are removed, never what they point at.)
+  file(REMOVE_RECURSE ${root})
   foreach(path ${ARGN})
     get_filename_component(parent ${root}/${path} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
