@@ -7,9 +7,6 @@
 
 #include <cstdlib>
 
-HAB PMApp::hab = 0;
-HMQ PMApp::hmq = 0;
-
 PMApp::PMApp()
 {
     if (!Initialize()) {

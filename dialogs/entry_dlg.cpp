@@ -1,7 +1,7 @@
 // The entry dialog: adding entries and modifying one.
 #include "dialogs/entry_dlg.h"
 
-#include "app/center_dialog.h"
+#include "dialogs/center_dialog.h"
 #include "files/document.h"
 #include "register/register.h"
 #include "resources/quorvell_ids.h"

@@ -2,7 +2,7 @@
 // for the next one) and modifying the current entry.
 #pragma once
 
-#include "app/window.h"
+#include "dialogs/window.h"
 #include "register/cnritem.h"
 
 class AddDlg : public ModalDialog<AddDlg> {

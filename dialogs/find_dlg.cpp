@@ -1,7 +1,7 @@
 // The find dialog.
 #include "dialogs/find_dlg.h"
 
-#include "app/center_dialog.h"
+#include "dialogs/center_dialog.h"
 #include "register/register.h"
 #include "resources/quorvell_ids.h"
 

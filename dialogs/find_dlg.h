@@ -1,7 +1,7 @@
 // The find dialog, template IDD_FIND: the text to look for and the search options.
 #pragma once
 
-#include "app/window.h"
+#include "dialogs/window.h"
 
 class FindDlg : public ModalDialog<FindDlg> {
 public:

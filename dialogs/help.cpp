@@ -1,8 +1,8 @@
 // Online help: setting up the help instance and sending it the help commands.
 #include "dialogs/help.h"
 
-#include "app/pmapp.h"
-#include "mainwindow/main_window.h"
+#include "files/document.h"
+#include "register/app_base.h"
 #include "resources/quorvell_ids.h"
 
 HWND hwndHelpInstance = NULLHANDLE;
@@ -42,13 +42,13 @@ void InitHelp()
     helpInit.fShowPanelId = 0;
     helpInit.pszHelpLibraryName = (PSZ) "QUORVELL.HLP";
 
-    hwndHelpInstance = WinCreateHelpInstance(PMApp::hab, &helpInit);
+    hwndHelpInstance = WinCreateHelpInstance(AppBase::hab, &helpInit);
     if (hwndHelpInstance == NULLHANDLE || helpInit.ulReturnCode) {
-        PMApp::DisplayMessage("Could NOT load Help");
+        AppBase::DisplayMessage("Could NOT load Help");
         return;
     }
     if (!WinAssociateHelpInstance(hwndHelpInstance, hwndFrm)) {
-        PMApp::DisplayMessage("Could NOT associate Help Instance");
+        AppBase::DisplayMessage("Could NOT associate Help Instance");
         return;
     }
     fHelpEnabled = 1;
@@ -79,7 +79,7 @@ void HelpCommand(USHORT id)
         if (row.id != id)
             continue;
         if (WinSendMsg(hwndHelpInstance, row.msg, row.mp1, row.mp2))
-            PMApp::DisplayMessage("%s", row.failure);
+            AppBase::DisplayMessage("%s", row.failure);
         return;
     }
 }

@@ -1,8 +1,8 @@
 // The product information dialog.
 #include "dialogs/product_dlg.h"
 
-#include "app/center_dialog.h"
-#include "app/pmapp.h"
+#include "dialogs/center_dialog.h"
+#include "register/app_base.h"
 
 ProductDlg::MFT ProductDlg::msgFunction[] = {
     {WM_COMMAND, &ProductDlg::wmCommand},
@@ -13,7 +13,7 @@ ProductDlg::MFT ProductDlg::msgFunction[] = {
 int ProductDlg::Run()
 {
     if (WinDlgBox(hwndParent, hwndOwner, DlgCallBack, Resource, ulDlgid, nullptr) == DID_ERROR) {
-        PMApp::DisplayMessage("Could Not Display Dialog Box");
+        AppBase::DisplayMessage("Could Not Display Dialog Box");
         return 0;
     }
     return 1;

@@ -1,7 +1,7 @@
 // The product information dialog: the logo and the product notice, one OK.
 #pragma once
 
-#include "app/window.h"
+#include "dialogs/window.h"
 
 class ProductDlg : public ModalDialog<ProductDlg> {
 public:

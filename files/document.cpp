@@ -1,7 +1,7 @@
 // The document state of the one register the program works on.
 #include "files/document.h"
 
-ULONG notsaved = 0;
+HWND hwndFrm = NULLHANDLE;
 ULONG newfile = 1;
 CHAR FileN[261] = "";
 PSZ FileName = FileN;

@@ -2,10 +2,13 @@
 // yet, and the file's name.
 #pragma once
 
+#include "register/globals.h" // notsaved
+
 #include <pm/pm.h>
 
-// Nonzero while the register holds changes that are not in its file.
-extern ULONG notsaved;
+// The main window's client window, which owns the file dialogs.
+extern HWND hwndFrm;
+
 // Nonzero while the register has no file name of its own: Save asks for one.
 extern ULONG newfile;
 // The name the register is read and written under: FileN or the default name.

@@ -1,10 +1,9 @@
 #include "files/file_commands.h"
 
-#include "app/pmapp.h"
 #include "files/document.h"
 #include "files/held_file.h"
 #include "files/register_file.h"
-#include "mainwindow/main_window.h"
+#include "register/app_base.h"
 
 #include <cstring>
 
@@ -19,7 +18,7 @@ void SaveAs() {
     // A name that fills the whole field has lost its end: it would be another file.
     const std::size_t length = strnlen(fild.szFullFile, sizeof fild.szFullFile);
     if (length == 0 || length >= sizeof fild.szFullFile || length >= sizeof FileN) {
-        PMApp::DisplayMessage("Error in opening file");
+        AppBase::DisplayMessage("Error in opening file");
         return;
     }
     newfile = 0;

@@ -1,7 +1,7 @@
 // The held register file, and the message that names another holder.
 #include "files/held_file.h"
 
-#include "app/pmapp.h"
+#include "register/app_base.h"
 
 namespace {
 
@@ -71,9 +71,9 @@ void ShowOpenError(PCSZ name, APIRET rc)
 {
     char holder[80];
     if (rc == ERROR_SHARING_VIOLATION && DosQueryFileHolder(name, holder, sizeof holder) == NO_ERROR)
-        PMApp::DisplayMessage("Error in opening file\nIt is in use by %s.", holder);
+        AppBase::DisplayMessage("Error in opening file\nIt is in use by %s.", holder);
     else if (rc == ERROR_SHARING_VIOLATION)
-        PMApp::DisplayMessage("Error in opening file\nIt is in use by another program.");
+        AppBase::DisplayMessage("Error in opening file\nIt is in use by another program.");
     else
-        PMApp::DisplayMessage("Error in opening file");
+        AppBase::DisplayMessage("Error in opening file");
 }

@@ -1,12 +1,11 @@
 // New, Open, and reopening the last file.
 #include "files/new_open.h"
 
-#include "app/pmapp.h"
 #include "files/document.h"
 #include "files/held_file.h"
 #include "files/register_file.h"
 #include "files/unsaved_changes.h"
-#include "mainwindow/main_window.h"
+#include "register/app_base.h"
 #include "register/register.h"
 
 #include <cstring>
@@ -59,7 +58,7 @@ void Open()
     // A name that fills the whole field has lost its end: it would be another file.
     std::size_t length = strnlen(fild.szFullFile, sizeof fild.szFullFile);
     if (length == 0 || length >= sizeof fild.szFullFile || length >= sizeof FileN) {
-        PMApp::DisplayMessage("Error in opening file");
+        AppBase::DisplayMessage("Error in opening file");
         return;
     }
     heldElsewhere[0] = '\0';

@@ -4,11 +4,11 @@
 // than the file goes (nothing is sized by it). A register read whole to be
 // edited keeps its file held for sole use (files/held_file.h); one read in part
 // loses its name.
-#include "app/pmapp.h"
 #include "files/document.h"
 #include "files/held_file.h"
 #include "files/register_file.h"
 #include "files/register_format.h"
+#include "register/app_base.h"
 #include "register/entry_batch.h"
 #include "register/entry_texts.h"
 #include "register/globals.h"
@@ -38,7 +38,7 @@ public:
             failed_ = true;
             if (batch_)
                 batch_->Build(); // the records read so far are entries while the message is up
-            PMApp::DisplayMessage("Error while reading file");
+            AppBase::DisplayMessage("Error while reading file");
         }
         return !failed_;
     }
@@ -112,7 +112,7 @@ void Open2(RegisterAccess access) {
     DosQueryHType(hf, &type, &attr);
     if (type != HANDTYPE_FILE) {
         DosClose(hf);
-        PMApp::DisplayMessage("Error in opening file");
+        AppBase::DisplayMessage("Error in opening file");
         FallBackToDefaultName();
         return;
     }
@@ -123,11 +123,11 @@ void Open2(RegisterAccess access) {
     ULONG got = 0;
     APIRET rc = DosRead(hf, signature, kSignatureSize, &got);
     if (rc != NO_ERROR)
-        PMApp::DisplayMessage("Error while reading file");
+        AppBase::DisplayMessage("Error while reading file");
     if (rc != NO_ERROR || got != kSignatureSize || std::memcmp(signature, kSignature, kSignatureSize) != 0) {
-        PMApp::DisplayMessage("I can't understand this file");
+        AppBase::DisplayMessage("I can't understand this file");
         if (DosClose(hf) != NO_ERROR)
-            PMApp::DisplayMessage("Error closing file");
+            AppBase::DisplayMessage("Error closing file");
         FallBackToDefaultName();
         return;
     }
@@ -138,7 +138,7 @@ void Open2(RegisterAccess access) {
         // Nothing of the register was read: the entries on screen stay, and they
         // are not this file's.
         if (DosClose(hf) != NO_ERROR)
-            PMApp::DisplayMessage("Error closing file");
+            AppBase::DisplayMessage("Error closing file");
         FallBackToDefaultName();
         return;
     }
@@ -159,15 +159,15 @@ void Open2(RegisterAccess access) {
         // A register read in part is not the file's: saved under its name it
         // would put the part in the whole file's place.
         if (DosClose(hf) != NO_ERROR)
-            PMApp::DisplayMessage("Error closing file");
+            AppBase::DisplayMessage("Error closing file");
         FallBackToDefaultName();
-        PMApp::DisplayMessage("Only %lu entries could be read.\nSave will ask for a file name.",
+        AppBase::DisplayMessage("Only %lu entries could be read.\nSave will ask for a file name.",
                               static_cast<unsigned long>(read));
         return;
     }
     if (access == RegisterAccess::Read) {
         if (DosClose(hf) != NO_ERROR)
-            PMApp::DisplayMessage("Error closing file");
+            AppBase::DisplayMessage("Error closing file");
         return;
     }
     // The file stays held, through a second handle, as long as it is the
@@ -178,6 +178,6 @@ void Open2(RegisterAccess access) {
         return;
     }
     if (DosClose(hf) != NO_ERROR)
-        PMApp::DisplayMessage("Error closing file");
+        AppBase::DisplayMessage("Error closing file");
     HoldRegisterFile(keep);
 }

@@ -2,13 +2,13 @@
 // the old one only when it is complete. Any failure leaves the old file and the
 // unsaved changes, and is shown once. The file saved is then held for sole use
 // as the register's (files/held_file.h).
-#include "app/pmapp.h"
 #include "files/document.h"
 #include "files/file_commands.h"
 #include "files/held_file.h"
 #include "files/register_file.h"
 #include "files/register_format.h"
 #include "files/replacement_file.h"
+#include "register/app_base.h"
 #include "register/globals.h"
 #include "register/view_access.h"
 
@@ -77,7 +77,7 @@ bool WriteRegister(PCNRITEM first, PCNRITEM last, ULONG count) {
     APIRET rc = taken ? ERROR_ACCESS_DENIED : file.Open(FileName, HeldFileAt(FileName));
     if (rc != NO_ERROR) {
         if (taken)
-            PMApp::DisplayMessage("%s", taken);
+            AppBase::DisplayMessage("%s", taken);
         else
             ShowOpenError(FileName, rc);
         // A register whose file cannot be written asks for another name at the
@@ -103,7 +103,7 @@ bool WriteRegister(PCNRITEM first, PCNRITEM last, ULONG count) {
     }
     if (out.failed()) {
         file.Abandon();
-        PMApp::DisplayMessage("%s", Error_write);
+        AppBase::DisplayMessage("%s", Error_write);
         return false;
     }
     ReplacementFile::Result result = file.Commit();
@@ -114,10 +114,10 @@ bool WriteRegister(PCNRITEM first, PCNRITEM last, ULONG count) {
     case ReplacementFile::Result::Done:
         return true;
     case ReplacementFile::Result::WriteFailed:
-        PMApp::DisplayMessage("%s", Error_write);
+        AppBase::DisplayMessage("%s", Error_write);
         return false;
     case ReplacementFile::Result::CloseFailed:
-        PMApp::DisplayMessage("Error closing file");
+        AppBase::DisplayMessage("Error closing file");
         return false;
     }
     return false;

@@ -1,11 +1,12 @@
 // Writing the settings at close.
 #include "files/settings.h"
 
-#include "app/pmapp.h"
 #include "files/document.h"
 #include "files/new_open.h"
-#include "mainwindow/main_window.h"
+#include "register/app_base.h"
 #include "register/globals.h"
+
+RECTL rClient = {0, 0, 0, 0};
 
 namespace {
 LONG GetLong(const unsigned char* in)
@@ -44,9 +45,9 @@ void SaveSettings(HWND hwndFrame)
     WinSendMsg(hwndCnr, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
     LONG split = info.xVertSplitbar;
 
-    HINI profile = PrfOpenProfile(PMApp::hab, "quorvell.ini");
+    HINI profile = PrfOpenProfile(AppBase::hab, "quorvell.ini");
     if (profile == NULLHANDLE)
-        PMApp::DisplayMessage("couldn't open ini file");
+        AppBase::DisplayMessage("couldn't open ini file");
 
     // Position and size: the frame's rectangle with its first point mapped to the
     // screen, so it holds x, y, width, height.
@@ -58,17 +59,17 @@ void SaveSettings(HWND hwndFrame)
         for (int b = 0; b < 4; ++b)
             position[i * 4 + b] = static_cast<unsigned char>(static_cast<ULONG>(values[i]) >> (8 * b));
     if (!PrfWriteProfileData(profile, "Quorvell", "WindowPosition", position, sizeof position))
-        PMApp::DisplayMessage("error writing window position");
+        AppBase::DisplayMessage("error writing window position");
 
     PCSZ last = LastFileToStore();
     if (!PrfWriteProfileString(profile, "Quorvell", "LastFile", last))
-        PMApp::DisplayMessage("error writing last file");
+        AppBase::DisplayMessage("error writing last file");
 
     unsigned char bar[4];
     for (int b = 0; b < 4; ++b)
         bar[b] = static_cast<unsigned char>(static_cast<ULONG>(split) >> (8 * b));
     if (!PrfWriteProfileData(profile, "Quorvell", "Splitbar", bar, sizeof bar))
-        PMApp::DisplayMessage("error writing splitbar offset");
+        AppBase::DisplayMessage("error writing splitbar offset");
 
     PrfCloseProfile(profile);
 }

@@ -4,6 +4,9 @@
 
 #include <pm/pm.h>
 
+// Scratch rectangle: the stored window position, the client rectangle.
+extern RECTL rClient;
+
 // Reads "WindowPosition" (x, y, width, height) from the open profile; FALSE when
 // it is not there whole.
 BOOL ReadWindowPosition(HINI profile, RECTL* position);

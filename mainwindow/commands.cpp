@@ -2,7 +2,6 @@
 // register view's notifications; the state of the menu items.
 #include "mainwindow/main_window.h"
 
-#include "app/pmapp.h"
 #include "dialogs/entry_dlg.h"
 #include "dialogs/find_dlg.h"
 #include "dialogs/help.h"
@@ -11,6 +10,7 @@
 #include "files/file_commands.h"
 #include "files/new_open.h"
 #include "files/register_file.h"
+#include "register/app_base.h"
 #include "register/register.h"
 #include "resources/quorvell_ids.h"
 

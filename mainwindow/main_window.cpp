@@ -2,9 +2,9 @@
 // destroying the frame, and the message table.
 #include "mainwindow/main_window.h"
 
-#include "app/pmapp.h"
 #include "dialogs/help.h"
 #include "files/settings.h"
+#include "register/app_base.h"
 #include "resources/quorvell_ids.h"
 
 #include <cstdlib>
@@ -12,8 +12,6 @@
 BOOL done = FALSE;
 LONG splitbar = 0;
 HWND hwndPopupMenu = NULLHANDLE;
-HWND hwndFrm = NULLHANDLE;
-RECTL rClient = {0, 0, 0, 0};
 HINI hini = NULLHANDLE;
 
 CHAR MainWindow::szClassName[14] = "Quorvell";
@@ -35,8 +33,8 @@ MainWindow::MFT MainWindow::msgFunction[] = {
 void MainWindow::Register()
 {
     // The window words hold the object pointer, so they are pointer-sized.
-    if (!WinRegisterClass(PMApp::hab, szClassName, WinCallBack, CS_SIZEREDRAW, sizeof(PVOID))) {
-        PMApp::DisplayMessage("Could Not Register Class");
+    if (!WinRegisterClass(AppBase::hab, szClassName, WinCallBack, CS_SIZEREDRAW, sizeof(PVOID))) {
+        AppBase::DisplayMessage("Could Not Register Class");
         std::exit(1);
     }
     initialized = TRUE;
@@ -51,14 +49,14 @@ MainWindow::MainWindow()
     hwndFrame =
         WinCreateStdWindow(HWND_DESKTOP, 0, &flCreate, szClassName, "", 0, NULLHANDLE, ID_MAINWINDOW, &hwndClient);
     if (!hwndFrame) {
-        PMApp::DisplayMessage("Could Not Create Main Window");
+        AppBase::DisplayMessage("Could Not Create Main Window");
         std::exit(1);
     }
     InitHelp();
     WinSetWindowText(hwndFrame, "Quorvell");
-    hini = PrfOpenProfile(PMApp::hab, "quorvell.ini");
+    hini = PrfOpenProfile(AppBase::hab, "quorvell.ini");
     if (hini == NULLHANDLE)
-        PMApp::DisplayMessage("couldn't open ini file");
+        AppBase::DisplayMessage("couldn't open ini file");
     const ULONG flags = SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE;
     if (ReadWindowPosition(hini, &rClient)) {
         WinSetWindowPos(hwndFrame, HWND_TOP, rClient.xLeft, rClient.yBottom, rClient.xRight, rClient.yTop, flags);

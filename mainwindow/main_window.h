@@ -3,13 +3,13 @@
 // and the commands, menus and notifications of the register.
 #pragma once
 
-#include "app/window.h"
+#include "dialogs/window.h"
+#include "files/document.h" // hwndFrm
+#include "files/settings.h" // rClient
 
 extern BOOL done;          // the register view exists; repaints refresh
 extern LONG splitbar;      // split-bar position for the register view
 extern HWND hwndPopupMenu; // the pop-up menu (resource ID_POPUPMENU)
-extern HWND hwndFrm;       // the main window's client window
-extern RECTL rClient;      // scratch rectangle: the stored window position, the client rectangle
 extern HINI hini;          // the profile while settings are read
 extern HWND hwndMenu;      // the menu most recently reported by WM_INITMENU
 extern POINTL point;       // where the pop-up menu opens

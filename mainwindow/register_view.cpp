@@ -2,9 +2,9 @@
 // client's size, the refresh on every repaint, and the Balance column.
 #include "mainwindow/main_window.h"
 
-#include "app/pmapp.h"
 #include "files/new_open.h"
 #include "files/settings.h"
+#include "register/app_base.h"
 #include "register/register.h"
 #include "resources/quorvell_ids.h"
 
@@ -30,9 +30,9 @@ MRESULT MainWindow::wmCreate(HWND hwnd, ULONG, MPARAM, MPARAM)
     hwndCnr = WinCreateWindow(hwnd, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, width, height, hwnd,
                               HWND_BOTTOM, IDC_REGISTER, nullptr, nullptr);
     done = TRUE;
-    hini = PrfOpenProfile(PMApp::hab, "quorvell.ini");
+    hini = PrfOpenProfile(AppBase::hab, "quorvell.ini");
     if (hini == NULLHANDLE)
-        PMApp::DisplayMessage("couldn't open ini file");
+        AppBase::DisplayMessage("couldn't open ini file");
     if (!ReadSplitbar(hini, &splitbar))
         splitbar = 323;
     hwndPopupMenu = WinLoadMenu(hwnd, NULLHANDLE, ID_POPUPMENU);
@@ -136,6 +136,6 @@ MRESULT MainWindow::wmDrawItem(HWND, ULONG, MPARAM, MPARAM mp2)
         ++length;
     if (WinDrawText(item->hps, length, entry->Balance, &item->rclItem, colour, CLR_BACKGROUND,
                     DT_RIGHT | DT_VCENTER) == 0)
-        PMApp::DisplayMessage("Could not draw Balance column");
+        AppBase::DisplayMessage("Could not draw Balance column");
     return MRFROMLONG(TRUE);
 }

@@ -5,7 +5,7 @@
 // them in file order; the refresh sorts them then.
 #include "register/entry_batch.h"
 
-#include "app/pmapp.h"
+#include "register/app_base.h"
 #include "register/entry_texts.h"
 #include "register/globals.h"
 #include "register/money.h"
@@ -127,7 +127,7 @@ void EntryBatch::insert_made()
             ReleaseEntryTexts(p);
             PRECORDCORE lost = &p->rc;
             WinSendMsg(hwndCnr, CM_FREERECORD, MPFROMP(&lost), MPFROMSHORT(1));
-            PMApp::DisplayMessage("Could not insert record");
+            AppBase::DisplayMessage("Could not insert record");
             p = next;
         }
         Blnce = made_from_;
@@ -147,7 +147,7 @@ PCNRITEM EntryBatch::make(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULON
                            cleared, static_cast<LONG>(first_index_ + position));
     if (!p) {
         insert_made(); // what is made goes in before the message
-        PMApp::DisplayMessage("Could not allocate record");
+        AppBase::DisplayMessage("Could not allocate record");
     }
     return p;
 }
@@ -256,7 +256,7 @@ void EntryBatch::Build()
                                w.field[kCleared], static_cast<LONG>(first_index_ + w.field[kPosition]), false);
         if (!e) {
             insert_made();
-            PMApp::DisplayMessage("Could not allocate record");
+            AppBase::DisplayMessage("Could not allocate record");
         }
         std::memcpy(r + 1, &e, sizeof e); // the numbers are used: the entry takes their place
     }

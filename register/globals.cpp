@@ -9,6 +9,8 @@ LONG Blnce_cents = 0;
 
 ULONG globalIndex = 1;
 
+ULONG notsaved = 0;
+
 ULONG Month = 0;
 ULONG Day = 0;
 ULONG Year = 0;

@@ -18,6 +18,9 @@ extern LONG Blnce_cents;
 
 extern ULONG globalIndex; // the next creation number; only grows
 
+// Nonzero while the register holds changes that are not in its file.
+extern ULONG notsaved;
+
 // Entry edit buffer: one entry's values on their way from the entry dialog or the
 // file reader to the register. szCheckNum and szDescription are texts made by
 // MakeText each time the buffer is filled; whoever takes them releases them.

@@ -2,8 +2,8 @@
 // an entry costs one record and no heap text.
 #include "register/new_entry.h"
 
-#include "app/pmapp.h"
 #include "register/amount_text.h"
+#include "register/app_base.h"
 #include "register/entry_texts.h"
 #include "register/globals.h"
 #include "register/register_internal.h"
@@ -110,7 +110,7 @@ void FillInRecord(ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PSZ Description, 
     if (!deposit)
         release_taken(CheckNum);
     if (!p) {
-        PMApp::DisplayMessage("Could not allocate record");
+        AppBase::DisplayMessage("Could not allocate record");
         return;
     }
     ++globalIndex;
@@ -120,6 +120,6 @@ void FillInRecord(ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PSZ Description, 
         WinSendMsg(hwndCnr, CM_FREERECORD, MPFROMP(&lost), MPFROMSHORT(1));
         Blnce = before; // the entry never counted
         Blnce_cents = before_cents;
-        PMApp::DisplayMessage("Could not insert record");
+        AppBase::DisplayMessage("Could not insert record");
     }
 }

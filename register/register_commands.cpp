@@ -1,6 +1,5 @@
 #include "register/register_commands.h"
 
-#include "files/document.h"
 #include "register/entry_texts.h"
 #include "register/globals.h"
 #include "register/register_internal.h"

@@ -2,7 +2,7 @@
 // ss itself is never changed, not even while "Text not found." is on screen.
 #include "register/search.h"
 
-#include "app/pmapp.h"
+#include "register/app_base.h"
 #include "register/globals.h"
 #include "register/view_access.h"
 
@@ -75,7 +75,7 @@ void find()
             return;
         }
     }
-    PMApp::DisplayMessage("Text not found.");
+    AppBase::DisplayMessage("Text not found.");
 }
 
 void scroll()

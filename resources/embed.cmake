@@ -1,6 +1,6 @@
 # Writes OUTPUT, a C++ source that holds every file of INPUTS as a byte array and
 # lists them in pm_embedded_files().
-set(body "// Generated from the files in resources/; do not edit.\n#include <resources/resource_set.h>\n\n")
+set(body "// Generated from the files in resources/; do not edit.\n#include \"platform/resources/resource_set.h\"\n\n")
 set(table "")
 set(index 0)
 foreach(input ${INPUTS})

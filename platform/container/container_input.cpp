@@ -2,7 +2,8 @@
 // geometry, so the hit tests agree with CM_QUERYRECORDRECT whatever draws it.
 #include "container_input.h"
 
-#include "platform/wm/manager.h"
+#include "platform/wm/backend.h"
+#include "platform/wm/control_state.h"
 
 #include <pm/container.h>
 #include <pm/win.h>

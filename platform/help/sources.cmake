@@ -1,5 +1,5 @@
-# Sources of platform/help: the help manager (pm_core, no Qt) and its help
-# window (pm_qt).
+# Sources of platform/help: the help manager (pm_core, no Qt); its help window
+# is the Qt half's (platform/qt/qt_viewer.cpp).
 list(APPEND PM_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/help_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_instance.cpp
@@ -10,9 +10,4 @@ list(APPEND PM_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/help_viewer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/library_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/using_help.cpp
-)
-list(APPEND PM_QT_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/help_placement.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/panel_html.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qt_viewer.cpp
 )

@@ -15,7 +15,7 @@
 
 #include "platform/wm/accessible_names.h"
 #include "platform/wm/control_states.h"
-#include "platform/wm/window_record.h"
+#include "platform/wm/window_queries.h"
 
 #include <pm/win.h>
 
@@ -78,7 +78,7 @@ public:
         // A frame becomes a dialog only after it was made.
         const QAccessible::Role made = QAccessibleWidget::role();
         if (made == QAccessible::Window || made == QAccessible::Dialog) {
-            wm::WindowRecord* r = wm::find_window(m_hwnd);
+            const wm::WindowState* r = wm::query_window(m_hwnd);
             return r && r->is_dialog ? QAccessible::Dialog : QAccessible::Window;
         }
         return made;
@@ -137,7 +137,7 @@ public:
         if (t == QAccessible::Name)
             return name_of(m_hwnd);
         if (t == QAccessible::Value) {
-            wm::WindowRecord* r = wm::find_window(m_hwnd);
+            const wm::WindowState* r = wm::query_window(m_hwnd);
             return r ? from_cp437(r->text) : QString();
         }
         return QAccessibleWidget::text(t);
@@ -165,19 +165,19 @@ public:
 
     QVariant currentValue() const override
     {
-        wm::SpinButtonState* s = wm::spin_button_state(m_hwnd);
+        const wm::SpinButtonState* s = wm::query_spin_button(m_hwnd);
         return s ? QVariant(static_cast<int>(s->value)) : QVariant();
     }
     // The value is the window manager's: it changes by the keys and arrows.
     void setCurrentValue(const QVariant&) override {}
     QVariant maximumValue() const override
     {
-        wm::SpinButtonState* s = wm::spin_button_state(m_hwnd);
+        const wm::SpinButtonState* s = wm::query_spin_button(m_hwnd);
         return s ? QVariant(static_cast<int>(s->upper)) : QVariant();
     }
     QVariant minimumValue() const override
     {
-        wm::SpinButtonState* s = wm::spin_button_state(m_hwnd);
+        const wm::SpinButtonState* s = wm::query_spin_button(m_hwnd);
         return s ? QVariant(static_cast<int>(s->lower)) : QVariant();
     }
     QVariant minimumStepSize() const override { return 1; }

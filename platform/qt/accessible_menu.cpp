@@ -7,6 +7,7 @@
 
 #include "platform/wm/accessible_names.h"
 #include "platform/wm/menu_model.h"
+#include "platform/wm/window_queries.h"
 
 #include <pm/win.h>
 
@@ -153,7 +154,7 @@ private:
         const WindowMirror* m = mirror();
         if (!m || !m_action || !m_owner)
             return {};
-        wm::MenuState* state = wm::menu_state(m->registry().hwnd_of(m_owner));
+        const wm::MenuState* state = wm::query_menu(m->registry().hwnd_of(m_owner));
         if (!state)
             return {};
         const HWND submenu = m_action->menu() ? m->registry().hwnd_of(m_action->menu()) : 0;

@@ -6,7 +6,8 @@
 #include "file_chooser.h"
 #include "qt_backend.h"
 
-#include "platform/wm/manager.h"
+#include "platform/wm/backend.h"
+#include "platform/wm/window_queries.h"
 
 #include <pm/win.h>
 
@@ -62,7 +63,7 @@ void run_file_dialog(HWND owner, FILEDLG& d)
         dialog.set_name(initial_name);
     dialog.setWindowModality(Qt::ApplicationModal);
     // It stays above its owner's window, as our own dialogs do.
-    if (HWND above = wm::modal_anchor(owner, wm::manager().active, 0))
+    if (HWND above = wm::modal_anchor(owner, wm::active_window(), 0))
         if (QWidget* w = widget_for(above)) {
             dialog.winId();
             if (dialog.windowHandle() && w->window()->windowHandle())
@@ -75,7 +76,7 @@ void run_file_dialog(HWND owner, FILEDLG& d)
     if (disabled)
         WinEnableWindow(frame, FALSE);
 
-    HAB hab = wm::manager().hab;
+    HAB hab = wm::anchor_block();
     bool finished = false;
     bool quit = false;
     QObject::connect(&dialog, &QDialog::finished, [&finished](int) {
@@ -123,7 +124,7 @@ void run_file_dialog(HWND owner, FILEDLG& d)
         dialog.set_name(name);
         chosen.clear();
     }
-    if (disabled && wm::find_window(frame))
+    if (disabled && wm::query_window(frame))
         WinEnableWindow(frame, TRUE);
     if (quit || chosen.isEmpty())
         return;

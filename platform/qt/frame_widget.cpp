@@ -1,7 +1,8 @@
 // Close requests and user geometry of top-level windows.
 #include "frame_widget.h"
 
-#include "platform/wm/manager.h"
+#include "platform/wm/backend.h"
+#include "platform/wm/window_queries.h"
 
 #include <pm/win.h>
 
@@ -22,7 +23,7 @@ void FrameWidget::closeEvent(QCloseEvent* event)
     // The window manager decides whether and how the window closes; Qt never
     // closes it by itself.
     event->ignore();
-    if (wm::find_window(m_hwnd) && wm::is_really_enabled(m_hwnd))
+    if (wm::query_window(m_hwnd) && wm::is_really_enabled(m_hwnd))
         wm::post_pointer_input(m_hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, TRUE));
 }
 
@@ -42,7 +43,7 @@ void FrameWidget::resizeEvent(QResizeEvent* event)
 
 void FrameWidget::report_geometry()
 {
-    wm::WindowRecord* r = wm::find_window(m_hwnd);
+    const wm::WindowState* r = wm::query_window(m_hwnd);
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!r || r->destroyed || m_reporting || !screen)
         return;
@@ -52,9 +53,7 @@ void FrameWidget::report_geometry()
     if (x == r->x && y == r->y && cx == r->cx && cy == r->cy)
         return; // our own geometry coming back
     m_reporting = true;
-    wm::manager().user_placement = true;
-    WinSetWindowPos(m_hwnd, 0, x, y, cx, cy, SWP_MOVE | SWP_SIZE);
-    wm::manager().user_placement = false;
+    wm::place_by_user(m_hwnd, x, y, cx, cy);
     m_reporting = false;
 }
 

@@ -8,8 +8,9 @@
 #include "own_mouse_input.h"
 #include "window_mirror.h"
 
+#include "platform/wm/backend.h"
 #include "platform/wm/control_states.h"
-#include "platform/wm/manager.h"
+#include "platform/wm/window_queries.h"
 
 #include <pm/win.h>
 
@@ -196,7 +197,7 @@ bool InputFilter::mouse_button(QWidget* receiver, QMouseEvent* event)
     event->accept();
     HWND hwnd = m_mirror.registry().hwnd_of(receiver);
     QWidget* control = m_mirror.widget(hwnd);
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     if (auto* arrows = dynamic_cast<SpinArrows*>(receiver);
         arrows && event->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonRelease)
         arrows->stop_repeat();
@@ -238,7 +239,7 @@ bool InputFilter::mouse_move(QWidget* receiver, QMouseEvent* event)
 {
     event->accept();
     HWND hwnd = m_mirror.registry().hwnd_of(receiver);
-    if (!wm::find_window(hwnd) || !m_mirror.widget(hwnd) || !wm::is_really_enabled(hwnd))
+    if (!wm::query_window(hwnd) || !m_mirror.widget(hwnd) || !wm::is_really_enabled(hwnd))
         return true;
     wm::post_pointer_input(hwnd, WM_MOUSEMOVE, window_point(receiver, event, hwnd),
                            MPFROM2SHORT(0, modifier_flags(event->modifiers())));
@@ -251,7 +252,7 @@ bool InputFilter::mouse_move(QWidget* receiver, QMouseEvent* event)
 MPARAM InputFilter::window_point(QWidget* receiver, QMouseEvent* event, HWND hwnd) const
 {
     QWidget* control = m_mirror.widget(hwnd);
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QPoint in_control = receiver == control ? event->position().toPoint()
                                             : receiver->mapTo(control, event->position().toPoint());
     QPoint offset = m_mirror.widget_rect(hwnd).topLeft() - m_mirror.window_rect(hwnd).topLeft();

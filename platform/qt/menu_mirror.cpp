@@ -3,8 +3,9 @@
 
 #include "mnemonic_text.h"
 
-#include "platform/wm/manager.h"
+#include "platform/wm/backend.h"
 #include "platform/wm/menu_model.h"
+#include "platform/wm/window_queries.h"
 
 #include <pm/win.h>
 
@@ -20,14 +21,14 @@ const char* const item_property = "pmItem";
 
 bool is_menu(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     return r && r->window_class && r->window_class->name == WC_MENU;
 }
 
 bool is_menu_bar(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
-    wm::WindowRecord* p = r ? wm::find_window(r->parent) : nullptr;
+    const wm::WindowState* r = wm::query_window(hwnd);
+    const wm::WindowState* p = r ? wm::query_window(r->parent) : nullptr;
     return r && p && r->id == FID_MENU && p->window_class && p->window_class->name == WC_FRAME &&
            r->window_class && r->window_class->name == WC_MENU;
 }
@@ -114,7 +115,7 @@ QMenu* create_menu(HWND menu)
     QObject::connect(qt_menu, &QMenu::aboutToShow, qt_menu, [menu] {
         // A pop-up menu was reported by WinPopupMenu already; a submenu (owned by
         // the menu it hangs from) is reported here.
-        wm::WindowRecord* record = wm::find_window(menu);
+        const wm::WindowState* record = wm::query_window(menu);
         if (!record || record->destroyed || !is_menu(record->owner))
             return;
         if (is_menu_bar(record->owner))
@@ -126,7 +127,7 @@ QMenu* create_menu(HWND menu)
 
 void sync_menu(HWND menu, QWidget* qt_menu, const WidgetRegistry& registry)
 {
-    wm::MenuState* state = wm::menu_state(menu);
+    const wm::MenuState* state = wm::query_menu(menu);
     if (!state || !qt_menu)
         return;
     if (!same_layout(qt_menu, *state, registry))

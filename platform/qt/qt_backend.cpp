@@ -1,10 +1,10 @@
 // The QApplication of the process and the factory that WinInitialize calls.
 #include "qt_backend.h"
 
+#include "qt_viewer.h"
 #include "qt_window_system.h"
 
-#include "platform/help/qt_viewer.h"
-#include "platform/wm/manager.h"
+#include "platform/wm/window_queries.h"
 
 #include <QApplication>
 

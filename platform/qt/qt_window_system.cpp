@@ -11,8 +11,8 @@
 #include "fonts.h"
 #include "geometry.h"
 
-#include "platform/wm/manager.h"
 #include "platform/wm/on_screen.h"
+#include "platform/wm/window_queries.h"
 
 #include <pm/win.h>
 
@@ -226,7 +226,7 @@ void QtBackend::set_clipboard_text(const std::string& text)
 std::optional<std::size_t> QtBackend::text_position_at(HWND hwnd, POINTL point)
 {
     QWidget* control = m_mirror.widget(hwnd);
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QLineEdit* field = qobject_cast<QLineEdit*>(control);
     if (auto* spin = dynamic_cast<SpinButtonWidget*>(control))
         field = spin->field();

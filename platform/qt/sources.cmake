@@ -16,6 +16,7 @@ list(APPEND PM_QT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/fonts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_widget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/geometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/help_placement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/images.cpp
   ${CMAKE_CURRENT_LIST_DIR}/input_filter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_translation.cpp
@@ -23,8 +24,10 @@ list(APPEND PM_QT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/mnemonic_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/own_mouse_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/painter_bridge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panel_html.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qt_backend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qt_painter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qt_viewer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qt_window_system.cpp
   ${CMAKE_CURRENT_LIST_DIR}/widget_registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/widget_sync.cpp

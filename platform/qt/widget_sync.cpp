@@ -14,7 +14,7 @@
 
 #include "platform/wm/accessible_names.h"
 #include "platform/wm/control_states.h"
-#include "platform/wm/manager.h"
+#include "platform/wm/window_queries.h"
 
 #include <pm/controls.h>
 #include <pm/win.h>
@@ -30,7 +30,7 @@ namespace pm::qt {
 
 namespace {
 
-Qt::WindowFlags frame_window_flags(const wm::WindowRecord& r)
+Qt::WindowFlags frame_window_flags(const wm::WindowState& r)
 {
     Qt::WindowFlags flags = (r.is_dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     // Without a system menu there is no close button.
@@ -78,7 +78,7 @@ DisplayLineEdit* field_of(QWidget* w, WindowKind kind)
 
 void WindowMirror::apply_style(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QWidget* w = widget(hwnd);
     if (!r || !w)
         return;
@@ -137,7 +137,7 @@ void WindowMirror::apply_style(HWND hwnd)
 
 void WindowMirror::apply_text(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QWidget* w = widget(hwnd);
     if (!r || !w)
         return;
@@ -161,7 +161,7 @@ void WindowMirror::apply_text(HWND hwnd)
         static_cast<QLabel*>(w)->setText(from_cp437(r->text));
         w->setGeometry(widget_rect(hwnd)); // the number of lines may have changed
         // The text may be the label of the fields beside it.
-        if (wm::WindowRecord* parent = wm::find_window(r->parent))
+        if (const wm::WindowState* parent = wm::query_window(r->parent))
             for (HWND sibling : parent->children)
                 if (kind(sibling) == WindowKind::EntryField || kind(sibling) == WindowKind::SpinButton)
                     apply_accessible_name(sibling);
@@ -202,7 +202,7 @@ void WindowMirror::apply_accessible_name(HWND hwnd)
 
 void WindowMirror::apply_enabled(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QWidget* w = widget(hwnd);
     if (!r || !w || kind(hwnd) == WindowKind::Menu)
         return;
@@ -217,14 +217,14 @@ void WindowMirror::apply_enabled(HWND hwnd)
 
 void WindowMirror::apply_state(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QWidget* w = widget(hwnd);
     if (!r || !w)
         return;
     switch (kind(hwnd)) {
     case WindowKind::PushButton: {
         auto* button = static_cast<QPushButton*>(w);
-        wm::ButtonState* s = wm::button_state(hwnd);
+        const wm::ButtonState* s = wm::query_button(hwnd);
         button->setDown(s && s->hilite);
         button->setDefault(s ? s->is_default : (r->style & BS_DEFAULT) != 0);
         apply_focus_mark(hwnd);
@@ -233,7 +233,7 @@ void WindowMirror::apply_state(HWND hwnd)
     case WindowKind::CheckBox:
     case WindowKind::RadioButton: {
         auto* button = static_cast<QAbstractButton*>(w);
-        wm::ButtonState* s = wm::button_state(hwnd);
+        const wm::ButtonState* s = wm::query_button(hwnd);
         button->setChecked(s && s->checked);
         button->setDown(s && s->hilite);
         apply_focus_mark(hwnd);
@@ -254,7 +254,7 @@ void WindowMirror::apply_state(HWND hwnd)
 
 void WindowMirror::apply_field(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QWidget* w = widget(hwnd);
     DisplayLineEdit* field = (r && w) ? field_of(w, kind(hwnd)) : nullptr;
     if (!field)
@@ -263,13 +263,13 @@ void WindowMirror::apply_field(HWND hwnd)
     if (field->text() != text)
         field->setText(text);
     wm::EditCursor edit{static_cast<std::size_t>(text.size()), static_cast<std::size_t>(text.size())};
-    if (wm::EntryFieldState* s = wm::entry_field_state(hwnd))
+    if (const wm::EntryFieldState* s = wm::query_entry_field(hwnd))
         edit = s->edit;
-    else if (wm::SpinButtonState* s = wm::spin_button_state(hwnd))
+    else if (const wm::SpinButtonState* s = wm::query_spin_button(hwnd))
         edit = s->edit;
     int cursor = static_cast<int>(std::min<std::size_t>(edit.cursor, text.size()));
     int anchor = static_cast<int>(std::min<std::size_t>(edit.anchor, text.size()));
-    if (wm::manager().focus == hwnd && anchor != cursor) {
+    if (wm::focus_window() == hwnd && anchor != cursor) {
         field->setSelection(anchor, cursor - anchor);
     } else {
         field->deselect();
@@ -282,7 +282,7 @@ void WindowMirror::apply_focus_mark(HWND hwnd)
     QWidget* w = widget(hwnd);
     if (!w)
         return;
-    const bool marked = wm::manager().focus == hwnd;
+    const bool marked = wm::focus_window() == hwnd;
     switch (kind(hwnd)) {
     case WindowKind::PushButton:
         static_cast<PushButtonWidget*>(w)->set_focus_marked(marked);
@@ -300,7 +300,7 @@ void WindowMirror::apply_focus_mark(HWND hwnd)
 
 void WindowMirror::apply_font(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QWidget* w = widget(hwnd);
     if (!r || !w)
         return;
@@ -322,7 +322,7 @@ void WindowMirror::apply_font(HWND hwnd)
 
 void WindowMirror::apply_image(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     auto* label = qobject_cast<QLabel*>(widget(hwnd));
     if (!r || !label)
         return;

@@ -1,14 +1,14 @@
 // Classifying windows by their class name and style bits.
 #include "window_kind.h"
 
-#include "platform/wm/window_record.h"
+#include "platform/wm/window_queries.h"
 
 #include <pm/controls.h>
 #include <pm/win.h>
 
 namespace pm::qt {
 
-WindowKind window_kind(const wm::WindowRecord& r)
+WindowKind window_kind(const wm::WindowState& r)
 {
     if (!r.window_class)
         return WindowKind::Other;
@@ -50,7 +50,7 @@ WindowKind window_kind(const wm::WindowRecord& r)
     if (name == WC_SPINBUTTON)
         return WindowKind::SpinButton;
     if (name == WC_MENU) {
-        const wm::WindowRecord* parent = wm::find_window(r.parent);
+        const wm::WindowState* parent = wm::query_window(r.parent);
         bool frame_parent = parent && parent->window_class && parent->window_class->name == WC_FRAME;
         return frame_parent && r.id == FID_MENU ? WindowKind::MenuBar : WindowKind::Menu;
     }

@@ -4,7 +4,7 @@
 #include <pm/types.h>
 
 namespace pm::wm {
-struct WindowRecord;
+struct WindowState;
 }
 
 namespace pm::qt {
@@ -28,7 +28,7 @@ enum class WindowKind {
     Other, // a system class without a look of its own
 };
 
-WindowKind window_kind(const wm::WindowRecord& record);
+WindowKind window_kind(const wm::WindowState& record);
 
 inline bool is_menu_kind(WindowKind kind)
 {

@@ -9,7 +9,7 @@
 #include "geometry.h"
 #include "menu_mirror.h"
 
-#include "platform/wm/manager.h"
+#include "platform/wm/window_queries.h"
 
 #include <pm/controls.h>
 #include <pm/win.h>
@@ -38,7 +38,7 @@ constexpr int entry_margin = 2;
 
 LONG screen_height()
 {
-    wm::WindowRecord* desktop = wm::find_window(HWND_DESKTOP);
+    const wm::WindowState* desktop = wm::query_window(HWND_DESKTOP);
     return desktop ? desktop->cy : 0;
 }
 
@@ -57,7 +57,7 @@ void grow_to_height(QRect& rect, int height)
         rect.adjust(0, -missing / 2, 0, missing - missing / 2);
 }
 
-bool is_top_level(const wm::WindowRecord& r)
+bool is_top_level(const wm::WindowState& r)
 {
     return r.parent == HWND_DESKTOP;
 }
@@ -97,7 +97,7 @@ ClientWidget* WindowMirror::client(HWND hwnd) const
 
 QWidget* WindowMirror::make_widget(HWND hwnd, WindowKind k, QWidget* parent)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     switch (k) {
     case WindowKind::Frame:
         if (!parent)
@@ -159,7 +159,7 @@ QWidget* WindowMirror::make_widget(HWND hwnd, WindowKind k, QWidget* parent)
 
 void WindowMirror::created(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     if (!r)
         return;
     WindowKind k = window_kind(*r);
@@ -196,7 +196,7 @@ void WindowMirror::destroying(HWND hwnd)
 void WindowMirror::changed(HWND hwnd, unsigned changes)
 {
     QWidget* w = widget(hwnd);
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     if (!w || !r)
         return;
     WindowKind k = kind(hwnd);
@@ -249,12 +249,12 @@ void WindowMirror::apply_all(HWND hwnd)
 
 QRect WindowMirror::window_rect(HWND hwnd) const
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     if (!r)
         return {};
     LONG parent_cy = screen_height();
     if (!is_top_level(*r))
-        if (wm::WindowRecord* p = wm::find_window(r->parent))
+        if (const wm::WindowState* p = wm::query_window(r->parent))
             parent_cy = p->cy;
     return qt_rect(r->x, r->y, r->cx, r->cy, parent_cy);
 }
@@ -262,7 +262,7 @@ QRect WindowMirror::window_rect(HWND hwnd) const
 QRect WindowMirror::widget_rect(HWND hwnd) const
 {
     QRect rect = window_rect(hwnd);
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QWidget* w = widget(hwnd);
     if (!r || !w)
         return rect;
@@ -306,7 +306,7 @@ QRect WindowMirror::widget_rect(HWND hwnd) const
 
 void WindowMirror::apply_geometry(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QWidget* w = widget(hwnd);
     WindowKind k = kind(hwnd);
     if (!r || !w || k == WindowKind::Menu)
@@ -333,7 +333,7 @@ void WindowMirror::apply_geometry(HWND hwnd)
 
 void WindowMirror::place_children(HWND parent)
 {
-    wm::WindowRecord* r = wm::find_window(parent);
+    const wm::WindowState* r = wm::query_window(parent);
     if (!r)
         return;
     for (HWND child : r->children) {
@@ -345,7 +345,7 @@ void WindowMirror::place_children(HWND parent)
 
 void WindowMirror::apply_visibility(HWND hwnd)
 {
-    wm::WindowRecord* r = wm::find_window(hwnd);
+    const wm::WindowState* r = wm::query_window(hwnd);
     QWidget* w = widget(hwnd);
     if (!r || !w || kind(hwnd) == WindowKind::Menu)
         return;
@@ -358,7 +358,7 @@ void WindowMirror::apply_visibility(HWND hwnd)
         note_margins(w); // the next window may be placed before any other is on the screen
     w->setVisible(visible);
     if (visible && w->isWindow()) {
-        if (wm::manager().active == hwnd)
+        if (wm::active_window() == hwnd)
             activate(w);
         sync_focus();
     }
@@ -417,7 +417,7 @@ std::vector<HWND> WindowMirror::take_placed_on_guess()
     return known;
 }
 
-void WindowMirror::announce_stacking(const wm::WindowRecord& r, QWidget* w) const
+void WindowMirror::announce_stacking(const wm::WindowState& r, QWidget* w) const
 {
     // Told while the window is hidden: Qt passes both on when it maps the window.
     // Modality here only shows what our own loop does (the owner is disabled
@@ -443,7 +443,7 @@ void WindowMirror::announce_stacking(const wm::WindowRecord& r, QWidget* w) cons
 
 void WindowMirror::restack_children(HWND parent)
 {
-    wm::WindowRecord* r = wm::find_window(parent);
+    const wm::WindowState* r = wm::query_window(parent);
     QWidget* pw = widget(parent);
     if (!r || !pw)
         return;

@@ -15,7 +15,7 @@
 class QWidget;
 
 namespace pm::wm {
-struct WindowRecord;
+struct WindowState;
 }
 
 namespace pm::qt {
@@ -78,7 +78,7 @@ private:
     void restack_children(HWND parent);
     // A top-level window about to be shown: its modality and the window it
     // stays above, for the desktop's window manager.
-    void announce_stacking(const wm::WindowRecord& r, QWidget* w) const;
+    void announce_stacking(const wm::WindowState& r, QWidget* w) const;
     void place_children(HWND parent);
 
     void note_margins(const QWidget* w);

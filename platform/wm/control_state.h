@@ -1,5 +1,6 @@
 // Per-window state of the system's own window classes (buttons, entry fields,
-// containers...), kept in the window record and freed with the window.
+// containers...), kept in the window record and freed with the window, and how
+// a control tells the backend that what it shows has changed.
 #pragma once
 
 #include <pm/types.h>
@@ -14,6 +15,10 @@ struct ControlState {
 
 ControlState* control_state(HWND hwnd);
 void set_control_state(HWND hwnd, std::unique_ptr<ControlState> state);
+
+// Tells the backend that something of the window it shows has changed
+// (Change flags of backend.h).
+void notify_changed(HWND hwnd, unsigned changes);
 
 template<class T>
 T* control_state_as(HWND hwnd)

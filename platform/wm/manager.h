@@ -2,6 +2,7 @@
 #pragma once
 
 #include "backend.h"
+#include "control_state.h"
 #include "window_record.h"
 
 #include <pm/win.h>
@@ -31,13 +32,7 @@ bool initialized(); // WinInitialize has run and WinTerminate not yet
 // Calls the window's procedure at once, keeping the record alive meanwhile.
 MRESULT call_procedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-// Window tree helpers.
-bool is_desktop(HWND hwnd);
-HWND top_level_of(HWND hwnd); // the ancestor whose parent is the desktop
-bool is_descendant(HWND ancestor, HWND hwnd); // hwnd inside ancestor (or equal)
-bool is_really_visible(HWND hwnd); // it and all its ancestors visible
-bool is_really_enabled(HWND hwnd); // it and all its ancestors enabled
-void notify_changed(HWND hwnd, unsigned changes);
+// Window tree helpers: window_queries.h; notify_changed: control_state.h.
 
 // Registers the system's window classes (frame, buttons, statics, entry fields,
 // spin buttons, menus, container).
@@ -58,19 +53,7 @@ HWND next_in_group(HWND dialog, HWND from, bool forward);
 // Runs a nested loop until the dialog is dismissed or WM_QUIT arrives.
 void run_modal_loop(HWND dialog);
 
-// The top-level window that a modal window of `owner` (a dialog, a message box,
-// the file dialog) stays above on the screen: the owner's frame, or for the
-// desktop (or no owner) the window that was active when it opened. 0 when
-// there is none; never `self`.
-HWND modal_anchor(HWND owner, HWND active, HWND self);
 
-} // namespace pm::wm
-
-namespace pm::wm {
-// Presentation spaces for painters that the backend made itself (owner drawing
-// inside its own paint).
-HPS make_presentation_space(HWND hwnd, Painter* painter);
-void release_presentation_space(HPS hps);
 } // namespace pm::wm
 
 namespace pm::wm {

@@ -20,6 +20,7 @@ list(APPEND PM_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/static_control.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_classes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_editing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_queries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_record.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/winpos.cpp

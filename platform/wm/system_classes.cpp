@@ -1,8 +1,6 @@
 // The window classes the system provides.
 #include "manager.h"
 
-#include "platform/container/container_proc.h"
-
 #include <pm/win.h>
 
 namespace pm::wm {
@@ -12,6 +10,9 @@ MRESULT button_window_proc(HWND, ULONG, MPARAM, MPARAM);
 MRESULT static_window_proc(HWND, ULONG, MPARAM, MPARAM);
 MRESULT entry_field_window_proc(HWND, ULONG, MPARAM, MPARAM);
 MRESULT spin_button_window_proc(HWND, ULONG, MPARAM, MPARAM);
+// The classes of the controls built above the window manager (the container),
+// defined where they are: platform/container/control_classes.cpp.
+void register_control_classes(HAB hab);
 
 void register_system_classes()
 {
@@ -22,7 +23,7 @@ void register_system_classes()
     WinRegisterClass(hab, WC_STATIC, static_window_proc, 0, 0);
     WinRegisterClass(hab, WC_ENTRYFIELD, entry_field_window_proc, 0, 0);
     WinRegisterClass(hab, WC_SPINBUTTON, spin_button_window_proc, 0, 0);
-    WinRegisterClass(hab, WC_CONTAINER, pm::container_window_proc, CS_SIZEREDRAW, 0);
+    register_control_classes(hab);
 }
 
 } // namespace pm::wm

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "control_state.h"
+#include "window_queries.h"
 
 #include <pm/types.h>
 
@@ -13,31 +14,10 @@
 
 namespace pm::wm {
 
-struct WindowClass {
-    std::string name;
-    PFNWP proc = nullptr;
-    ULONG style = 0;
-    ULONG window_data = 0;
-};
-
-// How much of the program a dialog that runs modally keeps still: its owner
-// (dialogs and message boxes), or every window of the program, the help window
-// too (system-modal dialogs).
-enum class ModalScope { None, Owner, Program };
-
-struct WindowRecord {
-    HWND handle = 0;
-    const WindowClass* window_class = nullptr;
+// The shown state (WindowState) and what only the window manager itself reads.
+struct WindowRecord : WindowState {
     PFNWP proc = nullptr; // the class procedure, or the dialog procedure of a dialog
-    HWND parent = 0;
-    HWND owner = 0;
-    std::vector<HWND> children; // z-order, top first
-    ULONG id = 0;
-    ULONG style = 0;
-    std::string text; // code page 437
-    LONG x = 0, y = 0, cx = 0, cy = 0; // in the parent, PM's frame
     std::vector<unsigned char> words;
-    std::map<ULONG, std::vector<unsigned char>> pres_params;
     std::unique_ptr<ControlState> control;
 
     // Painting: the invalid part of the window, in window coordinates.
@@ -46,37 +26,26 @@ struct WindowRecord {
 
     // Destruction: a window being destroyed is marked first and freed only when
     // none of its procedures is on the stack.
-    bool destroyed = false;
     bool torn_down = false; // WM_DESTROY sent and children gone: free when idle
     int in_procedure = 0;
     bool validated = false; // WinBeginPaint or WinValidateRect ran during its WM_PAINT
 
     // Dialogs: set by WinDismissDlg.
-    bool is_dialog = false;
     bool dismissed = false;
     bool processed = false; // its modal loop has run (or been skipped) once
     ULONG dialog_result = 0;
     HWND focus_before = 0; // where the focus and activation go back to
     HWND active_before = 0;
-    // While its modal loop runs: how far it holds the program still, and the
-    // top-level window it stays above on the screen (0 for none).
-    ModalScope modal = ModalScope::None;
-    HWND stays_above = 0;
 
-    // Frames: the accelerator table and the frame-creation flags.
+    // Frames: the accelerator table.
     HACCEL accel = 0;
-    ULONG frame_flags = 0;
     // Where the program last asked a main window to go when that was moved
     // onto the screen, to be kept again once the decorations are known.
     bool moved_on_screen = false;
     LONG asked_x = 0, asked_y = 0, asked_cx = 0, asked_cy = 0;
-    ULONG icon_id = 0;
-    ULONG box_style = 0; // message boxes: their MB_ style
 
     // Opaque slot for the backend (its widget).
     void* native = nullptr;
-
-    bool has_style(ULONG bits) const { return (style & bits) == bits; }
 };
 
 // Handles: 32-bit values handed out by a counter that only counts up (it survives

@@ -23,6 +23,13 @@ POINTL desktop_origin(HWND hwnd)
     return p;
 }
 
+void place_by_user(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy)
+{
+    manager().user_placement = true;
+    WinSetWindowPos(hwnd, 0, x, y, cx, cy, SWP_MOVE | SWP_SIZE);
+    manager().user_placement = false;
+}
+
 } // namespace pm::wm
 
 using namespace pm::wm;

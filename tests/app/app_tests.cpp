@@ -1,9 +1,9 @@
 // The application frame: start-up order and its failures, message routing to
 // window and dialog objects, the error message box and dialog centring.
-#include "app/center_dialog.h"
 #include "app/pmapp.h"
-#include "app/window.h"
+#include "dialogs/center_dialog.h"
 #include "dialogs/product_dlg.h"
+#include "dialogs/window.h"
 #include "mainwindow/main_window.h"
 #include "platform/resources/resource_set.h"
 #include "platform/testing/pm_testing.h"

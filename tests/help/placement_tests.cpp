@@ -1,7 +1,7 @@
 // Where the help window opens next to the main window, on screens of several
 // sizes: always inside the screen, never over the main window while there is
 // room beside it.
-#include "platform/help/help_placement.h"
+#include "platform/qt/help_placement.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "qt_viewer.h"
 
 #include "help_placement.h"
-#include "help_viewer.h"
 #include "panel_html.h"
+#include "platform/help/help_viewer.h"
 
-#include "platform/qt/cp437.h"
-#include "platform/qt/qt_backend.h"
+#include "cp437.h"
+#include "qt_backend.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
 // Routing messages from the window system to window and dialog objects.
-#include "app/window.h"
+#include "dialogs/window.h"
 
 Window* CallBack::winThis = nullptr;
 Dialog* CallBack::dlgThis = nullptr;

@@ -2,7 +2,7 @@
 // element per block.
 #include "panel_html.h"
 
-#include "platform/qt/cp437.h"
+#include "cp437.h"
 
 namespace pm::help {
 

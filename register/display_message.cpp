@@ -1,21 +1,23 @@
-// The error message box, and the placing of dialogs in the middle of the screen.
-#include "app/center_dialog.h"
-#include "app/pmapp.h"
+// The error message box, and the handles the application object shares.
+#include "register/app_base.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
+HAB AppBase::hab = 0;
+HMQ AppBase::hmq = 0;
+
 namespace {
-PMApp::MessageSink message_sink = nullptr;
+AppBase::MessageSink message_sink = nullptr;
 }
 
-void PMApp::SetMessageSink(MessageSink sink)
+void AppBase::SetMessageSink(MessageSink sink)
 {
     message_sink = sink;
 }
 
-void PMApp::DisplayMessage(const char* fmt, ...)
+void AppBase::DisplayMessage(const char* fmt, ...)
 {
     char String[256];
     va_list args;
@@ -36,15 +38,4 @@ void PMApp::DisplayMessage(const char* fmt, ...)
         return;
     }
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, String, "Message:", 5, MB_OK | MB_ICONHAND | MB_MOVEABLE);
-}
-
-void CenterDialog(HWND hDlg)
-{
-    RECTL r;
-    WinQueryWindowRect(hDlg, &r);
-    LONG width = r.xRight - r.xLeft;
-    LONG height = r.yTop - r.yBottom;
-    LONG x = (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - width) / 2;
-    LONG y = (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - height) / 2;
-    WinSetWindowPos(hDlg, NULLHANDLE, x, y, width, height, SWP_MOVE);
 }

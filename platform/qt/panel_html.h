@@ -2,7 +2,7 @@
 // "panel:<id>"; the cp437 texts are converted to Unicode here.
 #pragma once
 
-#include "help_library.h"
+#include "platform/help/help_library.h"
 
 #include <QString>
 

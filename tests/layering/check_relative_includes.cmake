@@ -1,0 +1,16 @@
+# Fails when a source of the program or of the layer includes a file by a path
+# that climbs out of its folder, which no include directory would stop.
+set(found "")
+foreach(folder register files dialogs mainwindow app cli platform)
+  file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(source ${sources})
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*\\.\\./")
+    foreach(line ${lines})
+      file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
+      string(APPEND found "\n  ${name}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(NOT found STREQUAL "")
+  message(FATAL_ERROR "includes by a path out of the folder:${found}")
+endif()
