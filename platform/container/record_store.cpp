@@ -2,6 +2,7 @@
 #include "record_store.h"
 
 #include "adaptive_sort.h"
+#include "platform/testing/pm_testing.h"
 
 #include <algorithm>
 
@@ -69,15 +70,19 @@ void set_sort_key(PFNSORT compare, SortKeyFn key)
     sort_keys().push_back({compare, key});
 }
 
-void fail_next_allocation()
-{
-    allocations_to_failure = 1;
-}
-
 void fail_allocation(unsigned long nth)
 {
     allocations_to_failure = nth;
 }
+
+} // namespace pm::container
+
+void pm::testing::fail_record_allocation(ULONG nth)
+{
+    pm::container::fail_allocation(nth);
+}
+
+namespace pm::container {
 
 PRECORDCORE RecordStore::allocate_records(std::size_t extra, std::size_t count)
 {

@@ -29,10 +29,8 @@
 
 namespace pm::container {
 
-// The next allocate_records of any store fails as if memory were exhausted (for
-// tests of what a program does then).
-void fail_next_allocation();
-// The same for the nth allocate_records from now on (1 = the next one).
+// The nth allocate_records of any store from now on (1 = the next one) fails as
+// if memory were exhausted (for tests of what a program does then).
 void fail_allocation(unsigned long nth);
 
 // The packed key of a sort comparison (CnrSetSortKey in pm/container.h). With a

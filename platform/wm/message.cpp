@@ -3,8 +3,6 @@
 #include "injected_failures.h"
 #include "manager.h"
 
-#include "platform/container/record_store.h"
-
 #include <pm/win.h>
 
 #include <cstdio>
@@ -96,17 +94,13 @@ using namespace pm::wm;
 namespace pm::testing {
 void fail_next(Failure which)
 {
-    // A record allocation is the record store's to fail; the rest are ours.
+    // A record allocation is the record store's to fail (record_store.cpp); the
+    // rest are ours.
     if (which == Failure::RecordAllocation) {
-        pm::container::fail_next_allocation();
+        fail_record_allocation(1);
         return;
     }
     failure_armed[static_cast<int>(which)] = true;
-}
-
-void fail_record_allocation(ULONG nth)
-{
-    pm::container::fail_allocation(nth);
 }
 
 void use_null_backend()
