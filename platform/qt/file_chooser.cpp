@@ -13,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -153,13 +154,12 @@ FileChooser::FileChooser(bool open, const QString& title)
 
     auto* buttons = new QDialogButtonBox(open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
     buttons->addButton(QDialogButtonBox::Cancel);
-    // Enter is the name field's and the list's own (see below): a default
-    // button would take it a second time.
+    // A push button that takes the focus shows the default emphasis and Enter
+    // presses it; elsewhere the name field and the list take Enter themselves
+    // (keyPressEvent).
     for (QAbstractButton* b : buttons->buttons())
-        if (auto* push = qobject_cast<QPushButton*>(b)) {
-            push->setAutoDefault(false);
-            push->setDefault(false);
-        }
+        if (auto* push = qobject_cast<QPushButton*>(b))
+            push->setAutoDefault(true);
 
     auto* layout = new QGridLayout(this);
     auto* top = new QHBoxLayout;
@@ -207,6 +207,21 @@ bool FileChooser::set_directory(const QByteArray& dir)
     m_entries = std::move(entries);
     list();
     return true;
+}
+
+void FileChooser::keyPressEvent(QKeyEvent* event)
+{
+    // What is left of Enter once the name field or the list has taken it: the
+    // dialog's default button would take it a second time (and save when the
+    // user only opened a directory). A focused push button presses itself;
+    // elsewhere Enter presses the default button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    if (enter && (focus == m_name || focus == m_view || (focus && m_view->isAncestorOf(focus)))) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FileChooser::set_mask(const QByteArray& mask)

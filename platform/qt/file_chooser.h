@@ -15,6 +15,7 @@
 #include <vector>
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QListView;
 class QModelIndex;
@@ -46,6 +47,9 @@ public:
         QString shown;
         bool directory;
     };
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void list();
