@@ -5,6 +5,7 @@
 #include "cp437.h"
 #include "file_chooser.h"
 #include "qt_backend.h"
+#include "qt_window_system.h"
 
 #include "platform/wm/manager.h"
 
@@ -123,8 +124,13 @@ void run_file_dialog(HWND owner, FILEDLG& d)
         dialog.set_name(name);
         chosen.clear();
     }
-    if (disabled && wm::find_window(frame))
+    if (disabled && wm::find_window(frame)) {
         WinEnableWindow(frame, TRUE);
+        // The dialog went while our window took no focus, so the desktop's window
+        // manager gave the keyboard to nobody: hand it back to our active window.
+        if (QtBackend* backend = QtBackend::current())
+            backend->active_changed(wm::manager().active, wm::manager().active);
+    }
     if (quit || chosen.isEmpty())
         return;
     std::memset(d.szFullFile, 0, sizeof d.szFullFile);

@@ -267,6 +267,8 @@ TEST_F(DesktopTest, TheFileDialogStaysAboveTheMainWindowAfterAClickOnIt)
         });
         d.act([] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
         ASSERT_TRUE(d.wait([] { return QApplication::activeModalWidget() == nullptr; }, "the file dialog closed"));
+        // The keyboard is back with the main window, not with nobody.
+        holds(d, [this] { return x->active_window() == main_x; }, "the main window active again");
     });
 }
 
