@@ -41,13 +41,24 @@ QString name_of(HWND hwnd)
 }
 
 // The widgets that stand for a widget's children: a spin button is shown by its
-// field, which has the keyboard focus when the control has.
+// field, which has the keyboard focus when the control has. They come in the
+// window manager's order of the children (a dialog's is its template's, which
+// Tab follows), not in Qt's, which is the stacking and puts the last on top.
 QWidgetList shown_children(const QWidget* widget)
 {
     QWidgetList list;
-    if (!widget)
+    const WindowMirror* m = mirror();
+    if (!widget || !m)
         return list;
-    for (QObject* o : widget->children()) {
+    QList<QObject*> ordered;
+    if (const wm::WindowRecord* r = wm::find_window(m->registry().hwnd_of(widget)))
+        for (HWND child : r->children)
+            if (QWidget* w = m->widget(child); w && w->parentWidget() == widget)
+                ordered.append(w);
+    for (QObject* o : widget->children()) // widgets of no window of ours, after those
+        if (!ordered.contains(o))
+            ordered.append(o);
+    for (QObject* o : ordered) {
         auto* child = qobject_cast<QWidget*>(o);
         if (!child || child->isWindow() || qobject_cast<QMenu*>(child))
             continue;

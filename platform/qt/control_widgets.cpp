@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace pm::qt {
@@ -45,8 +46,16 @@ void FocusMarkedButton<Button>::paintEvent(QPaintEvent* event)
     else if constexpr (std::is_same_v<Button, QRadioButton>)
         element = QStyle::SE_RadioButtonFocusRect;
     QRect around = this->style()->subElementRect(element, &option, this);
-    if (element != QStyle::SE_PushButtonFocusRect)
+    if (element != QStyle::SE_PushButtonFocusRect) {
         around.adjust(-1, 0, 1, 0); // a little air on either side of the text
+        // The indicator is close to its text here: the frame stops short of it.
+        const QRect indicator = this->style()->subElementRect(
+            element == QStyle::SE_CheckBoxFocusRect ? QStyle::SE_CheckBoxIndicator
+                                                     : QStyle::SE_RadioButtonIndicator,
+            &option, this);
+        if (indicator.center().x() < around.center().x())
+            around.setLeft(std::max(around.left(), indicator.right() + 1));
+    }
     around &= this->rect();
     // The dots are the pattern's, one device pixel each at any scale.
     QPainter p(this);

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -154,15 +155,12 @@ FileChooser::FileChooser(bool open, const QString& title)
 
     auto* buttons = new QDialogButtonBox(open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
     buttons->addButton(QDialogButtonBox::Cancel);
-    // Enter is the name field's and the list's own (see below): a default
-    // button would take it a second time. On a button that has the focus it
-    // presses that button (eventFilter), as on the desktop's other dialogs.
+    // A push button that takes the focus shows the default emphasis and Enter
+    // presses it; elsewhere the name field and the list take Enter themselves
+    // (keyPressEvent).
     for (QAbstractButton* b : buttons->buttons())
-        if (auto* push = qobject_cast<QPushButton*>(b)) {
-            push->setAutoDefault(false);
-            push->setDefault(false);
-            push->installEventFilter(this);
-        }
+        if (auto* push = qobject_cast<QPushButton*>(b))
+            push->setAutoDefault(true);
 
     auto* layout = new QGridLayout(this);
     auto* top = new QHBoxLayout;
@@ -197,21 +195,6 @@ FileChooser::FileChooser(bool open, const QString& title)
     m_name->setFocus();
 }
 
-bool FileChooser::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        auto* button = qobject_cast<QPushButton*>(watched);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        if (button && enter && mods == Qt::NoModifier && button->isEnabled()) {
-            button->click();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 bool FileChooser::set_directory(const QByteArray& dir)
 {
     char real[PATH_MAX];
@@ -225,6 +208,21 @@ bool FileChooser::set_directory(const QByteArray& dir)
     m_entries = std::move(entries);
     list();
     return true;
+}
+
+void FileChooser::keyPressEvent(QKeyEvent* event)
+{
+    // What is left of Enter once the name field or the list has taken it: the
+    // dialog's default button would take it a second time (and save when the
+    // user only opened a directory). A focused push button presses itself;
+    // elsewhere Enter presses the default button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    if (enter && (focus == m_name || focus == m_view || (focus && m_view->isAncestorOf(focus)))) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FileChooser::set_mask(const QByteArray& mask)

@@ -5,6 +5,7 @@
 #include "cp437.h"
 #include "file_chooser.h"
 #include "qt_backend.h"
+#include "qt_window_system.h"
 
 #include "platform/wm/backend.h"
 #include "platform/wm/window_queries.h"
@@ -124,8 +125,13 @@ void run_file_dialog(HWND owner, FILEDLG& d)
         dialog.set_name(name);
         chosen.clear();
     }
-    if (disabled && wm::query_window(frame))
+    if (disabled && wm::query_window(frame)) {
         WinEnableWindow(frame, TRUE);
+        // The dialog went while our window took no focus, so the desktop's window
+        // manager gave the keyboard to nobody: hand it back to our active window.
+        if (QtBackend* backend = QtBackend::current())
+            backend->active_changed(wm::active_window(), wm::active_window());
+    }
     if (quit || chosen.isEmpty())
         return;
     std::memset(d.szFullFile, 0, sizeof d.szFullFile);

@@ -71,7 +71,7 @@ const char* role_name(QAccessible::Role role)
 
 // Every control of the active dialog, by id, against the table; then the
 // dialog's own children as a reader walks them: one per control, each with a
-// name, none a filler.
+// name, none a filler, in the table's order (the template's, which Tab follows).
 void expect_controls(const std::vector<Expected>& table)
 {
     HWND dialog = harness::active_window();
@@ -91,6 +91,10 @@ void expect_controls(const std::vector<Expected>& table)
         SCOPED_TRACE("child " + std::to_string(i) + " " + child->text(QAccessible::Name).toStdString());
         EXPECT_NE(child->role(), QAccessible::Client);
         EXPECT_FALSE(child->text(QAccessible::Name).isEmpty());
+        if (i + 1 < static_cast<int>(table.size())) {
+            EXPECT_STREQ(role_name(child->role()), role_name(table[i + 1].role)) << "out of the template's order";
+            EXPECT_EQ(child->text(QAccessible::Name).toStdString(), table[i + 1].name) << "out of the template's order";
+        }
         EXPECT_EQ(child->childCount(), 0);
         EXPECT_EQ(top->indexOfChild(child), i);
         EXPECT_EQ(child->parent(), top);

@@ -1,7 +1,8 @@
 // The real file dialog on the Qt half (offscreen): Open lists register files
 // whatever the case of their extension, a name typed and Enter opens it, Escape
-// cancels, Save as asks before it replaces a file, and a quit ends the dialog,
-// all on the program's own loop.
+// cancels, Save as asks before it replaces a file, Enter presses the push
+// button that has the focus and only opens a directory chosen in the list, and
+// a quit ends the dialog, all on the program's own loop.
 #include "document_fixture.h"
 
 #include "files/document.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace documents;
 using harness::Driver;
@@ -199,6 +201,92 @@ TEST_F(QtFileDialogTest, SaveAsToANewNameAsksNothing)
         d.settle();
         EXPECT_TRUE(new_boxes(d).empty());
         EXPECT_EQ(contents("fresh.qvl"), register_bytes(TYPED));
+        EXPECT_TRUE(exit_program(d));
+    });
+}
+
+namespace {
+
+QPushButton* dialog_button(const QString& text)
+{
+    QDialog* dialog = file_dialog();
+    for (QPushButton* b : dialog ? dialog->findChildren<QPushButton*>() : QList<QPushButton*>())
+        if (b->text().remove(QLatin1Char('&')) == text)
+            return b;
+    return nullptr;
+}
+
+// A name in the field, as typed, without Enter.
+void type_name(const std::string& name)
+{
+    auto* edit = file_dialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromStdString(name));
+}
+
+} // namespace
+
+TEST_F(QtFileDialogTest, TabToCancelTakesTheEmphasisAndEnterCancelsWithANameTyped)
+{
+    run([&, this](Driver& d) {
+        typed_entries(d); // something to save
+        d.act([this] { command(104); });
+        ASSERT_TRUE(dialog_up(d));
+        d.act([] {
+            type_name("kept.qvl");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // to the types
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // to Save
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // to Cancel
+        });
+        ASSERT_TRUE(d.wait([] { return dialog_button("Cancel") && QApplication::focusWidget() == dialog_button("Cancel"); },
+                           "the focus on Cancel"));
+        d.act([] {
+            EXPECT_TRUE(dialog_button("Cancel")->isDefault()) << "Cancel does not look the default";
+            EXPECT_FALSE(dialog_button("Save")->isDefault()) << "Save still looks the default";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        EXPECT_TRUE(d.wait([] { return file_dialog() == nullptr; }, "the dialog closed"));
+        d.settle();
+        EXPECT_FALSE(exists("kept.qvl")) << "Enter on Cancel saved the register";
+        d.act([this] { boxes->answer_next(MBID_NO); }); // not saved: leave it so
+        EXPECT_TRUE(exit_program(d));
+    });
+}
+
+TEST_F(QtFileDialogTest, EnterOnADirectoryInTheListOpensItAndSavesNothing)
+{
+    std::filesystem::create_directory(path("sub"));
+    run([&, this](Driver& d) {
+        typed_entries(d); // something to save
+        d.act([this] { command(104); });
+        ASSERT_TRUE(dialog_up(d));
+        d.act([] { type_name("kept.qvl"); });
+        ASSERT_TRUE(d.wait([] {
+            const std::vector<std::string> names = listed();
+            return std::find(names.begin(), names.end(), "sub") != names.end();
+        }, "sub listed"));
+        d.act([] {
+            auto* view = file_dialog()->findChild<QListView*>(QStringLiteral("listView"));
+            ASSERT_NE(view, nullptr);
+            const QModelIndexList sub =
+                view->model()->match(view->model()->index(0, 0, view->rootIndex()), Qt::DisplayRole, "sub");
+            ASSERT_EQ(sub.size(), 1);
+            view->setFocus();
+            view->setCurrentIndex(sub.front());
+            QTest::keyClick(view, Qt::Key_Return);
+        });
+        d.settle();
+        EXPECT_NE(d.get<QDialog*>([] { return file_dialog(); }), nullptr) << "the dialog closed";
+        EXPECT_FALSE(exists("sub/kept.qvl")) << "Enter on the directory saved the register into it";
+        EXPECT_FALSE(exists("kept.qvl"));
+        d.act([] {
+            if (file_dialog())
+                QTest::keyClick(file_dialog(), Qt::Key_Escape);
+        });
+        EXPECT_TRUE(d.wait([] { return file_dialog() == nullptr; }, "the dialog closed"));
+        d.act([this] { boxes->answer_next(MBID_NO); }); // not saved: leave it so
         EXPECT_TRUE(exit_program(d));
     });
 }

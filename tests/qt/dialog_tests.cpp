@@ -358,6 +358,37 @@ TEST_F(Dialogs, TabShowsTheFocusOnEachKindOfButtonAndMovesTheDefaultEmphasis)
     }
 }
 
+// The dotted focus frame of a check box or radio button surrounds its text and
+// leaves the box or circle beside it as it was.
+TEST_F(Dialogs, TheFocusFrameOfACheckBoxOrRadioButtonStaysOffItsIndicator)
+{
+    HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 48, nullptr);
+    ASSERT_TRUE(dialog);
+    WinShowWindow(dialog, TRUE);
+    for (ULONG id : {50u, 54u}) { // a radio button, the check box
+        SCOPED_TRACE(id);
+        HWND control = WinWindowFromID(dialog, id);
+        QWidget* button = widget_for(control);
+        ASSERT_TRUE(button);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const bool check = qobject_cast<QCheckBox*>(button) != nullptr;
+        const QRect indicator = button->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, button);
+        ASSERT_FALSE(indicator.isEmpty());
+        WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, 49));
+        const QImage before = look(control);
+        WinSetFocus(HWND_DESKTOP, control);
+        ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), control);
+        const QImage focused = look(control);
+        ASSERT_NE(focused, before) << "the focus does not show";
+        const qreal ratio = before.devicePixelRatio();
+        const QRect pixels = QRectF(QPointF(indicator.topLeft()) * ratio, QSizeF(indicator.size()) * ratio).toRect();
+        EXPECT_EQ(focused.copy(pixels), before.copy(pixels)) << "the focus frame crosses the indicator";
+    }
+    WinDestroyWindow(dialog);
+}
+
 // The action of an open pop-up menu whose text begins with the given words
 // (mnemonic marks left out).
 QAction* popup_action(const QString& text)

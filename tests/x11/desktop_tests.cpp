@@ -1,6 +1,7 @@
 // The program on an X server with a window manager (Xvfb and openbox, started
 // by the test command): its dialogs and message boxes stay above their owner
 // even after a click on the owner, the product dialog above the help window,
+// Tab shows the focus and moves the default emphasis on the screen,
 // the help window on the screen and off the main window, and a stored window
 // position off the screen comes back onto it. Each wait polls the X server's
 // state until it holds, for a few seconds at most.
@@ -15,6 +16,9 @@
 #include "tests/harness/script.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -180,6 +184,24 @@ protected:
         });
     }
 
+    // A key pressed through the X server, to whichever window has its focus.
+    void key(Driver& d, const char* name)
+    {
+        const std::string command = std::string("xdotool key ") + name;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        catch_up(d);
+    }
+
+    // What the X server shows where a control lies.
+    static QImage on_screen(HWND control)
+    {
+        QWidget* w = pm::qt::widget_for(control);
+        if (!w)
+            return {};
+        const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+        return w->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+    }
+
     std::unique_ptr<XDisplay> x;
     std::unique_ptr<PMApp> app;
     std::unique_ptr<MainWindow> main_window;
@@ -246,6 +268,8 @@ TEST_F(DesktopTest, TheFileDialogStaysAboveTheMainWindowAfterAClickOnIt)
         });
         d.act([] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
         ASSERT_TRUE(d.wait([] { return QApplication::activeModalWidget() == nullptr; }, "the file dialog closed"));
+        // The keyboard is back with the main window, not with nobody.
+        holds(d, [this] { return x->active_window() == main_x; }, "the main window active again");
     });
 }
 
@@ -276,6 +300,50 @@ TEST_F(DesktopTest, TheProductDialogStaysAboveTheHelpWindow)
         }
         d.act([] { QTest::keyClick(active_widget(), Qt::Key_Return); });
         ASSERT_TRUE(d.wait([] { return !harness::active_title_is(product_title); }, "the product dialog closed"));
+    });
+}
+
+TEST_F(DesktopTest, TabShowsTheFocusOnTheScreenAndMovesTheDefaultEmphasisThatEnterPresses)
+{
+    run([&, this](Driver& d) {
+        post_command(d, 201);
+        ASSERT_TRUE(d.wait([] { return harness::active_title_is("Add Record..."); }, "the Add dialog"));
+        const HWND dialog = d.get<HWND>([] { return harness::active_window(); });
+        const std::uint32_t dialog_x = d.get<std::uint32_t>([dialog] { return xid(dialog); });
+        ASSERT_TRUE(holds(d, [&, this] { return x->is_managed(dialog_x); }, "the dialog managed"));
+        ASSERT_TRUE(holds(d, [&, this] { return x->active_window() == dialog_x; }, "the dialog active"));
+        catch_up(d);
+        HWND add = NULLHANDLE, done = NULLHANDLE, cleared = NULLHANDLE;
+        d.act([&] {
+            add = WinWindowFromID(dialog, DID_OK);
+            done = WinWindowFromID(dialog, DID_CANCEL);
+            cleared = WinWindowFromID(dialog, 313); // the check box
+        });
+        QImage add_before, done_before, cleared_before;
+        d.act([&] {
+            add_before = on_screen(add);
+            done_before = on_screen(done);
+            cleared_before = on_screen(cleared);
+        });
+        ASSERT_FALSE(add_before.isNull());
+
+        // Tab, as the user presses it, on to the check box and then to Done.
+        auto tab_to = [&, this](HWND target) {
+            for (int i = 0; i < 16 && d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }) != target; ++i)
+                key(d, "Tab");
+            return d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }) == target;
+        };
+        ASSERT_TRUE(tab_to(cleared));
+        d.act([&] { EXPECT_NE(on_screen(cleared), cleared_before) << "the check box shows no focus"; });
+        ASSERT_TRUE(tab_to(done));
+        d.act([&] {
+            EXPECT_NE(on_screen(done), done_before) << "Done shows neither the focus nor the emphasis";
+            EXPECT_NE(on_screen(add), add_before) << "Add still looks the default";
+            EXPECT_EQ(on_screen(cleared), cleared_before) << "the check box's focus mark stays behind";
+        });
+        // Enter presses Done, which shows the emphasis: the dialog closes (Add would keep it open).
+        key(d, "Return");
+        ASSERT_TRUE(d.wait([this] { return harness::active_window() == main_window->frame(); }, "Done pressed"));
     });
 }
 
