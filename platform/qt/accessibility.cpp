@@ -51,7 +51,7 @@ QWidgetList shown_children(const QWidget* widget)
     if (!widget || !m)
         return list;
     QList<QObject*> ordered;
-    if (const wm::WindowRecord* r = wm::find_window(m->registry().hwnd_of(widget)))
+    if (const wm::WindowState* r = wm::query_window(m->registry().hwnd_of(widget)))
         for (HWND child : r->children)
             if (QWidget* w = m->widget(child); w && w->parentWidget() == widget)
                 ordered.append(w);
