@@ -5,6 +5,9 @@
 //
 // Actions should give input (post messages, send Qt events) rather than run a
 // modal flow themselves: the body waits until each action has returned.
+//
+// The program's thread never polls: between requests its loops sleep until a
+// message, a native event or the body's next request wakes them.
 #pragma once
 
 #include <pm/pm.h>
@@ -27,7 +30,9 @@ public:
     // Waits until cond holds on the program's thread; false (and a test failure)
     // when it does not within a generous time.
     bool wait(const std::function<bool()>& cond, const std::string& what);
-    // Lets the program work until its loops have nothing left to do.
+    // Lets the program work until its loops have nothing left to do: nothing
+    // queued and nothing to paint, seen twice in a row with a round of the loop
+    // (and of the backend's native events) between the two looks.
     void settle();
     // True once the outer loop has taken WM_QUIT.
     bool quit_seen() const;
