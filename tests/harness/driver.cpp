@@ -44,6 +44,7 @@ struct Driver::State {
     bool body_done = false;
     bool body_end_posted = false;
     bool quit = false;
+    bool outer_waiting = false; // the driver's own WinGetMsg is running (no modal loop inside it)
     unsigned long pokes = 0; // bumped whenever the program's thread should look again
     pm::wm::Backend* backend = nullptr; // the backend of the loop, for waking it
 
@@ -57,10 +58,13 @@ struct Driver::State {
             backend = pm::wm::backend();
             if (body_done) {
                 // The outer loop ends once it sees the body is done; a message
-                // makes its WinGetMsg return.
+                // makes its WinGetMsg return. A modal loop still running (the
+                // body gave up on a failure) is ended with WM_QUIT, which every
+                // loop passes on outwards, so the test fails instead of hanging.
                 if (!std::exchange(body_end_posted, true)) {
+                    const bool nested = !outer_waiting;
                     lock.unlock();
-                    WinPostMsg(0, WM_NULL, nullptr, nullptr);
+                    WinPostMsg(0, nested ? WM_QUIT : WM_NULL, nullptr, nullptr);
                     return true;
                 }
                 return false;
@@ -131,6 +135,10 @@ void Driver::run(const std::function<void()>& start, const std::function<void(Dr
         body(driver);
         state.end_body();
     });
+    auto set_outer_waiting = [](State& s, bool waiting) {
+        std::lock_guard lock(s.mutex);
+        s.outer_waiting = waiting;
+    };
     start();
     QMSG q;
     for (;;) {
@@ -143,7 +151,10 @@ void Driver::run(const std::function<void()>& start, const std::function<void(Dr
         if (hab && !state.quit) {
             // WinGetMsg calls the idle hook whenever the queue is empty, and
             // sleeps when it says so.
-            if (WinGetMsg(hab, &q, 0, 0, 0))
+            set_outer_waiting(state, true);
+            const BOOL got = WinGetMsg(hab, &q, 0, 0, 0);
+            set_outer_waiting(state, false);
+            if (got)
                 WinDispatchMsg(hab, &q);
             else
                 state.quit = true;
