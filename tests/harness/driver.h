@@ -1,7 +1,8 @@
-// A scripted user that writes its script as straight-line code: the test body
-// runs on a thread of its own, and every action it takes and every condition it
-// waits for is carried out on the program's thread whenever a message loop there
-// is idle (the outer loop or any nested one of a dialog or a message box).
+// The scripted user (see user.h) writing its script as straight-line code: the
+// test body runs on a thread of its own, and every action it takes and every
+// condition it waits for is carried out on the program's thread whenever a
+// message loop there is idle (the outer loop or any nested one of a dialog or
+// a message box).
 //
 // Actions should give input (post messages, send Qt events) rather than run a
 // modal flow themselves: the body waits until each action has returned.
@@ -10,8 +11,11 @@
 // message, a native event or the body's next request wakes them.
 #pragma once
 
+#include "tests/harness/user.h"
+
 #include <pm/pm.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -47,8 +51,8 @@ public:
 
 private:
     Driver() = default;
-    struct State;
-    State* state_ = nullptr;
+    User* m_user = nullptr;
+    std::atomic<bool> m_quit = false;
 };
 
 } // namespace harness
