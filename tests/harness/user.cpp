@@ -140,6 +140,12 @@ std::string User::pending() const
     return m_items.empty() ? std::string("nothing") : m_items.front().what;
 }
 
+void User::abandon()
+{
+    std::lock_guard lock(m_mutex);
+    m_items.clear();
+}
+
 void User::set_outer_waiting(bool waiting)
 {
     std::lock_guard lock(m_mutex);

@@ -54,6 +54,8 @@ public:
 
     bool idle() const;
     std::string pending() const;
+    // Drops every request not yet done (a test that gives up).
+    void abandon();
 
 private:
     struct Item {
