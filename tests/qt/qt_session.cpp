@@ -3,6 +3,7 @@
 #include "qt_session.h"
 
 #include "platform/qt/qt_backend.h"
+#include "tests/harness/run_loop.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -63,16 +64,9 @@ void QtSession::TearDown()
     messages.clear();
 }
 
-bool QtSession::pump_until(const std::function<bool()>& condition, int max_rounds)
+bool QtSession::pump_until(const std::function<bool()>& condition)
 {
-    for (int round = 0; round < max_rounds; ++round) {
-        if (condition())
-            return true;
-        QMSG q;
-        if (WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE) && q.msg != WM_QUIT)
-            WinDispatchMsg(hab, &q);
-    }
-    return condition();
+    return harness::run_loop_until(condition);
 }
 
 void QtSession::pump_posted(HWND hwnd)

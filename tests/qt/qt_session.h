@@ -23,10 +23,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the loop (WinPeekMsg and WinDispatchMsg; the peek lets Qt process its
-    // events) until the condition holds. False when it still does not hold after
-    // max_rounds rounds.
-    bool pump_until(const std::function<bool()>& condition, int max_rounds = 5000);
+    // Runs the loop until the condition holds, sleeping while nothing happens
+    // (see harness::run_loop_until). False when it still does not hold after a
+    // generous time.
+    bool pump_until(const std::function<bool()>& condition);
     // Runs the loop until everything posted so far has been dispatched.
     void pump_posted(HWND hwnd);
 
