@@ -193,28 +193,28 @@ void DisplayLineEdit::paintEvent(QPaintEvent* event)
 
 SpinArrows::SpinArrows(QWidget* parent)
     : QWidget(parent)
-    , m_repeat(new QTimer(this))
 {
     setFocusPolicy(Qt::NoFocus);
-    connect(m_repeat, &QTimer::timeout, this, [this] {
-        if (!isVisible() || !isEnabled() || !m_tick) {
-            stop_repeat();
-            return;
-        }
-        m_repeat->setInterval(50);
-        m_tick();
-    });
 }
 
 void SpinArrows::start_repeat(std::function<void()> tick)
 {
     m_tick = std::move(tick);
-    m_repeat->start(400);
+    // The window manager keeps the time; each tick is given only while the
+    // arrows can still be pressed.
+    m_repeat.start([this] {
+        if (!isVisible() || !isEnabled() || !m_tick) {
+            m_tick = nullptr;
+            return false;
+        }
+        m_tick();
+        return true;
+    });
 }
 
 void SpinArrows::stop_repeat()
 {
-    m_repeat->stop();
+    m_repeat.stop();
     m_tick = nullptr;
 }
 

@@ -3,6 +3,8 @@
 // arrows, and buttons that show the window manager's focus.
 #pragma once
 
+#include "platform/wm/spin_repeat.h"
+
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -114,7 +116,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QTimer* m_repeat;
+    wm::SpinRepeat m_repeat;
     std::function<void()> m_tick;
 };
 

@@ -10,6 +10,7 @@
 #include "cp437.h"
 #include "fonts.h"
 #include "geometry.h"
+#include "qt_clock.h"
 
 #include "platform/wm/on_screen.h"
 #include "platform/wm/window_queries.h"
@@ -37,14 +38,17 @@ QtBackend::QtBackend()
 {
     qApp->installEventFilter(&m_filter);
     install_accessibility();
+    wm::set_default_clock(&qt_clock());
     running = this;
 }
 
 QtBackend::~QtBackend()
 {
     qApp->removeEventFilter(&m_filter);
-    if (running == this)
+    if (running == this) {
         running = nullptr;
+        wm::set_default_clock(nullptr);
+    }
 }
 
 QtBackend* QtBackend::current()

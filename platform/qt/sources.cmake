@@ -26,6 +26,7 @@ list(APPEND PM_QT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/painter_bridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panel_html.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qt_backend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qt_clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qt_painter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qt_viewer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qt_window_system.cpp

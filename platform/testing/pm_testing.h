@@ -8,6 +8,10 @@
 #include <functional>
 #include <string>
 
+namespace pm::wm {
+class Clock;
+}
+
 namespace pm::testing {
 
 struct MessageBoxInfo {
@@ -62,5 +66,9 @@ void set_message_hook(MessageHook hook);
 // instead of blocking (a scripted test is still running).
 using IdleHook = std::function<bool()>;
 void set_idle_hook(IdleHook hook);
+
+// The clock a held spin arrow's repeat takes its time from, instead of the real
+// one (null: the real one again). Repeats started before keep their clock.
+void set_repeat_clock(pm::wm::Clock* clock);
 
 } // namespace pm::testing

@@ -17,6 +17,7 @@ list(APPEND PM_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/on_screen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spin_button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/spin_repeat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/static_control.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_classes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_editing.cpp

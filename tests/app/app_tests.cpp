@@ -11,6 +11,7 @@
 #include "tests/harness/help_library.h"
 #include "tests/harness/message_box_log.h"
 #include "tests/harness/script.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -221,22 +222,20 @@ TEST_F(AppTest, CenterDialogPlacesALargerDialogAtANegativePosition)
 class InScratchDirectory {
 public:
     InScratchDirectory()
+        : old_(std::filesystem::current_path())
     {
-        char pattern[] = "/tmp/quorvell-app-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        old_ = getcwd(nullptr, 0);
-        EXPECT_EQ(chdir(dir_.c_str()), 0);
+        std::filesystem::current_path(dir_.path());
     }
     ~InScratchDirectory()
     {
-        EXPECT_EQ(chdir(old_), 0);
-        std::free(old_);
-        std::filesystem::remove_all(dir_);
+        std::error_code ec;
+        std::filesystem::current_path(old_, ec);
+        EXPECT_FALSE(ec) << "back to " << old_;
     }
 
 private:
-    std::string dir_;
-    char* old_ = nullptr;
+    test_support::ScratchDir dir_;
+    std::filesystem::path old_;
 };
 
 TEST(StartupTest, ProductDialogIsTheFirstWindowAndTheMainWindowFollowsOk)

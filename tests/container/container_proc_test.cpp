@@ -2,6 +2,7 @@
 // WM_SIZE and WM_DESTROY, on a headless window system.
 #include "platform/container/container_proc.h"
 #include "platform/testing/pm_testing.h"
+#include "tests/harness/headless.h"
 
 #include <pm/pm.h>
 
@@ -29,19 +30,15 @@ protected:
 
     void SetUp() override
     {
-        pm::testing::use_null_backend();
-        hab = WinInitialize(0);
-        hmq = WinCreateMsgQueue(hab, 0);
-        cnr = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, 600, 201,
-                              HWND_DESKTOP, HWND_BOTTOM, 400, nullptr, nullptr);
+        ASSERT_TRUE(harness::open_headless(hab, hmq));
+        cnr = harness::create_register_view();
         ASSERT_NE(cnr, 0u);
     }
     void TearDown() override
     {
         if (cnr)
             WinDestroyWindow(cnr);
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
+        harness::close_headless(hab, hmq);
     }
 
     Rec* add(int key)

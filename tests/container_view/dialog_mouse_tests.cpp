@@ -8,6 +8,7 @@
 #include "platform/wm/control_states.h"
 #include "resources/quorvell_ids.h"
 #include "tests/harness/script.h"
+#include "tests/support/manual_clock.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -17,6 +18,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -71,18 +73,51 @@ void move_pointer(QWidget* w, QPoint p, Qt::MouseButtons held)
     QApplication::sendEvent(w, &move);
 }
 
-// What a held arrow does shows only as time passes: long enough for its first
-// repeat (after 400 ms) and several more, the program's loop running meanwhile.
+// The held arrows' repeat takes its time from this clock, which stands still
+// until a test moves it on. It outlives every widget that may hold a call of it.
+test_support::ManualClock& test_clock()
+{
+    static test_support::ManualClock* clock = new test_support::ManualClock;
+    return *clock;
+}
+
+// The repeat ticks (WM_SPINARROW with mp2 TRUE) that reached a spin button.
+int repeat_ticks = 0;
+
+// What a held arrow does shows only as time passes: the clock moves on past its
+// first repeat (after 400 ms) and several more, the program's loop settling
+// after each step.
 void let_the_repeat_timer_run(Driver& d)
 {
     for (int i = 0; i < 12; ++i) {
-        d.act([] { QTest::qWait(50); });
+        d.act([] { test_clock().advance(std::chrono::milliseconds(50)); });
         d.settle();
     }
 }
 
+int repeats_seen(Driver& d)
+{
+    return d.get<int>([] { return repeat_ticks; });
+}
+
 class DialogMouse : public ProgramView {
 protected:
+    void SetUp() override
+    {
+        ProgramView::SetUp();
+        repeat_ticks = 0;
+        pm::testing::set_repeat_clock(&test_clock());
+        pm::testing::set_message_hook([](HWND, ULONG msg, MPARAM, MPARAM mp2, pm::testing::Delivery) {
+            if (msg == pm::wm::WM_SPINARROW && LONGFROMMP(mp2))
+                ++repeat_ticks;
+        });
+    }
+    void TearDown() override
+    {
+        pm::testing::set_message_hook({});
+        pm::testing::set_repeat_clock(nullptr);
+        ProgramView::TearDown();
+    }
     static bool open_add(Driver& d)
     {
         d.act([] { key(Qt::Key_Insert); });
@@ -133,12 +168,16 @@ TEST_F(DialogMouse, AnArrowHeldDownGoesOnSpinning)
         ASSERT_TRUE(open_add(d));
         d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(IDC_CENTS)); });
         d.act([] { QTest::mousePress(arrows_of(IDC_CENTS), Qt::LeftButton, {}, QPoint(2, 1)); });
+        let_the_repeat_timer_run(d);
         ASSERT_TRUE(d.wait([] { return std::atoi(text_of(IDC_CENTS).c_str()) >= 5; }, "the cents spun up while held"));
+        const int held = repeats_seen(d);
+        EXPECT_EQ(held, 5) << "a repeat after 400 ms and every 50 ms after it";
         d.act([] { QTest::mouseRelease(arrows_of(IDC_CENTS), Qt::LeftButton, {}, QPoint(2, 1)); });
         d.settle();
         const std::string let_go = d.get<std::string>([] { return text_of(IDC_CENTS); });
         let_the_repeat_timer_run(d);
         EXPECT_EQ(d.get<std::string>([] { return text_of(IDC_CENTS); }), let_go) << "it stops when let go";
+        EXPECT_EQ(repeats_seen(d), held) << "no repeat after the release";
         close_dialog(d);
     });
 }
@@ -275,7 +314,9 @@ TEST_F(DialogMouse, ARepeatDoesNotPullTheFocusBackAfterShiftTab)
         d.act([] { key(Qt::Key_Tab, Qt::ShiftModifier); });
         ASSERT_TRUE(d.wait([] { return WinQueryFocus(HWND_DESKTOP) == dlg_item(IDC_CHECKNUMBER); }, "Shift+Tab to the check number"));
         const std::string year = d.get<std::string>([] { return text_of(IDC_YEAR); });
+        const int before = repeats_seen(d);
         let_the_repeat_timer_run(d);
+        EXPECT_GT(repeats_seen(d), before) << "the arrow, still held, went on repeating";
         EXPECT_EQ(d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }), d.get<HWND>([] { return dlg_item(IDC_CHECKNUMBER); }))
             << "the repeat took the focus back";
         EXPECT_EQ(d.get<std::string>([] { return text_of(IDC_YEAR); }), year) << "the year spun after the focus left";
@@ -296,7 +337,10 @@ TEST_F(DialogMouse, ReleasedElsewhereTheRepeatStops)
             QWidget* top = a->window();
             QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, a->mapTo(top, QPoint(2, 1)));
         });
+        let_the_repeat_timer_run(d);
         ASSERT_TRUE(d.wait([] { return std::atoi(text_of(IDC_CENTS).c_str()) >= 3; }, "spinning"));
+        const int held = repeats_seen(d);
+        EXPECT_GT(held, 0) << "the repeat ran while held";
         d.act([] {
             QWidget* w = item_widget(IDC_DESCRIPTION);
             QWidget* top = w->window();
@@ -306,6 +350,7 @@ TEST_F(DialogMouse, ReleasedElsewhereTheRepeatStops)
         const std::string let_go = d.get<std::string>([] { return text_of(IDC_CENTS); });
         let_the_repeat_timer_run(d);
         EXPECT_EQ(d.get<std::string>([] { return text_of(IDC_CENTS); }), let_go);
+        EXPECT_EQ(repeats_seen(d), held) << "no repeat after the release";
         close_dialog(d);
     });
 }
@@ -318,7 +363,10 @@ TEST_F(DialogMouse, DisabledWhileHeldTheRepeatEnds)
         ASSERT_TRUE(open_add(d));
         d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(IDC_CENTS)); });
         d.act([] { QTest::mousePress(arrows_of(IDC_CENTS), Qt::LeftButton, {}, QPoint(2, 1)); });
+        let_the_repeat_timer_run(d);
         ASSERT_TRUE(d.wait([] { return std::atoi(text_of(IDC_CENTS).c_str()) >= 2; }, "spinning"));
+        const int held = repeats_seen(d);
+        EXPECT_GT(held, 0) << "the repeat ran while held";
         d.act([] { WinEnableWindow(harness::active_window(), FALSE); });
         d.settle();
         d.act([] { QTest::mouseRelease(arrows_of(IDC_CENTS), Qt::LeftButton, {}, QPoint(2, 1)); });
@@ -328,6 +376,7 @@ TEST_F(DialogMouse, DisabledWhileHeldTheRepeatEnds)
         const std::string let_go = d.get<std::string>([] { return text_of(IDC_CENTS); });
         let_the_repeat_timer_run(d);
         EXPECT_EQ(d.get<std::string>([] { return text_of(IDC_CENTS); }), let_go);
+        EXPECT_EQ(repeats_seen(d), held) << "the repeat did not come back";
         close_dialog(d);
     });
 }
@@ -369,10 +418,14 @@ TEST_F(DialogMouse, ClosedWhileHeldNothingSpinsOn)
         d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(IDC_CENTS)); });
         QPointer<QWidget> arrows;
         d.act([&] { arrows = arrows_of(IDC_CENTS); QTest::mousePress(arrows, Qt::LeftButton, {}, QPoint(2, 1)); });
+        let_the_repeat_timer_run(d);
         ASSERT_TRUE(d.wait([] { return std::atoi(text_of(IDC_CENTS).c_str()) >= 2; }, "spinning"));
+        const int held = repeats_seen(d);
+        EXPECT_GT(held, 0) << "the repeat ran while held";
         d.act([] { key(Qt::Key_Escape); });
         ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
         let_the_repeat_timer_run(d);
+        EXPECT_EQ(repeats_seen(d), held) << "nothing spins on after the dialog closed";
         d.act([&] { if (arrows) QTest::mouseRelease(arrows, Qt::LeftButton, {}, QPoint(2, 1)); });
         d.settle();
         EXPECT_TRUE(open_add(d));

@@ -13,7 +13,6 @@
 #include <QWidget>
 
 #include <cstdlib>
-#include <filesystem>
 #include <unistd.h>
 
 namespace view_tests {
@@ -38,10 +37,8 @@ pm::qt::PaneView* pane(bool right)
 void ProgramView::SetUp()
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    char pattern[] = "/tmp/quorvell-view-XXXXXX";
-    scratch_ = mkdtemp(pattern);
-    previous_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(scratch_);
+    harness::ProgramStateTest::SetUp();
+    enter_scratch();
     pm::qt::install_backend();
     boxes = std::make_unique<harness::MessageBoxLog>();
 }
@@ -49,19 +46,7 @@ void ProgramView::SetUp()
 void ProgramView::TearDown()
 {
     boxes.reset();
-    // The program's globals live on between tests, as between two runs.
-    notsaved = 0;
-    newfile = 1;
-    FileN[0] = '\0';
-    FileName = FileN;
-    rec = 0;
-    hwndMenu = NULLHANDLE;
-    Local = 1;
-    Forward = 1;
-    Case = 0;
-    ss[0] = '\0';
-    std::filesystem::current_path(previous_dir_);
-    std::filesystem::remove_all(scratch_);
+    harness::ProgramStateTest::TearDown();
 }
 
 void ProgramView::run(const std::function<void(harness::Driver&)>& body)

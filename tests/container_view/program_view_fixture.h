@@ -11,6 +11,7 @@
 #include "register/register.h"
 #include "tests/harness/driver.h"
 #include "tests/harness/message_box_log.h"
+#include "tests/harness/program_state.h"
 
 #include <QImage>
 #include <QRect>
@@ -33,7 +34,7 @@ struct Entry {
     bool cleared;
 };
 
-class ProgramView : public ::testing::Test {
+class ProgramView : public harness::ProgramStateTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -64,9 +65,6 @@ protected:
     std::unique_ptr<PMApp> app;
     std::unique_ptr<MainWindow> main_window;
     HWND frame = 0, client = 0;
-
-private:
-    std::string scratch_, previous_dir_;
 };
 
 int count_pixels(const QImage& image, const QRect& rect, const std::function<bool(QColor)>& test);

@@ -4,6 +4,7 @@
 #include "platform/qt/container_pane.h"
 #include "platform/qt/qt_backend.h"
 #include "resources/quorvell_ids.h"
+#include "tests/harness/run_loop.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -171,16 +172,9 @@ void ViewSession::select(PRECORDCORE record)
     WinSendMsg(cnr, CM_SETRECORDEMPHASIS, MPFROMP(record), MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
 }
 
-bool ViewSession::pump_until(const std::function<bool()>& condition, int max_rounds)
+bool ViewSession::pump_until(const std::function<bool()>& condition)
 {
-    for (int round = 0; round < max_rounds; ++round) {
-        if (condition())
-            return true;
-        QMSG q;
-        if (WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE) && q.msg != WM_QUIT)
-            WinDispatchMsg(hab, &q);
-    }
-    return condition();
+    return harness::run_loop_until(condition);
 }
 
 void ViewSession::settle()

@@ -49,8 +49,9 @@ protected:
     // appended; returns them in order.
     std::vector<TestRecord*> add(int count, const char* name = "Entry");
     void select(PRECORDCORE record);
-    // Runs the loop until the condition holds (false when it never does).
-    bool pump_until(const std::function<bool()>& condition, int max_rounds = 20000);
+    // Runs the loop until the condition holds, sleeping while nothing happens
+    // (false when it never does; see harness::run_loop_until).
+    bool pump_until(const std::function<bool()>& condition);
     // Runs the loop until nothing is waiting and the view has applied the store.
     void settle();
 

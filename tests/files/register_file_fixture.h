@@ -12,6 +12,7 @@
 #include "register/register.h"
 #include "register/view_access.h"
 #include "tests/harness/message_box_log.h"
+#include "tests/harness/program_state.h"
 #include "tests/support/scratch_dir.h"
 
 #include <pm/pm.h>
@@ -66,42 +67,10 @@ struct Entry {
     bool operator==(const Entry&) const = default;
 };
 
-class RegisterFileTest : public ::testing::Test {
+class RegisterFileTest : public harness::HeadlessRegisterTest {
 protected:
-    HAB hab = 0;
-    HMQ hmq = 0;
     harness::MessageBoxLog boxes;
-    test_support::ScratchDir dir;
-
-    void SetUp() override {
-        pm::testing::use_null_backend();
-        hab = WinInitialize(0);
-        ASSERT_NE(hab, 0u);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, 0u);
-        hwndCnr = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, 600,
-                                  201, HWND_DESKTOP, HWND_BOTTOM, 400, nullptr, nullptr);
-        ASSERT_NE(hwndCnr, 0u);
-        Blnce = 0;
-        Blnce_cents = 0;
-        rec = 0;
-        tempcnri = nullptr;
-        notsaved = 0;
-        newfile = 1;
-        FileN[0] = '\0';
-        FileName = FileN;
-    }
-
-    void TearDown() override {
-        pm::testing::reset_dos_faults();
-        pm::testing::set_file_dialog_handler({});
-        ReleaseRegisterFile();
-        RemoveAllEntries();
-        WinDestroyWindow(hwndCnr);
-        hwndCnr = 0;
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
-    }
+    const test_support::ScratchDir& dir = scratch_dir;
 
     // An entry added the way the entry dialog adds it.
     void add(bool deposit, ULONG mm, ULONG dd, ULONG yy, const char* description, ULONG dollars, ULONG cents,

@@ -2,111 +2,66 @@
 #include "tests/harness/driver.h"
 
 #include "platform/testing/pm_testing.h"
+#include "platform/wm/backend.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 namespace harness {
 
-namespace {
-// How long a wait may take before it counts as stuck. A guard against a hang,
-// not a measure of speed.
-constexpr auto stuck_after = std::chrono::seconds(60);
-} // namespace
-
-struct Driver::State {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::function<bool()> request; // returns true when done (an action always is)
-    bool request_done = false;
-    bool body_done = false;
-    bool quit = false;
-    int idle_rounds = 0; // idle rounds seen since the last request, for settle
-
-    // Called on the program's thread whenever a loop is idle.
-    bool on_idle()
-    {
-        std::function<bool()> r;
-        {
-            std::lock_guard lock(mutex);
-            ++idle_rounds;
-            if (!request || request_done)
-                return !body_done;
-            r = request;
-        }
-        bool finished = r();
-        if (finished) {
-            std::lock_guard lock(mutex);
-            request_done = true;
-            changed.notify_all();
-        }
-        return !body_done;
-    }
-
-    bool submit(std::function<bool()> r)
-    {
-        std::unique_lock lock(mutex);
-        request = std::move(r);
-        request_done = false;
-        bool ok = changed.wait_for(lock, stuck_after, [this] { return request_done; });
-        request = nullptr;
-        return ok;
-    }
-};
-
 void Driver::run(const std::function<void()>& start, const std::function<void(Driver&)>& body,
                  const std::function<void()>& finish)
 {
-    State state;
     Driver driver;
-    driver.state_ = &state;
-    pm::testing::set_idle_hook([&state] { return state.on_idle(); });
-    std::thread thread([&] {
-        body(driver);
-        std::lock_guard lock(state.mutex);
-        state.body_done = true;
-    });
-    start();
-    HAB hab = pm::testing::current_hab();
-    QMSG q;
-    for (;;) {
-        {
-            std::lock_guard lock(state.mutex);
-            if (state.body_done)
-                break;
+    {
+        User user(User::Feed::Thread);
+        driver.m_user = &user;
+        std::thread thread([&] {
+            body(driver);
+            user.end();
+        });
+        start();
+        QMSG q;
+        while (!user.ended()) {
+            HAB hab = pm::testing::current_hab();
+            if (hab && !driver.m_quit) {
+                // WinGetMsg calls the idle hook whenever the queue is empty, and
+                // sleeps when it says so.
+                user.set_outer_waiting(true);
+                const BOOL got = WinGetMsg(hab, &q, 0, 0, 0);
+                user.set_outer_waiting(false);
+                if (got)
+                    WinDispatchMsg(hab, &q);
+                else
+                    driver.m_quit = true;
+                continue;
+            }
+            // No loop of the program's runs any more (it took WM_QUIT): requests
+            // are served here, and native events still handled.
+            const bool again = user.on_idle();
+            if (pm::wm::Backend* b = pm::wm::backend())
+                b->process_events(!again && b->can_wait());
         }
-        if (hab && !state.quit && WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE)) {
-            if (q.msg == WM_QUIT)
-                state.quit = true;
-            else
-                WinDispatchMsg(hab, &q);
-            continue;
-        }
-        state.on_idle();
-        std::this_thread::yield();
+        thread.join();
+        driver.m_user = nullptr;
     }
-    thread.join();
-    pm::testing::set_idle_hook({});
     if (finish)
         finish();
 }
 
 void Driver::act(const std::function<void()>& f)
 {
-    if (!state_->submit([&f] {
+    if (!m_user->submit("an action", [&f] {
             f();
-            return true;
+            return User::Answer::Done;
         }))
         ADD_FAILURE() << "the program's thread never took an action";
 }
 
 bool Driver::wait(const std::function<bool()>& cond, const std::string& what)
 {
-    if (state_->submit([&cond] { return cond(); }))
+    if (m_user->submit(what, [&cond] { return cond() ? User::Answer::Done : User::Answer::NotYet; }))
         return true;
     ADD_FAILURE() << "waited in vain for: " << what;
     return false;
@@ -114,20 +69,25 @@ bool Driver::wait(const std::function<bool()>& cond, const std::string& what)
 
 void Driver::settle()
 {
-    // Idle twice in a row with nothing queued: the loops have caught up.
-    wait(
-        [] {
+    // Nothing queued and no window to paint, twice in a row, with a round of the
+    // loop (and so of the native events) between the two looks: what the first
+    // look missed in the backend would have been queued by the second.
+    int quiet = 0;
+    if (!m_user->submit("the program to settle", [&quiet] {
             QMSG q;
             HAB hab = pm::testing::current_hab();
-            return !hab || !WinPeekMsg(hab, &q, 0, 0, 0, PM_NOREMOVE);
-        },
-        "the program to settle");
+            if (hab && WinPeekMsg(hab, &q, 0, 0, 0, PM_NOREMOVE)) {
+                quiet = 0; // the loop takes it first
+                return User::Answer::Again;
+            }
+            return ++quiet >= 2 ? User::Answer::Done : User::Answer::Again;
+        }))
+        ADD_FAILURE() << "waited in vain for: the program to settle";
 }
 
 bool Driver::quit_seen() const
 {
-    std::lock_guard lock(state_->mutex);
-    return state_->quit;
+    return m_quit.load();
 }
 
 } // namespace harness

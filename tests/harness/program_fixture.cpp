@@ -7,10 +7,8 @@
 
 #include "dialogs/help.h"
 #include "files/document.h"
-#include "files/held_file.h"
 #include "platform/help/help_viewer.h"
 #include "platform/help/library_file.h"
-#include "platform/testing/dos_faults.h"
 #include "platform/testing/pm_testing.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/wm/backend.h"
@@ -19,8 +17,6 @@
 #include <cstring>
 
 #include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 namespace program {
 
@@ -43,10 +39,8 @@ void post_key(USHORT fs, USHORT ch, USHORT vk)
 
 void ProgramTest::SetUp()
 {
-    char pattern[] = "/tmp/quorvell-program-XXXXXX";
-    scratch_ = mkdtemp(pattern);
-    previous_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(scratch_);
+    harness::ProgramStateTest::SetUp();
+    enter_scratch();
 
     boxes = std::make_unique<harness::MessageBoxLog>();
     harness::use_built_help_library();
@@ -69,33 +63,6 @@ void ProgramTest::SetUp()
         std::memcpy(dialog.szFullFile, answer->data(), std::min(answer->size(), sizeof dialog.szFullFile));
         dialog.lReturn = DID_OK;
     });
-}
-
-void reset_program_globals()
-{
-    ReleaseRegisterFile();
-    notsaved = 0;
-    newfile = 1;
-    FileN[0] = '\0';
-    FileName = FileN;
-    rec = 0;
-    tempcnri = nullptr;
-    Blnce = 0;
-    Blnce_cents = 0;
-    hwndCnr = NULLHANDLE;
-    done = FALSE;
-    splitbar = 0;
-    hwndPopupMenu = NULLHANDLE;
-    hwndFrm = NULLHANDLE;
-    rClient = {0, 0, 0, 0};
-    hini = NULLHANDLE;
-    hwndMenu = NULLHANDLE;
-    hwndHelpInstance = NULLHANDLE;
-    fHelpEnabled = 0;
-    Local = 1;
-    Forward = 1;
-    Case = 0;
-    ss[0] = '\0';
 }
 
 void ProgramTest::run(const std::function<void(harness::Driver&)>& body)
@@ -131,21 +98,11 @@ void ProgramTest::run(const std::function<void(harness::Driver&)>& body)
 void ProgramTest::TearDown()
 {
     boxes.reset();
-    pm::testing::set_file_dialog_handler({});
-    pm::testing::reset_dos_faults();
     pm::help::testing::set_library_directories({});
     pm::help::testing::clear_shown();
-    // The program's globals live on between tests, as between two runs.
-    reset_program_globals();
-    std::filesystem::current_path(previous_dir_);
-    // Files and directories a test made read-only go too.
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(scratch_, ec);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_directory(ec) && !it->is_symlink(ec))
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(scratch_, ec);
+    // The globals, the test hooks and the current directory; the scratch
+    // directory goes with the fixture, read-only parts and all.
+    harness::ProgramStateTest::TearDown();
 }
 
 void ProgramTest::press(USHORT vk, USHORT modifiers)

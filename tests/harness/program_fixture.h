@@ -10,6 +10,7 @@
 #include "register/register.h"
 #include "tests/harness/message_box_log.h"
 #include "tests/harness/driver.h"
+#include "tests/harness/program_state.h"
 #include "tests/harness/script.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@
 
 namespace program {
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public harness::ProgramStateTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -49,8 +50,8 @@ protected:
     void run(const std::function<void(harness::Driver&)>& body);
 
     // The scratch directory, and a name in it.
-    const std::string& scratch() const { return scratch_; }
-    std::string path(const std::string& name) const { return scratch_ + "/" + name; }
+    const std::string& scratch() const { return scratch_dir.path(); }
+    std::string path(const std::string& name) const { return scratch_dir.file(name); }
 
     // How the next file dialog is answered: a name chosen (as the bytes the
     // dialog would give, up to the whole field without terminator), or Cancel.
@@ -79,13 +80,11 @@ protected:
 
 private:
     bool qt_ = false;
-    std::string scratch_;
-    std::string previous_dir_;
     std::deque<std::optional<std::string>> file_answers_;
 };
 
 // The program's globals as a new process has them.
-void reset_program_globals();
+using harness::reset_program_globals;
 
 // Posts the keys that fill the entry dialog from its first field (check number,
 // month, day, year, description, dollars, cents, Payment or Deposit, Cleared) and

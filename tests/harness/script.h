@@ -1,11 +1,11 @@
-// A scripted user: steps that wait for a condition and then act, run from
-// inside whatever message loop is running (the outer one, a dialog's or a
-// message box's), so a test can drive modal flows as a user would.
+// The scripted user written as steps ahead of the loop the test then runs:
+// each step waits for a condition and then acts, run from inside whatever
+// message loop is running (the outer one, a dialog's or a message box's). The
+// same user as Driver's (see user.h), fed by the test's own thread.
 #pragma once
 
-#include <pm/pm.h>
+#include "tests/harness/user.h"
 
-#include <deque>
 #include <functional>
 #include <string>
 
@@ -13,33 +13,20 @@ namespace harness {
 
 class Script {
 public:
-    Script();
-    ~Script();
+    Script() = default;
     Script(const Script&) = delete;
     Script& operator=(const Script&) = delete;
 
-    // Adds a step: once ready() holds (checked whenever a loop is idle), act() runs.
+    // Adds a step: once ready() holds (looked at whenever a loop is idle), act() runs.
     Script& step(std::string what, std::function<bool()> ready, std::function<void()> act);
     // A step that acts as soon as the steps before it have run.
     Script& then(std::string what, std::function<void()> act);
 
-    bool done() const { return m_steps.empty(); }
-    std::string pending() const { return m_steps.empty() ? std::string("nothing") : m_steps.front().what; }
+    bool done() const { return m_user.idle(); }
+    std::string pending() const { return m_user.pending(); }
 
 private:
-    struct Step {
-        std::string what;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    bool on_idle();
-    std::deque<Step> m_steps;
-    long m_idle_polls = 0;
+    User m_user{User::Feed::Ahead};
 };
-
-// Conditions tests often wait for.
-HWND active_window();
-std::string window_title(HWND hwnd);
-bool active_title_is(const std::string& title);
 
 } // namespace harness

@@ -11,6 +11,7 @@
 #include "platform/testing/pm_testing.h"
 #include "resources/quorvell_ids.h"
 #include "tests/harness/message_box_log.h"
+#include "tests/harness/program_state.h"
 
 #include <pm/pm.h>
 
@@ -40,10 +41,11 @@ const char* const without_902 = R"(.title Test Help
 The register.
 )";
 
-class HelpCommandTest : public ::testing::Test {
+class HelpCommandTest : public harness::ProgramStateTest {
 protected:
     void SetUp() override
     {
+        harness::ProgramStateTest::SetUp();
         pm::testing::use_null_backend();
         PMApp::hab = WinInitialize(0);
         ASSERT_NE(PMApp::hab, 0u);
@@ -56,17 +58,15 @@ protected:
         WinSetWindowPos(hwndFrame, HWND_TOP, 10, 10, 600, 201, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
         WinSetFocus(HWND_DESKTOP, hwndFrm);
         pm::help::testing::clear_shown();
-        hwndHelpInstance = NULLHANDLE;
-        fHelpEnabled = 0;
     }
     void TearDown() override
     {
         DestroyHelpInstance();
-        hwndFrm = NULLHANDLE;
         WinDestroyMsgQueue(PMApp::hmq);
         WinTerminate(PMApp::hab);
         PMApp::hab = PMApp::hmq = 0;
         pm::help::testing::clear_shown();
+        harness::ProgramStateTest::TearDown();
     }
 
     void pump()

@@ -8,6 +8,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/qt/qt_backend.h"
 #include "resources/quorvell_ids.h"
+#include "tests/harness/program_state.h"
 #include "tests/harness/script.h"
 
 #include <pm/pm.h>
@@ -52,10 +53,11 @@ QWidget* help_window()
     return nullptr;
 }
 
-class HelpWindowTest : public ::testing::Test {
+class HelpWindowTest : public harness::ProgramStateTest {
 protected:
     void SetUp() override
     {
+        harness::ProgramStateTest::SetUp();
         ASSERT_TRUE(offscreen);
         pm::qt::install_backend();
         PMApp::hab = WinInitialize(0);
@@ -73,10 +75,10 @@ protected:
     void TearDown() override
     {
         DestroyHelpInstance();
-        hwndFrm = NULLHANDLE;
         WinDestroyMsgQueue(PMApp::hmq);
         WinTerminate(PMApp::hab);
         PMApp::hab = PMApp::hmq = 0;
+        harness::ProgramStateTest::TearDown();
     }
     void command(USHORT id)
     {

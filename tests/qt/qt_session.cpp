@@ -1,13 +1,15 @@
 // The connection per test, the loop helpers, the recording class and the
-// scripted user.
+// scripted user's steps.
 #include "qt_session.h"
 
 #include "platform/qt/qt_backend.h"
+#include "tests/harness/run_loop.h"
 
 #include <QApplication>
 #include <QWidget>
 
 #include <cstdlib>
+#include <string>
 
 namespace qt_tests {
 
@@ -62,16 +64,9 @@ void QtSession::TearDown()
     messages.clear();
 }
 
-bool QtSession::pump_until(const std::function<bool()>& condition, int max_rounds)
+bool QtSession::pump_until(const std::function<bool()>& condition)
 {
-    for (int round = 0; round < max_rounds; ++round) {
-        if (condition())
-            return true;
-        QMSG q;
-        if (WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE) && q.msg != WM_QUIT)
-            WinDispatchMsg(hab, &q);
-    }
-    return condition();
+    return harness::run_loop_until(condition);
 }
 
 void QtSession::pump_posted(HWND hwnd)
@@ -121,31 +116,28 @@ HWND make_frame(HAB hab, ULONG flags, HWND* client, LONG x, LONG y, LONG cx, LON
     return frame;
 }
 
-ScriptedUser::ScriptedUser(std::vector<Step> steps, int max_ticks)
-    : m_steps(std::move(steps))
-    , m_max_ticks(max_ticks)
+ScriptedUser::ScriptedUser(std::vector<Step> steps, int stuck_after_ms)
+    : m_count(steps.size())
 {
-    m_timer.setInterval(0);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-    m_timer.start();
-}
-
-void ScriptedUser::tick()
-{
-    if (finished()) {
-        m_timer.stop();
-        return;
-    }
-    if (++m_ticks > m_max_ticks) {
-        m_timer.stop();
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        m_user.push("step " + std::to_string(i), [this, step = std::move(steps[i])] {
+            if (!step())
+                return harness::User::Answer::NotYet;
+            ++m_next;
+            return harness::User::Answer::Done;
+        });
+    // A guard against a hang, not a measure of speed: one timer, no polling.
+    m_watchdog.setSingleShot(true);
+    QObject::connect(&m_watchdog, &QTimer::timeout, [this] {
+        if (finished())
+            return;
         ADD_FAILURE() << "the scripted user got stuck at step " << m_next;
+        m_user.abandon();
         HWND active = WinQueryActiveWindow(HWND_DESKTOP);
         WinDismissDlg(active, DID_ERROR);
         WinPostMsg(active, WM_NULL, nullptr, nullptr); // wakes the loop to see it
-        return;
-    }
-    if (m_steps[m_next]())
-        ++m_next;
+    });
+    m_watchdog.start(stuck_after_ms);
 }
 
 QWidget* key_receiver()

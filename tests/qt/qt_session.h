@@ -3,6 +3,8 @@
 // messages, and a scripted user that acts while a modal loop runs.
 #pragma once
 
+#include "tests/harness/user.h"
+
 #include <pm/pm.h>
 
 #include <QTimer>
@@ -21,10 +23,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the loop (WinPeekMsg and WinDispatchMsg; the peek lets Qt process its
-    // events) until the condition holds. False when it still does not hold after
-    // max_rounds rounds.
-    bool pump_until(const std::function<bool()>& condition, int max_rounds = 5000);
+    // Runs the loop until the condition holds, sleeping while nothing happens
+    // (see harness::run_loop_until). False when it still does not hold after a
+    // generous time.
+    bool pump_until(const std::function<bool()>& condition);
     // Runs the loop until everything posted so far has been dispatched.
     void pump_posted(HWND hwnd);
 
@@ -54,25 +56,23 @@ std::vector<Recorded> keys_of(HWND hwnd);
 // placed at x, y with size cx, cy, shown and active.
 HWND make_frame(HAB hab, ULONG flags, HWND* client, LONG x = 100, LONG y = 100, LONG cx = 400, LONG cy = 300);
 
-// Acts like a user while a modal loop runs: a Qt timer runs the steps in order,
-// each as often as needed until it answers true. When the steps take too long
-// the dialog that is active is dismissed with DID_ERROR, so that the loop ends.
+// Acts like a user while a modal loop runs: the steps run in order, each looked
+// at whenever the loop is idle until it answers true (the scripted user of
+// tests/harness/user.h). When the steps take longer than stuck_after_ms the
+// dialog that is active is dismissed with DID_ERROR, so that the loop ends.
 class ScriptedUser {
 public:
     using Step = std::function<bool()>;
-    explicit ScriptedUser(std::vector<Step> steps, int max_ticks = 5000);
+    explicit ScriptedUser(std::vector<Step> steps, int stuck_after_ms = 10000);
 
-    bool finished() const { return m_next == m_steps.size(); }
+    bool finished() const { return m_next == m_count; }
     std::size_t step() const { return m_next; }
 
 private:
-    void tick();
-
-    QTimer m_timer;
-    std::vector<Step> m_steps;
+    harness::User m_user{harness::User::Feed::Ahead};
+    QTimer m_watchdog;
+    std::size_t m_count = 0;
     std::size_t m_next = 0;
-    int m_ticks = 0;
-    int m_max_ticks;
 };
 
 // The widget that Qt gives key presses to: the focus widget, else the active

@@ -6,6 +6,7 @@
 #include "tests/harness/driver.h"
 #include "tests/harness/help_library.h"
 #include "tests/harness/message_box_log.h"
+#include "tests/harness/program_state.h"
 #include "tests/harness/script.h"
 
 #include <QApplication>
@@ -14,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 using harness::Driver;
 
@@ -24,21 +23,14 @@ namespace {
 
 const char* product_title = "Quorvell - Personal Checkbook Register, Version 1.0";
 
-class QtStartupTest : public ::testing::Test {
+class QtStartupTest : public harness::ProgramStateTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/quorvell-qt-XXXXXX";
-        scratch_ = mkdtemp(pattern);
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(scratch_);
+        harness::ProgramStateTest::SetUp();
+        enter_scratch();
         pm::qt::install_backend();
         harness::use_built_help_library();
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(scratch_);
     }
 
     // Starts the program; body drives it as the user.
@@ -60,9 +52,6 @@ protected:
 
     std::unique_ptr<PMApp> app;
     std::unique_ptr<MainWindow> main_window;
-
-private:
-    std::filesystem::path scratch_, previous_;
 };
 
 bool product_dialog_up()

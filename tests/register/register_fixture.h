@@ -1,5 +1,5 @@
 // A headless register: the window system without a display, one container
-// window as the register view, the register's globals back at their start
+// window as the register view, the program's globals back at their start
 // values, and every message box recorded and answered.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "platform/testing/pm_testing.h"
 #include "register/register.h"
 #include "tests/harness/message_box_log.h"
+#include "tests/harness/program_state.h"
 
 #include <pm/pm.h>
 
@@ -17,41 +18,9 @@
 #include <string>
 #include <vector>
 
-class RegisterTest : public ::testing::Test {
+class RegisterTest : public harness::HeadlessRegisterTest {
 protected:
-    HAB hab = 0;
-    HMQ hmq = 0;
     harness::MessageBoxLog boxes;
-
-    void SetUp() override
-    {
-        pm::testing::use_null_backend();
-        hab = WinInitialize(0);
-        ASSERT_NE(hab, 0u);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, 0u);
-        hwndCnr = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, 600,
-                                  201, HWND_DESKTOP, HWND_BOTTOM, 400, nullptr, nullptr);
-        ASSERT_NE(hwndCnr, 0u);
-        Blnce = 0;
-        Blnce_cents = 0;
-        rec = 0;
-        tempcnri = nullptr;
-        Local = 1;
-        Forward = 1;
-        Case = 0;
-        ss[0] = '\0';
-        notsaved = 0;
-    }
-
-    void TearDown() override
-    {
-        RemoveAllEntries();
-        WinDestroyWindow(hwndCnr);
-        hwndCnr = 0;
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
-    }
 
     // Adds an entry the way the entry dialog does: fresh texts in the edit
     // buffer, FillInRecord, and a deposit's untaken check number released.

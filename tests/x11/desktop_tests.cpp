@@ -13,6 +13,7 @@
 #include "resources/quorvell_ids.h"
 #include "tests/harness/driver.h"
 #include "tests/harness/help_library.h"
+#include "tests/harness/program_state.h"
 #include "tests/harness/script.h"
 
 #include <QApplication>
@@ -40,10 +41,11 @@ namespace {
 constexpr auto x_limit = std::chrono::seconds(5);
 const char* product_title = "Quorvell - Personal Checkbook Register, Version 1.0";
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public harness::ProgramStateTest {
 protected:
     void SetUp() override
     {
+        harness::ProgramStateTest::SetUp();
         // They click with the real pointer: only on the display the test
         // command made for them (it starts Xvfb and openbox and asks for them).
         if (!std::getenv("QUORVELL_X11_TESTS"))
@@ -53,19 +55,9 @@ protected:
         x = std::make_unique<XDisplay>();
         ASSERT_TRUE(x->connected()) << "cannot connect to " << display;
         ASSERT_TRUE(x->has_window_manager()) << "no window manager on " << display;
-        char pattern[] = "/tmp/quorvell-x11-XXXXXX";
-        scratch_ = mkdtemp(pattern);
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(scratch_);
+        enter_scratch();
         pm::qt::install_backend();
         harness::use_built_help_library();
-    }
-    void TearDown() override
-    {
-        if (scratch_.empty())
-            return;
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(scratch_);
     }
 
     // A profile with the main window's stored place (PM's: lower-left corner).
@@ -78,7 +70,7 @@ protected:
                           u >> 24);
             return std::string(out);
         };
-        std::ofstream(scratch_ / "quorvell.ini") << "[Quorvell]\nWindowPosition=hex:" << hex(x_) << " " << hex(y_)
+        std::ofstream(scratch_dir.file("quorvell.ini")) << "[Quorvell]\nWindowPosition=hex:" << hex(x_) << " " << hex(y_)
                                                  << " " << hex(cx) << " " << hex(cy) << "\n";
     }
 
@@ -206,9 +198,6 @@ protected:
     std::unique_ptr<PMApp> app;
     std::unique_ptr<MainWindow> main_window;
     std::uint32_t main_x = 0;
-
-private:
-    std::filesystem::path scratch_, previous_;
 };
 
 } // namespace
