@@ -11,7 +11,7 @@
 #include "fonts.h"
 #include "geometry.h"
 
-#include "platform/wm/on_screen.h"
+#include "platform/wm/backend_events.h"
 #include "platform/wm/window_queries.h"
 
 #include <pm/win.h>

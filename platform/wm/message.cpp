@@ -2,6 +2,7 @@
 // functions WinGetMsg, WinPeekMsg and WinDispatchMsg.
 #include "injected_failures.h"
 #include "manager.h"
+#include "menu_items.h"
 
 #include <pm/win.h>
 
@@ -301,6 +302,22 @@ bool take_message(QMSG& out, HWND filter, ULONG first, ULONG last, bool remove)
         }
         m.queue.front().hwnd = target;
         m.queue.front().reserved = 0;
+    }
+    // A menu choice becomes its command when it is taken, as a key becomes its
+    // accelerator's, so the command keeps the choice's turn among the input.
+    if (!m.queue.empty() && m.queue.front().reserved == pointer_input && m.queue.front().msg == WM_MENUCHOICE) {
+        QMSG& q = m.queue.front();
+        const USHORT id = SHORT1FROMMP(q.mp1);
+        HWND target = chosen_item_target(q.hwnd, id);
+        if (!target || !find_window(target)) {
+            m.queue.pop_front();
+            return take_message(out, filter, first, last, remove);
+        }
+        q = QMSG{};
+        q.hwnd = target;
+        q.msg = WM_COMMAND;
+        q.mp1 = MPFROMSHORT(id);
+        q.mp2 = MPFROM2SHORT(CMDSRC_MENU, FALSE);
     }
     for (auto it = m.queue.begin(); it != m.queue.end(); ++it) {
         if (matches(*it, filter, first, last)) {
