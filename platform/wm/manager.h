@@ -34,8 +34,8 @@ MRESULT call_procedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Window tree helpers: window_queries.h; notify_changed: control_state.h.
 
-// Registers the system's window classes (frame, buttons, statics, entry fields,
-// spin buttons, menus, container).
+// Registers the window manager's own classes (frame, buttons, statics, entry
+// fields, spin buttons, menus); WinInitialize adds the container's.
 void register_system_classes();
 
 // Desktop origin of a window's lower-left corner.

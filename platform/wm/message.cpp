@@ -1,5 +1,6 @@
 // The anchor block, the message queue, sent and posted messages, and the loop
 // functions WinGetMsg, WinPeekMsg and WinDispatchMsg.
+#include "initialization.h"
 #include "injected_failures.h"
 #include "manager.h"
 #include "menu_items.h"
@@ -92,17 +93,13 @@ void translate_accelerator(QMSG& qmsg);
 
 using namespace pm::wm;
 
-namespace pm::testing {
-void fail_next(Failure which)
+void pm::wm::arm_injected_failure(pm::testing::Failure which)
 {
-    // A record allocation is the record store's to fail (record_store.cpp); the
-    // rest are ours.
-    if (which == Failure::RecordAllocation) {
-        fail_record_allocation(1);
-        return;
-    }
-    failure_armed[static_cast<int>(which)] = true;
+    if (which <= pm::testing::Failure::WinCreateStdWindow)
+        failure_armed[static_cast<int>(which)] = true;
 }
+
+namespace pm::testing {
 
 void use_null_backend()
 {
@@ -126,9 +123,9 @@ void set_idle_hook(IdleHook hook)
 } // namespace pm::testing
 
 // ---------------------------------------------------------------------------
-// WinInitialize / WinTerminate
+// Starting the window manager (WinInitialize is platform/init's), WinTerminate
 // ---------------------------------------------------------------------------
-HAB WinInitialize(ULONG)
+HAB pm::wm::initialize(ULONG)
 {
     if (take_injected_failure(pm::testing::Failure::WinInitialize))
         return 0;

@@ -1,14 +1,17 @@
-# Checks that no object of the archive ARCHIVE refers to (or defines) the symbol
-# SYMBOL, and that the archive defines PRESENT, so that the listing is known to be
-# the archive's. Run by ctest with -DNM, -DARCHIVE, -DSYMBOL, -DPRESENT.
-execute_process(COMMAND ${NM} -A ${ARCHIVE} OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+# Checks that no object of FILES (an archive or object files, separated by "+")
+# refers to (or defines) a symbol whose name starts with SYMBOL, and that they
+# define one starting with PRESENT, so that the listing is known to be theirs.
+# Run by ctest with -DNM, -DFILES, -DSYMBOL, -DPRESENT.
+string(REPLACE "+" ";" files "${FILES}")
+execute_process(COMMAND ${NM} -A ${files} OUTPUT_VARIABLE listing RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "${NM} could not list ${ARCHIVE}")
+  message(FATAL_ERROR "${NM} could not list ${FILES}")
 endif()
-if(NOT listing MATCHES "[ \t]T[ \t][^\n]*${PRESENT}")
-  message(FATAL_ERROR "${ARCHIVE} does not define ${PRESENT}: not the archive meant")
+if(NOT listing MATCHES "[ \t]T[ \t]${PRESENT}")
+  message(FATAL_ERROR "${FILES} define nothing named ${PRESENT}...: not the objects meant")
 endif()
-string(REGEX MATCHALL "[^\n]*[ \t]${SYMBOL}\n" hits "${listing}")
+string(REGEX MATCHALL "[^\n]*[ \t]${SYMBOL}[^\n]*" hits "${listing}")
 if(hits)
-  message(FATAL_ERROR "${ARCHIVE} refers to ${SYMBOL}:\n${hits}")
+  string(REPLACE ";" "\n" hits "${hits}")
+  message(FATAL_ERROR "These objects name ${SYMBOL}...:\n${hits}")
 endif()
