@@ -1,6 +1,7 @@
-# Writes OUTPUT, a C++ source that holds every file of INPUTS as a byte array and
-# lists them in pm_embedded_files().
-set(body "// Generated from the files in resources/; do not edit.\n#include \"platform/resources/resource_set.h\"\n\n")
+# Writes OUTPUT, a C++ source that holds every file of INPUTS as a byte array,
+# lists them in pm_embedded_files() and registers them with the layer's resource
+# loader when the program starts.
+set(body "// Generated from the files in resources/; do not edit.\n#include \"embedded_files.h\"\n\n")
 set(table "")
 set(index 0)
 foreach(input ${INPUTS})
@@ -15,4 +16,5 @@ foreach(input ${INPUTS})
 endforeach()
 string(APPEND body "\nstatic const EmbeddedFile files[] = {\n${table}    {nullptr, nullptr, 0}};\n\n")
 string(APPEND body "extern \"C\" const EmbeddedFile* pm_embedded_files(std::size_t* count)\n{\n    *count = ${index};\n    return files;\n}\n")
+string(APPEND body "\nnamespace {\n\n// Built with the program's static objects, so the layer has the files before\n// main() runs.\nstruct Registration {\n    Registration() { pm::res::register_program_files(files, ${index}); }\n};\nconst Registration registration;\n\n} // namespace\n")
 file(WRITE ${OUTPUT} "${body}")

@@ -3,7 +3,7 @@
 #include "container_input.h"
 
 #include "platform/wm/backend.h"
-#include "platform/wm/control_state.h"
+#include "platform/wm/control_state_store.h"
 
 #include <pm/container.h>
 #include <pm/win.h>

@@ -4,7 +4,7 @@
 
 #include "container_input.h"
 
-#include "platform/wm/control_state.h"
+#include "platform/wm/control_state_store.h"
 
 #include <pm/container.h>
 #include <pm/win.h>

@@ -2,6 +2,7 @@
 #include "frame_widget.h"
 
 #include "platform/wm/backend.h"
+#include "platform/wm/backend_events.h"
 #include "platform/wm/window_queries.h"
 
 #include <pm/win.h>

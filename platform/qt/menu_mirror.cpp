@@ -4,6 +4,7 @@
 #include "mnemonic_text.h"
 
 #include "platform/wm/backend.h"
+#include "platform/wm/backend_events.h"
 #include "platform/wm/menu_model.h"
 #include "platform/wm/window_queries.h"
 
@@ -95,7 +96,10 @@ void rebuild(HWND menu, QWidget* qt_menu, const wm::MenuState& state, const Widg
         a->setData(QVariant::fromValue<uint>(item.id));
         a->setProperty(item_property, true);
         const USHORT id = item.id;
-        QObject::connect(a, &QAction::triggered, a, [menu, id] { wm::menu_item_chosen(menu, id); });
+        // The choice is input: the window manager makes it the item's command
+        // when its loop takes it.
+        QObject::connect(a, &QAction::triggered, a,
+                         [menu, id] { wm::post_pointer_input(menu, wm::WM_MENUCHOICE, MPFROMSHORT(id), nullptr); });
         qt_menu->addAction(a);
     }
 }

@@ -2,7 +2,7 @@
 // for as long as it lives.
 #include "painter_bridge.h"
 
-#include "platform/wm/backend.h"
+#include "platform/wm/backend_events.h"
 #include "platform/wm/window_queries.h"
 
 #include <QWidget>

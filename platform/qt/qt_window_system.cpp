@@ -12,7 +12,7 @@
 #include "geometry.h"
 #include "qt_clock.h"
 
-#include "platform/wm/on_screen.h"
+#include "platform/wm/backend_events.h"
 #include "platform/wm/window_queries.h"
 
 #include <pm/win.h>

@@ -1,5 +1,5 @@
-// The program's own resources: the embedded script "quorvell.rc", parsed on first
-// use and kept for the life of the process.
+// The program's own resources: the script "quorvell.rc" among the files the
+// program registered, parsed on first use and kept for the life of the process.
 #include "resource_set.h"
 
 #include <algorithm>
@@ -10,6 +10,14 @@ namespace {
 
 constexpr const char* script_name = "quorvell.rc";
 
+// What the program registered. Constant-initialised, so a registration made
+// while the program's static objects are built finds it ready.
+struct RegisteredFiles {
+    const EmbeddedFile* files = nullptr;
+    std::size_t count = 0;
+};
+constinit RegisteredFiles registered;
+
 struct ProgramResources {
     ResourceSet parsed; // everything the script holds
     ResourceSet visible; // what lookups see; tests may hide parts of it
@@ -19,8 +27,8 @@ struct ProgramResources {
 ProgramResources load()
 {
     ProgramResources r;
-    std::size_t count = 0;
-    const EmbeddedFile* files = pm_embedded_files(&count);
+    const std::size_t count = registered.count;
+    const EmbeddedFile* files = registered.files;
     const EmbeddedFile* script = nullptr;
     for (std::size_t i = 0; i < count; ++i)
         if (files[i].name && std::string_view(files[i].name) == script_name)
@@ -44,6 +52,11 @@ ProgramResources& program()
 }
 
 } // namespace
+
+void register_program_files(const EmbeddedFile* files, std::size_t count)
+{
+    registered = {files, files ? count : 0};
+}
 
 const ResourceSet& program_resources()
 {

@@ -9,13 +9,13 @@
 #include <vector>
 
 // One file embedded into the program at build time (the resource script and the
-// images it names). The program provides pm_embedded_files(); see resources/.
+// images it names). The program hands its files to the layer at start-up
+// (pm::res::register_program_files; see resources/).
 struct EmbeddedFile {
     const char* name;
     const unsigned char* data;
     std::size_t size;
 };
-extern "C" const EmbeddedFile* pm_embedded_files(std::size_t* count);
 
 namespace pm::res {
 
@@ -41,9 +41,15 @@ struct ResourceSet {
 bool parse_resource_script(std::string_view text, const EmbeddedFile* files, std::size_t file_count,
                            ResourceSet& out, std::string& error);
 
-// The program's own resources (module NULLHANDLE), parsed once from the embedded
-// script "quorvell.rc". A script that does not parse is a build fault: the
-// resources are then empty and the reason is in program_resources_error().
+// Hands the layer the program's embedded files (the array stays the program's,
+// for the life of the process). The program does it at start-up, before its
+// resources are first looked up; the last registration holds.
+void register_program_files(const EmbeddedFile* files, std::size_t count);
+
+// The program's own resources (module NULLHANDLE), parsed once from the
+// registered script "quorvell.rc". A script that is missing (a program that
+// registered no files) or does not parse is a build fault: the resources are
+// then empty and the reason is in program_resources_error().
 const ResourceSet& program_resources();
 const std::string& program_resources_error();
 

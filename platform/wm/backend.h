@@ -146,15 +146,8 @@ void post_keyboard_input(MPARAM mp1, MPARAM mp2);
 // been disabled since (a modal dialog opened by an earlier click).
 void post_pointer_input(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-// The user moved or sized a top-level window (hwnd) to this place on the
-// screen: the window manager takes it as given and does not move it back onto
-// the screen.
-void place_by_user(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy);
-
-// Presentation spaces for painters that the backend made itself (owner drawing
-// inside its own paint).
-HPS make_presentation_space(HWND hwnd, Painter* painter);
-void release_presentation_space(HPS hps);
+// Everything else the backend tells the window manager goes through
+// backend_events.h.
 
 Backend* backend();
 

@@ -1,5 +1,5 @@
 // Push buttons, check boxes and radio buttons.
-#include "control_states.h"
+#include "control_editing.h"
 #include "manager.h"
 
 #include <pm/controls.h>

@@ -1,6 +1,6 @@
 // Dialogs: loading templates, the modal loop, dismissing, the default dialog
 // procedure with its keyboard interface, and access to dialog items.
-#include "control_states.h"
+#include "control_editing.h"
 #include "dialog_window.h"
 #include "injected_failures.h"
 #include "manager.h"

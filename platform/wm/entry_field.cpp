@@ -1,5 +1,5 @@
 // Entry fields: one line of editable text with a length limit.
-#include "control_states.h"
+#include "control_editing.h"
 #include "manager.h"
 
 #include <pm/controls.h>

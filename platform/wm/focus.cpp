@@ -1,6 +1,6 @@
 // Keyboard focus and the active window. The window manager keeps its own notion
 // of both and tells the backend; it never reads them back from the backend.
-#include "control_states.h"
+#include "control_editing.h"
 #include "manager.h"
 
 #include <pm/win.h>

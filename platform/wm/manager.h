@@ -2,7 +2,7 @@
 #pragma once
 
 #include "backend.h"
-#include "control_state.h"
+#include "control_state_store.h"
 #include "window_record.h"
 
 #include <pm/win.h>
@@ -32,10 +32,10 @@ bool initialized(); // WinInitialize has run and WinTerminate not yet
 // Calls the window's procedure at once, keeping the record alive meanwhile.
 MRESULT call_procedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-// Window tree helpers: window_queries.h; notify_changed: control_state.h.
+// Window tree helpers: window_queries.h; notify_changed: control_state_store.h.
 
-// Registers the system's window classes (frame, buttons, statics, entry fields,
-// spin buttons, menus, container).
+// Registers the window manager's own classes (frame, buttons, statics, entry
+// fields, spin buttons, menus); WinInitialize adds the container's.
 void register_system_classes();
 
 // Desktop origin of a window's lower-left corner.

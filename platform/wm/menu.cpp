@@ -1,7 +1,8 @@
 // Menu windows: loading them from the resources, their MM_ messages, pop-up
 // menus, and the commands they produce.
+#include "backend_events.h"
 #include "manager.h"
-#include "menu_model.h"
+#include "menu_items.h"
 
 #include "platform/resources/resource_set.h"
 
@@ -100,13 +101,18 @@ void menu_opening(HWND menu)
         WinSendMsg(target, WM_INITMENU, MPFROMSHORT(r->id), MPFROMHWND(menu));
 }
 
-void menu_item_chosen(HWND menu, USHORT id)
+HWND chosen_item_target(HWND menu, USHORT id)
 {
     HWND holder = 0;
     MenuItemState* item = find_item(menu, id, true, &holder);
     if (!item || (item->attribute & MIA_DISABLED) || (item->style & (MIS_SEPARATOR | MIS_SUBMENU)))
-        return;
-    if (HWND target = menu_command_target(menu))
+        return 0;
+    return menu_command_target(menu);
+}
+
+void menu_item_chosen(HWND menu, USHORT id)
+{
+    if (HWND target = chosen_item_target(menu, id))
         WinPostMsg(target, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
 }
 
@@ -118,6 +124,11 @@ MRESULT menu_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return nullptr;
     case WM_DESTROY:
         destroy_submenus(hwnd);
+        return nullptr;
+    case WM_MENUCHOICE:
+        // The loop turns a choice into its WM_COMMAND when it takes it; one that
+        // a filtered loop took as it stands is posted on from here.
+        menu_item_chosen(hwnd, SHORT1FROMMP(mp1));
         return nullptr;
     case MM_SETITEMATTR: {
         HWND holder = 0;

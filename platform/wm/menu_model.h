@@ -1,5 +1,6 @@
-// Menu windows (WC_MENU): their items, and the entry points through which the
-// backend reports what the user does with a menu.
+// Menu windows (WC_MENU): their items as the backend reads them
+// (window_queries.h), and the message by which it reports a choice. What
+// changes a menu is the window manager's own (menu_items.h).
 #pragma once
 
 #include "control_state.h"
@@ -23,15 +24,11 @@ struct MenuState : ControlState {
     std::vector<MenuItemState> items;
 };
 
-MenuState* menu_state(HWND menu);
-
-// The window that receives a menu's commands and WM_INITMENU: the owner of the
-// outermost menu that the given menu hangs from.
-HWND menu_command_target(HWND menu);
-
-// Called by the backend: a menu (the bar, a submenu or a pop-up) is about to
-// open; the user chose an item; a pop-up menu was closed.
-void menu_opening(HWND menu);
-void menu_item_chosen(HWND menu, USHORT id);
+// The user chose an item of a menu, as the backend posts it (pointer input to
+// the menu that holds the item, mp1 the item's id), so it takes its turn
+// behind the input before it. The loop takes it as the WM_COMMAND it stands
+// for, posted to the menu's command target, or drops it when the item can no
+// longer be chosen by then (disabled, gone).
+constexpr ULONG WM_MENUCHOICE = 0x0ff4;
 
 } // namespace pm::wm

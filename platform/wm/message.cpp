@@ -1,7 +1,9 @@
 // The anchor block, the message queue, sent and posted messages, and the loop
 // functions WinGetMsg, WinPeekMsg and WinDispatchMsg.
+#include "initialization.h"
 #include "injected_failures.h"
 #include "manager.h"
+#include "menu_items.h"
 
 #include <pm/win.h>
 
@@ -91,17 +93,13 @@ void translate_accelerator(QMSG& qmsg);
 
 using namespace pm::wm;
 
-namespace pm::testing {
-void fail_next(Failure which)
+void pm::wm::arm_injected_failure(pm::testing::Failure which)
 {
-    // A record allocation is the record store's to fail (record_store.cpp); the
-    // rest are ours.
-    if (which == Failure::RecordAllocation) {
-        fail_record_allocation(1);
-        return;
-    }
-    failure_armed[static_cast<int>(which)] = true;
+    if (which <= pm::testing::Failure::WinCreateStdWindow)
+        failure_armed[static_cast<int>(which)] = true;
 }
+
+namespace pm::testing {
 
 void use_null_backend()
 {
@@ -125,9 +123,9 @@ void set_idle_hook(IdleHook hook)
 } // namespace pm::testing
 
 // ---------------------------------------------------------------------------
-// WinInitialize / WinTerminate
+// Starting the window manager (WinInitialize is platform/init's), WinTerminate
 // ---------------------------------------------------------------------------
-HAB WinInitialize(ULONG)
+HAB pm::wm::initialize(ULONG)
 {
     if (take_injected_failure(pm::testing::Failure::WinInitialize))
         return 0;
@@ -301,6 +299,22 @@ bool take_message(QMSG& out, HWND filter, ULONG first, ULONG last, bool remove)
         }
         m.queue.front().hwnd = target;
         m.queue.front().reserved = 0;
+    }
+    // A menu choice becomes its command when it is taken, as a key becomes its
+    // accelerator's, so the command keeps the choice's turn among the input.
+    if (!m.queue.empty() && m.queue.front().reserved == pointer_input && m.queue.front().msg == WM_MENUCHOICE) {
+        QMSG& q = m.queue.front();
+        const USHORT id = SHORT1FROMMP(q.mp1);
+        HWND target = chosen_item_target(q.hwnd, id);
+        if (!target || !find_window(target)) {
+            m.queue.pop_front();
+            return take_message(out, filter, first, last, remove);
+        }
+        q = QMSG{};
+        q.hwnd = target;
+        q.msg = WM_COMMAND;
+        q.mp1 = MPFROMSHORT(id);
+        q.mp2 = MPFROM2SHORT(CMDSRC_MENU, FALSE);
     }
     for (auto it = m.queue.begin(); it != m.queue.end(); ++it) {
         if (matches(*it, filter, first, last)) {

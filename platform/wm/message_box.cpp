@@ -1,6 +1,7 @@
 // Message boxes: a small dialog made on the spot from the text, the caption and
 // the button set, run modally like any dialog.
 #include "dialog_window.h"
+#include "initialization.h"
 #include "manager.h"
 
 #include "platform/testing/pm_testing.h"
@@ -102,9 +103,10 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapti
     if (initialized() && manager().hmq)
         return show_message_box(hwndParent, hwndOwner, pszText, pszCaption, idWindow, flStyle);
     // A box is shown even before the program has its connection, or after it has
-    // ended it (a start-up failure): on a connection of its own.
+    // ended it (a start-up failure): on a connection of its own, which needs
+    // the window manager's own classes alone.
     bool connected_here = !initialized();
-    HAB hab = connected_here ? WinInitialize(0) : manager().hab;
+    HAB hab = connected_here ? initialize(0) : manager().hab;
     if (!hab)
         return MBID_ERROR;
     bool queue_here = !manager().hmq;

@@ -1,6 +1,7 @@
 // Bringing frames onto the screens.
 #include "on_screen.h"
 
+#include "backend_events.h"
 #include "manager.h"
 
 #include <pm/win.h>

@@ -36,9 +36,4 @@ FramePlace keep_reachable(FramePlace place, const std::vector<RECTL>& areas, Fra
 // decorations; only top-level standard frames (not dialogs) are kept so.
 FramePlace keep_reachable(HWND hwnd, FramePlace place);
 
-// Keeps a shown main window on the screen again, now that the backend knows
-// its decorations: from where the program asked it to go, when that was
-// changed, else from where it is.
-void keep_on_screen_again(HWND hwnd);
-
 } // namespace pm::wm

@@ -1,5 +1,6 @@
 // Invalid regions and the generated WM_PAINT, presentation spaces and the two
 // drawing calls the program uses.
+#include "backend_events.h"
 #include "manager.h"
 
 #include <pm/win.h>

@@ -1,6 +1,6 @@
 // Numeric spin buttons: a field with a value in a range, spun by the arrow
 // keys or by the arrows of its group's master.
-#include "control_states.h"
+#include "control_editing.h"
 #include "manager.h"
 
 #include <pm/controls.h>

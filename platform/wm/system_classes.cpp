@@ -10,10 +10,6 @@ MRESULT button_window_proc(HWND, ULONG, MPARAM, MPARAM);
 MRESULT static_window_proc(HWND, ULONG, MPARAM, MPARAM);
 MRESULT entry_field_window_proc(HWND, ULONG, MPARAM, MPARAM);
 MRESULT spin_button_window_proc(HWND, ULONG, MPARAM, MPARAM);
-// The classes of the controls built above the window manager (the container),
-// defined where they are: platform/container/control_classes.cpp.
-void register_control_classes(HAB hab);
-
 void register_system_classes()
 {
     HAB hab = manager().hab;
@@ -23,7 +19,8 @@ void register_system_classes()
     WinRegisterClass(hab, WC_STATIC, static_window_proc, 0, 0);
     WinRegisterClass(hab, WC_ENTRYFIELD, entry_field_window_proc, 0, 0);
     WinRegisterClass(hab, WC_SPINBUTTON, spin_button_window_proc, 0, 0);
-    register_control_classes(hab);
+    // The container, built above the window manager, registers its own class
+    // (WinInitialize, platform/init).
 }
 
 } // namespace pm::wm

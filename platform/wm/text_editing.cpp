@@ -1,8 +1,8 @@
 // Line editing shared by entry fields and spin buttons, and their pop-up menu.
 #include "backend.h"
-#include "control_states.h"
+#include "control_editing.h"
 #include "manager.h"
-#include "menu_model.h"
+#include "menu_items.h"
 
 #include <pm/win.h>
 

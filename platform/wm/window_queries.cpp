@@ -1,9 +1,9 @@
 // The window manager's state as the Qt half reads it.
 #include "window_queries.h"
 
-#include "control_states.h"
+#include "control_editing.h"
 #include "manager.h"
-#include "menu_model.h"
+#include "menu_items.h"
 
 namespace pm::wm {
 

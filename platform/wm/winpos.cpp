@@ -1,5 +1,6 @@
 // Window positions and sizes in PM's frame (origin lower left, y up), mapping
 // points between windows, and system values.
+#include "backend_events.h"
 #include "manager.h"
 #include "on_screen.h"
 

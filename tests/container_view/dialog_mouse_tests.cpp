@@ -5,7 +5,7 @@
 
 #include "platform/qt/control_widgets.h"
 #include "platform/qt/qt_backend.h"
-#include "platform/wm/control_states.h"
+#include "platform/wm/control_editing.h"
 #include "resources/quorvell_ids.h"
 #include "tests/harness/script.h"
 #include "tests/support/manual_clock.h"

@@ -10,6 +10,8 @@
 #include "platform/help/help_source.h"
 #include "platform/help/help_viewer.h"
 #include "platform/help/library_file.h"
+#include "platform/wm/backend.h"
+#include "platform/wm/backend_events.h"
 #include "platform/wm/menu_model.h"
 #include "resources/quorvell_ids.h"
 #include "tests/support/scratch_dir.h"
@@ -19,6 +21,12 @@ using harness::Driver;
 using pm::help::testing::shown;
 
 namespace {
+
+// The user chooses an item of a menu: the backend posts the choice as input.
+void choose(HWND menu, USHORT id)
+{
+    pm::wm::post_pointer_input(menu, pm::wm::WM_MENUCHOICE, MPFROMSHORT(id), nullptr);
+}
 
 class HelpTest : public DocumentTest {
 protected:
@@ -57,11 +65,11 @@ protected:
             {"Shift+F1", [] { press(VK_F1, KC_SHIFT); }},
             {"General Help", [help_menu] {
                  pm::wm::menu_opening(help_menu);
-                 pm::wm::menu_item_chosen(help_menu, IDM_GENERALHELP);
+                 choose(help_menu, IDM_GENERALHELP);
              }},
             {"Using Help", [help_menu] {
                  pm::wm::menu_opening(help_menu);
-                 pm::wm::menu_item_chosen(help_menu, IDM_USINGHELP);
+                 choose(help_menu, IDM_USINGHELP);
              }},
         };
         std::vector<Asked> result;
@@ -82,7 +90,7 @@ protected:
         d.settle();
         EXPECT_TRUE(d.get<bool>([] { return hwndMenu == hwndPopupMenu && hwndPopupMenu != NULLHANDLE; }))
             << "the pop-up menu opened";
-        d.act([] { pm::wm::menu_item_chosen(hwndPopupMenu, IDM_CONTEXTHELP); });
+        d.act([] { choose(hwndPopupMenu, IDM_CONTEXTHELP); });
         d.settle();
         result.push_back(seen(d, "pop-up Help"));
         return result;

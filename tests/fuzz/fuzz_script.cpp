@@ -2,6 +2,7 @@
 // with the program's own embedded files to name. The parser must never crash, and
 // a script it takes gives the same resources when parsed again.
 #include "platform/resources/resource_set.h"
+#include "resources/embedded_files.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 
 #include "files/document.h"
 #include "platform/testing/pm_testing.h"
-#include "platform/wm/menu_model.h"
+#include "platform/wm/backend_events.h"
 #include "resources/quorvell_ids.h"
 #include "tests/harness/message_spy.h"
 #include "tests/harness/qt_keys.h"

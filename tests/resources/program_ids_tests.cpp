@@ -2,6 +2,7 @@
 // header the program's code includes too: both must see the same numbers.
 #include <platform/resources/resource_set.h>
 
+#include <resources/embedded_files.h>
 #include <resources/quorvell_ids.h>
 
 #include <pm/pm.h>

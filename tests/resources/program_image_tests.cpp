@@ -1,5 +1,6 @@
 // The logo and the icon: well-formed 16-colour BMP files of the right size.
 #include <platform/resources/resource_set.h>
+#include <resources/embedded_files.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "tests/wm/wm_fixture.h"
 
 #include "platform/wm/backend.h"
-#include "platform/wm/control_states.h"
+#include "platform/wm/control_editing.h"
 #include "resources/quorvell_ids.h"
 
 #include <cctype>

@@ -6,7 +6,7 @@
 #include "tests/wm/keys.h"
 #include "tests/wm/wm_fixture.h"
 
-#include "platform/wm/control_states.h"
+#include "platform/wm/control_editing.h"
 
 #include <algorithm>
 

@@ -6,7 +6,12 @@
 #include "tests/wm/keys.h"
 #include "tests/wm/wm_fixture.h"
 
+#include "platform/wm/backend.h"
+#include "platform/wm/backend_events.h"
 #include "platform/wm/menu_model.h"
+
+#include <string>
+#include <vector>
 
 using namespace wmtest;
 using harness::Delivery;
@@ -156,4 +161,47 @@ TEST_F(FrameTest, MenuItemAttributesAndInitMenu)
     EXPECT_SEQUENCE(spy, "menu opening",
                     {client, WM_INITMENU, Delivery::Sent, harness::CheckMp1 | harness::CheckMp2, MPFROMSHORT(200),
                      MPFROMHWND(item.hwndSubMenu)});
+}
+
+// A menu choice is input: its command keeps the choice's turn behind the keys
+// typed before it and ahead of those typed after it (which may go to a dialog
+// the command opens), and an item disabled before the loop takes the choice
+// gives no command.
+TEST_F(FrameTest, AMenuChoiceTakesItsTurnAmongTheKeys)
+{
+    HWND menu = WinWindowFromID(frame, FID_MENU);
+    ASSERT_NE(menu, 0u);
+    harness::MessageSpy spy;
+    spy.watch(client);
+    spy.watch(frame);
+    auto key = [](char c) { pm::wm::post_keyboard_input(MPFROMLONG(KC_CHAR | (1u << 16)), MPFROM2SHORT(c, 0)); };
+    auto choose = [menu](USHORT id) {
+        pm::wm::post_pointer_input(menu, pm::wm::WM_MENUCHOICE, MPFROMSHORT(id), nullptr);
+    };
+    auto order = [&] {
+        std::vector<std::string> seen;
+        for (const auto& r : spy.recorded())
+            if (r.hwnd == client && r.msg == WM_CHAR)
+                seen.push_back(std::string("key ") + char(SHORT1FROMMP(r.mp2)));
+            else if (r.hwnd == frame && r.msg == WM_COMMAND) { // the frame passes it on to the client
+                const bool from_menu = SHORT1FROMMP(r.mp2) == CMDSRC_MENU && r.how == Delivery::Posted;
+                seen.push_back("command " + std::to_string(SHORT1FROMMP(r.mp1)) +
+                               (from_menu ? " posted from the menu" : " otherwise"));
+            }
+        return seen;
+    };
+    key('a');
+    choose(IDM_ADD);
+    key('b');
+    drain();
+    const std::string add = "command " + std::to_string(IDM_ADD) + " posted from the menu";
+    EXPECT_EQ(order(), (std::vector<std::string>{"key a", add, "key b"}));
+
+    spy.clear();
+    choose(IDM_MODIFY);
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_MODIFY, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
+    choose(IDM_UPDATE); // a submenu, not a command
+    key('c');
+    drain();
+    EXPECT_EQ(order(), (std::vector<std::string>{"key c"}));
 }
