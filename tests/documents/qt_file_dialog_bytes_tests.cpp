@@ -7,6 +7,7 @@
 #include "files/document.h"
 #include "platform/qt/file_chooser.h"
 #include "platform/testing/pm_testing.h"
+#include "tests/harness/shown_file_dialog.h"
 #include "resources/quorvell_ids.h"
 
 #include <QApplication>
@@ -36,11 +37,7 @@ protected:
 
 QDialog* file_dialog()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w);
-            d && d->isVisible() && d->objectName() == QStringLiteral("quorvellFileDialog"))
-            return d;
-    return nullptr;
+    return harness::shown_file_dialog();
 }
 
 bool dialog_up(Driver& d)

@@ -3,6 +3,7 @@
 // and replaces the register without a prompt; New asks about unsaved changes first, and Escape there
 // leaves the command at once, without its closing repaint.
 #include "tests/flows/flow_fixture.h"
+#include "tests/harness/shown_file_dialog.h"
 
 #include "files/document.h"
 #include "platform/testing/pm_testing.h"
@@ -104,11 +105,7 @@ const Table new_register_cancelled = join({
 // The real file dialog, while it is up.
 QDialog* file_dialog()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QDialog*>(w);
-            dialog && dialog->isVisible() && dialog->objectName() == QStringLiteral("quorvellFileDialog"))
-            return dialog;
-    return nullptr;
+    return harness::shown_file_dialog();
 }
 
 } // namespace
