@@ -79,7 +79,7 @@ protected:
 TEST_F(KilledSave, AtEveryCallOfASmallRegister) {
     constexpr ULONG kAdded = 30;
     ASSERT_NO_FATAL_FAILURE(measure(kAdded));
-    ASSERT_EQ(counts[DosCall::Write], 2u + 9u * (2 + kAdded));
+    ASSERT_EQ(counts[DosCall::Write], 1u); // one block of records
     for (DosCall call : all_calls())
         for (ULONG nth = 1; nth <= counts[call]; ++nth)
             kill_at(call, nth, kAdded);

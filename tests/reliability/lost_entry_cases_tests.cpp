@@ -96,8 +96,8 @@ TEST_F(LostEntryCase, ReadOnlyDirectoryKilledDuringTheSaveKeepsTheOldFile) {
     RemoveAllEntries();
     add_many(500);
     ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
-    // Killed at its 20th write, if it ever writes.
-    EXPECT_EQ(refused_or_killed(path, true, DosCall::Write, 20), 0);
+    // Killed at its first write, if it ever writes.
+    EXPECT_EQ(refused_or_killed(path, true, DosCall::Write, 1), 0);
     EXPECT_EQ(read_bytes(path), old);
 }
 
@@ -124,7 +124,7 @@ TEST_F(LongName, Of251BytesIsSavedBesideItAndAKillLeavesTheOldFile) {
     add_many(600);
     pid_t pid = fork();
     if (pid == 0) {
-        pm::testing::before_dos_call(DosCall::Write, 2, [] { raise(SIGKILL); });
+        pm::testing::before_dos_call(DosCall::Write, 1, [] { raise(SIGKILL); });
         save_named(path);
         _exit(0);
     }
