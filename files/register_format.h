@@ -18,6 +18,9 @@ inline constexpr ULONG kDescriptionField = 50;
 // each DosWrite: a file of n entries is written by ceil(n / kWriteBlockRecords)
 // calls.
 inline constexpr ULONG kWriteBlockRecords = 1024;
+// The reader reads this many records (after the signature and the count, read
+// by a call each) with each DosRead.
+inline constexpr ULONG kReadBlockRecords = 1024;
 
 // The file's integers are little-endian whatever the machine.
 inline void PutULong(unsigned char* out, ULONG value) {

@@ -188,7 +188,7 @@ TEST_F(OpenSweep, EveryCallFailedInTurnNeverLeavesAPartAsTheFilesRegister) {
     pm::testing::reset_dos_faults();
     ASSERT_TRUE(boxes.texts().empty());
     ASSERT_EQ(descriptions(), whole);
-    ASSERT_EQ(counts[DosCall::Read], 2u + 9u * 4u);
+    ASSERT_EQ(counts[DosCall::Read], 2u + 1u); // the header, one block
 
     ULONG runs = 0;
     for (DosCall call : all_calls()) {

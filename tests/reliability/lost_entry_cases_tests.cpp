@@ -157,11 +157,11 @@ TEST_F(LostEntryCase, RegisterReadInPartLosesTheFilesNameAndSaysSoOnce) {
     const std::string path = dir.file("big.qvl");
     const std::string bytes = file_of(numbered(5000));
     write_bytes(path, bytes);
-    pm::testing::fail_dos_call_errno(DosCall::Read, 2 + 9 * 2340 + 4, EIO);
+    pm::testing::fail_dos_call_errno(DosCall::Read, 2 + 3, EIO); // the third block
     open_named(path);
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Error while reading file",
-                                                       "Only 2340 entries could be read.\nSave will ask for a file name."}));
-    EXPECT_EQ(entry_count(), 2340u);
+                                                       "Only 2048 entries could be read.\nSave will ask for a file name."}));
+    EXPECT_EQ(entry_count(), 2048u);
     EXPECT_TRUE(file_name_is_default());
     EXPECT_EQ(newfile, 1u);
     EXPECT_EQ(notsaved, 0u);
