@@ -1,4 +1,4 @@
-// The waiting records take about 30 bytes each for a short description, in
+// The waiting records take about 28 bytes each for a short description, in
 // blocks that never move; their order comes from a counting sort on the date
 // alone, which keeps the file order within a date: that is the order of their
 // creation numbers. A year of 128 or more (only a strange file has one) leaves
@@ -19,11 +19,11 @@ namespace {
 // batch has just touched itself.
 constexpr ULONG kChunk = 64;
 
-// A waiting record: the length of its numbers, the numbers (file position,
-// deposit flag, cleared flag, month, day, year, dollars, cents) seven bits to a
-// byte, then the check number and the description with their terminators. Once
-// its entry is made, the entry's address takes the place of the numbers (eight
-// of them take at least eight bytes).
+// A waiting record: the lengths of its numbers, its check number and its
+// description (a byte each), the numbers (file position, deposit flag, cleared
+// flag, month, day, year, dollars, cents) seven bits to a byte, then the two
+// texts without terminators. Once its entry is made, the entry's address takes
+// the place of the numbers (eight of them take at least eight bytes).
 enum { kPosition, kDeposit, kCleared, kMonth, kDay, kYear, kAmount, kCents, kFields };
 
 std::size_t put_number(unsigned char* out, ULONG v)
@@ -37,6 +37,8 @@ std::size_t put_number(unsigned char* out, ULONG v)
     return n;
 }
 
+constexpr std::size_t kNumbersAt = 3;
+
 struct Waiting {
     ULONG field[kFields];
     const char* checkNum;
@@ -48,7 +50,7 @@ struct Waiting {
 Waiting decode(const unsigned char* record)
 {
     Waiting w{};
-    const unsigned char* p = record + 1;
+    const unsigned char* p = record + kNumbersAt;
     for (ULONG& v : w.field) {
         v = 0;
         for (int shift = 0;; shift += 7) {
@@ -58,10 +60,10 @@ Waiting decode(const unsigned char* record)
                 break;
         }
     }
-    w.checkNum = reinterpret_cast<const char*>(record + 1 + record[0]);
-    w.cchCheckNum = std::strlen(w.checkNum);
-    w.description = w.checkNum + w.cchCheckNum + 1;
-    w.cchDescription = std::strlen(w.description);
+    w.checkNum = reinterpret_cast<const char*>(record + kNumbersAt + record[0]);
+    w.cchCheckNum = record[1];
+    w.description = w.checkNum + w.cchCheckNum;
+    w.cchDescription = record[2];
     return w;
 }
 
@@ -79,9 +81,7 @@ std::size_t day_number(const Waiting& w)
 
 std::size_t record_bytes(const unsigned char* record)
 {
-    const auto* checkNum = reinterpret_cast<const char*>(record + 1 + record[0]);
-    const std::size_t cchCheckNum = std::strlen(checkNum);
-    return 1 + record[0] + cchCheckNum + 1 + std::strlen(checkNum + cchCheckNum + 1) + 1;
+    return kNumbersAt + record[0] + record[1] + record[2];
 }
 
 bool before(ULONG yy, ULONG mm, ULONG dd, ULONG yy2, ULONG mm2, ULONG dd2)
@@ -169,6 +169,8 @@ void EntryBatch::clear()
     blocks_.clear();
     waiting_ = 0;
     dates_small_ = true;
+    day_starts_.clear();
+    day_starts_.shrink_to_fit();
     started_ = false;
     added_ = 0;
     in_order_ = true;
@@ -204,17 +206,23 @@ void EntryBatch::Add(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy,
     std::size_t cchNumbers = 0;
     for (ULONG v : {position, deposit, cleared, mm, dd, yy, amount, cents})
         cchNumbers += put_number(numbers + cchNumbers, v);
-    unsigned char* p = room(1 + cchNumbers + cchCheckNum + 1 + cchDescription + 1);
+    unsigned char* p = room(kNumbersAt + cchNumbers + cchCheckNum + cchDescription);
     p[0] = static_cast<unsigned char>(cchNumbers);
-    std::memcpy(p + 1, numbers, cchNumbers);
-    unsigned char* texts = p + 1 + cchNumbers;
+    p[1] = static_cast<unsigned char>(cchCheckNum);
+    p[2] = static_cast<unsigned char>(cchDescription);
+    std::memcpy(p + kNumbersAt, numbers, cchNumbers);
+    unsigned char* texts = p + kNumbersAt + cchNumbers;
     std::memcpy(texts, checkNum, cchCheckNum);
-    texts[cchCheckNum] = 0;
-    std::memcpy(texts + cchCheckNum + 1, description, cchDescription);
-    texts[cchCheckNum + 1 + cchDescription] = 0;
+    std::memcpy(texts + cchCheckNum, description, cchDescription);
     ++waiting_;
+    // The days are counted as they come, for the counting sort of Build.
     if (!small_date(mm, dd, yy))
         dates_small_ = false;
+    else if (dates_small_) {
+        if (day_starts_.empty())
+            day_starts_.assign(kDays + 1, 0);
+        ++day_starts_[(yy * 16 + mm) * 32 + dd + 1];
+    }
 }
 
 void EntryBatch::Build()
@@ -231,8 +239,7 @@ void EntryBatch::Build()
     // counting sort, which keeps the file order within a day.
     std::vector<unsigned char*> order(n);
     if (n > 1 && dates_small_ && numbers_ascend) {
-        std::vector<ULONG> starts(kDays + 1, 0);
-        each_waiting([&](unsigned char* r) { ++starts[day_number(decode(r)) + 1]; });
+        std::vector<ULONG>& starts = day_starts_;
         for (std::size_t d = 1; d <= kDays; ++d)
             starts[d] += starts[d - 1];
         each_waiting([&](unsigned char* r) { order[starts[day_number(decode(r))]++] = r; });
@@ -258,7 +265,7 @@ void EntryBatch::Build()
             insert_made();
             AppBase::DisplayMessage("Could not allocate record");
         }
-        std::memcpy(r + 1, &e, sizeof e); // the numbers are used: the entry takes their place
+        std::memcpy(r + kNumbersAt, &e, sizeof e); // the numbers are used: the entry takes their place
     }
 
     // The entries in file order, in the place of the records; they lie all over
@@ -266,7 +273,7 @@ void EntryBatch::Build()
     std::size_t in_file_order = 0;
     each_waiting([&](unsigned char* r) {
         PCNRITEM e = nullptr;
-        std::memcpy(&e, r + 1, sizeof e);
+        std::memcpy(&e, r + kNumbersAt, sizeof e);
         order[in_file_order++] = reinterpret_cast<unsigned char*>(e);
     });
     blocks_.clear();

@@ -73,4 +73,5 @@ private:
     std::vector<Block> blocks_;
     std::size_t waiting_ = 0;
     bool dates_small_ = true; // every waiting date fits the 16-bit day number
+    std::vector<ULONG> day_starts_; // the waiting records of each day, counted as they come
 };
