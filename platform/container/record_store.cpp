@@ -367,6 +367,50 @@ void RecordStore::invalidate()
 // only then are the keys gathered beside the pointers. A few records out of
 // place are taken out and merged back; a register in no order at all is radix
 // sorted on its keys. Both are stable, like the comparison sort.
+bool RecordStore::in_memory_key_order(SortKeyFn key, std::vector<std::size_t>& chunks) const
+{
+    // Each chunk holds its records with ascending keys, and the chunks' ranges
+    // of keys do not overlap: chunks are mapped where the system likes, so
+    // their order comes from their keys.
+    struct Run {
+        unsigned long long first, last;
+        std::size_t chunk;
+    };
+    std::vector<Run> runs;
+    std::size_t seen = 0;
+    for (std::size_t c = 0; c < pool_.chunk_count(); ++c) {
+        bool ascending = true;
+        std::size_t in_chunk = 0;
+        Run run{0, 0, c};
+        pool_.each_in_chunk(c, [&](PRECORDCORE r) {
+            if (!ascending || !tagged_in_view(r))
+                return;
+            unsigned long long k = 0;
+            // Equal keys are put in item order, which memory order need not be.
+            if (!key(r, &k) || (in_chunk > 0 && k <= run.last))
+                ascending = false;
+            if (in_chunk++ == 0)
+                run.first = k;
+            run.last = k;
+        });
+        if (!ascending)
+            return false;
+        if (in_chunk > 0)
+            runs.push_back(run);
+        seen += in_chunk;
+    }
+    if (seen != order_.size())
+        return false;
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < runs.size(); ++i)
+        if (runs[i].first <= runs[i - 1].last)
+            return false;
+    chunks.clear();
+    for (const Run& run : runs)
+        chunks.push_back(run.chunk);
+    return true;
+}
+
 bool RecordStore::keyed_sort(SortKeyFn key)
 {
     const std::size_t n = order_.size();
@@ -387,9 +431,23 @@ bool RecordStore::keyed_sort(SortKeyFn key)
     ensure_positions(); // the records hold their item positions, which break ties
 
     if (first_out < n / 2) {
-        // Much out of order: the keys are read in the order the records lie in
-        // memory (one pass, not a jump per record), radix sorted, and records of
-        // equal keys put back in item order.
+        // Much out of order, but the records may lie in memory in key order (a
+        // register read from a file in no date order is made so): then the
+        // memory order is the item order, and no key is kept.
+        if (std::vector<std::size_t> chunks; in_memory_key_order(key, chunks)) {
+            std::size_t i = 0;
+            for (std::size_t c : chunks)
+                pool_.each_in_chunk(c, [&](PRECORDCORE r) {
+                    if (tagged_in_view(r))
+                        order_[i++] = r;
+                });
+            renumber_from(0);
+            notify([](RecordStoreObserver& o) { o.records_reordered(); });
+            return true;
+        }
+        // Otherwise the keys are read in the order the records lie in memory
+        // (one pass, not a jump per record), radix sorted, and records of equal
+        // keys put back in item order.
         std::vector<Keyed<PRECORDCORE>> keys;
         keys.reserve(n);
         bool fits = true;
