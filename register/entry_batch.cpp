@@ -12,6 +12,9 @@
 #include "register/register_internal.h"
 
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -100,12 +103,44 @@ EntryBatch::~EntryBatch()
     Build();
 }
 
+// The blocks are mapped by themselves, so that each one's memory goes back to
+// the system the moment it is let go, before the register grows further.
+EntryBatch::Block::Block() : bytes(static_cast<unsigned char*>(
+                                   mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)))
+{
+    if (bytes == MAP_FAILED)
+        bytes = nullptr;
+}
+
+EntryBatch::Block::Block(Block&& other) noexcept : bytes(other.bytes), used(other.used)
+{
+    other.bytes = nullptr;
+    other.used = 0;
+}
+
+EntryBatch::Block::~Block()
+{
+    release();
+}
+
+void EntryBatch::Block::release()
+{
+    if (bytes)
+        munmap(bytes, kBlockBytes);
+    bytes = nullptr;
+    used = 0;
+}
+
 unsigned char* EntryBatch::room(std::size_t bytes)
 {
-    if (blocks_.empty() || kBlockBytes - blocks_.back().used < bytes)
-        blocks_.push_back({std::make_unique_for_overwrite<unsigned char[]>(kBlockBytes), 0});
+    if (blocks_.empty() || kBlockBytes - blocks_.back().used < bytes) {
+        Block fresh;
+        if (!fresh.bytes)
+            throw std::bad_alloc();
+        blocks_.push_back(std::move(fresh));
+    }
     Block& b = blocks_.back();
-    unsigned char* p = b.bytes.get() + b.used;
+    unsigned char* p = b.bytes + b.used;
     b.used += bytes;
     return p;
 }
@@ -114,8 +149,8 @@ template<class F>
 void EntryBatch::each_waiting(F f)
 {
     for (Block& b : blocks_)
-        for (std::size_t at = 0; at < b.used; at += record_bytes(b.bytes.get() + at))
-            f(b.bytes.get() + at);
+        for (std::size_t at = 0; at < b.used; at += record_bytes(b.bytes + at))
+            f(b.bytes + at);
 }
 
 void EntryBatch::insert_made()
@@ -235,28 +270,8 @@ void EntryBatch::Build()
     const bool numbers_ascend =
         static_cast<LONG>(first_index_) <= static_cast<LONG>(first_index_ + (added_ ? added_ - 1 : 0));
 
-    // The waiting records in the order to make them: by day number with a
-    // counting sort, which keeps the file order within a day.
-    std::vector<unsigned char*> order(n);
-    if (n > 1 && dates_small_ && numbers_ascend) {
-        std::vector<ULONG>& starts = day_starts_;
-        for (std::size_t d = 1; d <= kDays; ++d)
-            starts[d] += starts[d - 1];
-        each_waiting([&](unsigned char* r) { order[starts[day_number(decode(r))]++] = r; });
-    } else {
-        std::size_t i = 0;
-        each_waiting([&](unsigned char* r) { order[i++] = r; });
-    }
-
-    // Allocated and filled in date order; the records are read from all over
-    // the batch, so the ones a few steps ahead are asked for early.
-    constexpr std::size_t kAhead = 16;
-    for (std::size_t k = 0; k < n; ++k) {
-        unsigned char* r = order[k];
-        if (k + kAhead < n) {
-            __builtin_prefetch(order[k + kAhead]);
-            __builtin_prefetch(order[k + kAhead] + 64);
-        }
+    // The entry made from a waiting record takes the place of its numbers.
+    auto make_in_place = [&](unsigned char* r) {
         const Waiting w = decode(r);
         PCNRITEM e = MakeEntry(w.field[kDeposit], w.field[kMonth], w.field[kDay], w.field[kYear], w.description,
                                w.cchDescription, w.field[kAmount], w.field[kCents], w.checkNum, w.cchCheckNum,
@@ -265,41 +280,75 @@ void EntryBatch::Build()
             insert_made();
             AppBase::DisplayMessage("Could not allocate record");
         }
-        std::memcpy(r + kNumbersAt, &e, sizeof e); // the numbers are used: the entry takes their place
+        std::memcpy(r + kNumbersAt, &e, sizeof e);
+    };
+    constexpr std::size_t kAhead = 16;
+    if (n > 1 && dates_small_ && numbers_ascend && blocks_.size() <= kMaxBlocks) {
+        // The waiting records in the order to make them, by day number with a
+        // counting sort, which keeps the file order within a day; each named
+        // by its block and its place in it, in four bytes.
+        std::vector<std::uint32_t> order(n);
+        {
+            std::vector<ULONG>& starts = day_starts_;
+            for (std::size_t d = 1; d <= kDays; ++d)
+                starts[d] += starts[d - 1];
+            for (std::size_t b = 0; b < blocks_.size(); ++b)
+                for (std::size_t at = 0; at < blocks_[b].used; at += record_bytes(blocks_[b].bytes + at))
+                    order[starts[day_number(decode(blocks_[b].bytes + at))]++] =
+                        static_cast<std::uint32_t>(b << kBlockBits | at);
+            day_starts_.clear();
+            day_starts_.shrink_to_fit();
+        }
+        auto record = [this](std::uint32_t ref) {
+            return blocks_[ref >> kBlockBits].bytes + (ref & (kBlockBytes - 1));
+        };
+        // Allocated and filled in date order; the records are read from all
+        // over the batch, so the ones a few steps ahead are asked for early.
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k + kAhead < n) {
+                const unsigned char* ahead = record(order[k + kAhead]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            make_in_place(record(order[k]));
+        }
+    } else {
+        each_waiting(make_in_place);
     }
-
-    // The entries in file order, in the place of the records; they lie all over
-    // memory in that order, so again the ones ahead are asked for early.
-    std::size_t in_file_order = 0;
-    each_waiting([&](unsigned char* r) {
-        PCNRITEM e = nullptr;
-        std::memcpy(&e, r + kNumbersAt, sizeof e);
-        order[in_file_order++] = reinterpret_cast<unsigned char*>(e);
-    });
-    blocks_.clear();
 
     // Into the view in file order, with the balance carried in file order, as
-    // FillInRecord gives it (a record without memory counts in none).
+    // FillInRecord gives it (a record without memory counts in none). The
+    // entries lie all over memory in that order, so the ones ahead are asked
+    // for early; each block of waiting records goes once its entries are in.
     LONGLONG total = waiting_from_;
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n && order[k + kAhead]) {
-            // Its header, amount and balance, and its balance text room.
-            const unsigned char* ahead = order[k + kAhead];
-            __builtin_prefetch(ahead, 1);
-            __builtin_prefetch(ahead + 64, 1);
-            __builtin_prefetch(ahead + 128, 1);
+    std::vector<PCNRITEM> entries;
+    for (Block& b : blocks_) {
+        entries.clear();
+        for (std::size_t at = 0; at < b.used; at += record_bytes(b.bytes + at)) {
+            PCNRITEM e = nullptr;
+            std::memcpy(&e, b.bytes + at + kNumbersAt, sizeof e);
+            entries.push_back(e);
         }
-        auto* e = reinterpret_cast<PCNRITEM>(order[k]);
-        if (!e)
-            continue;
-        const LONGLONG a = AmountCents(e->Amt, e->AmtC);
-        total = AddCents(total, e->Depst ? a : -a);
-        SplitCents(total, &e->currBalance, &e->currBalanceC);
-        SetBalanceText(e);
-        append(e);
+        b.release();
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            if (k + kAhead < entries.size() && entries[k + kAhead]) {
+                // Its header, amount and balance, and its balance text room.
+                const unsigned char* ahead = reinterpret_cast<const unsigned char*>(entries[k + kAhead]);
+                __builtin_prefetch(ahead, 1);
+                __builtin_prefetch(ahead + 64, 1);
+                __builtin_prefetch(ahead + 128, 1);
+            }
+            PCNRITEM e = entries[k];
+            if (!e)
+                continue;
+            const LONGLONG a = AmountCents(e->Amt, e->AmtC);
+            total = AddCents(total, e->Depst ? a : -a);
+            SplitCents(total, &e->currBalance, &e->currBalanceC);
+            SetBalanceText(e);
+            append(e);
+        }
     }
-    order.clear();
-    order.shrink_to_fit();
+    blocks_.clear();
     insert_made();
     if (n)
         SplitCents(total, &Blnce, &Blnce_cents);
