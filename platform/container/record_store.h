@@ -168,8 +168,9 @@ private:
     void release_record(PRECORDCORE record);
     bool keyed_sort(SortKeyFn key);
     // True when the records in the view lie in memory with strictly ascending
-    // keys, chunk after chunk; chunks then holds the pool's chunks in key order.
-    bool in_memory_key_order(SortKeyFn key, std::vector<std::size_t>& chunks) const;
+    // keys, chunk after chunk, but for a few; sorted then holds them in key
+    // order.
+    bool in_memory_key_order(SortKeyFn key, std::vector<PRECORDCORE>& sorted) const;
 
     RecordPool pool_;
     std::vector<PRECORDCORE> order_;

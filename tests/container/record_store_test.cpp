@@ -557,7 +557,7 @@ TEST(RecordStore, PackedKeySortKeepsItemOrderOfEqualKeysWhateverTheMemoryOrder)
 // Records allocated in ascending key order over several chunks of the pool, as
 // a register read from a file in no date order is made, but inserted in no
 // order: the packed sort gives the comparison's order, also when two keys are
-// equal or one record lies out of place in memory.
+// equal or records lie out of place in memory.
 TEST(RecordStore, PackedKeySortOfRecordsLyingInKeyOrderOrdersAsTheComparison)
 {
     CnrSetSortKey(by_key_with_packed_key, packed_key);
@@ -571,6 +571,8 @@ TEST(RecordStore, PackedKeySortOfRecordsLyingInKeyOrderOrdersAsTheComparison)
         {"strictly ascending", [](int i) { return i; }},
         {"two equal keys", [](int i) { return i == 700 ? 699 : i; }},
         {"one out of place", [](int i) { return i == 800 ? -1 : i; }},
+        {"three made before the rest", [](int i) { return i < 3 ? 897 + i : i - 3; }},
+        {"a chunk's worth out of place", [](int i) { return i >= 100 && i < 200 ? 999 - i : i; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
