@@ -17,7 +17,7 @@ inline constexpr ULONG kDescriptionField = 50;
 // The writer builds this many records (the first block also the header) before
 // each DosWrite: a file of n entries is written by ceil(n / kWriteBlockRecords)
 // calls.
-inline constexpr ULONG kWriteBlockRecords = 1024;
+inline constexpr ULONG kWriteBlockRecords = 8192;
 // The reader reads this many records (after the signature and the count, read
 // by a call each) with each DosRead.
 inline constexpr ULONG kReadBlockRecords = 1024;
