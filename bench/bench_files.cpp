@@ -14,6 +14,7 @@
 //
 // The files go to $QUORVELL_BENCH_DIR, or the system's temporary directory.
 #include "files/document.h"
+#include "files/held_file.h"
 #include "bench/resident_memory.h"
 #include "bench/register_files.h"
 #include "files/register_file.h"
@@ -129,6 +130,8 @@ void BM_Save(benchmark::State& state) {
         FileName = FileN;
         newfile = 0;
         notsaved = 1;
+        // As Save as does: the file read is let go once another name is chosen.
+        ReleaseRegisterFileUnlessAt(FileName);
         Save();
         if (notsaved != 0)
             state.SkipWithError("the save failed");

@@ -14,6 +14,14 @@ inline constexpr ULONG kRecordSize = 84;
 inline constexpr ULONG kCheckNumField = 6;
 inline constexpr ULONG kDescriptionField = 50;
 
+// The writer builds this many records (the first block also the header) before
+// each DosWrite: a file of n entries is written by ceil(n / kWriteBlockRecords)
+// calls.
+inline constexpr ULONG kWriteBlockRecords = 8192;
+// The reader reads this many records (after the signature and the count, read
+// by a call each) with each DosRead.
+inline constexpr ULONG kReadBlockRecords = 1024;
+
 // The file's integers are little-endian whatever the machine.
 inline void PutULong(unsigned char* out, ULONG value) {
     out[0] = static_cast<unsigned char>(value);

@@ -1,4 +1,5 @@
-// Open2: the header, then record after record into the register view. A read
+// Open2: the header, then the records, a block at a time, into the register
+// view. A read
 // that fails or comes short ends the reading after its message: no entry is
 // made from bytes that were not read, and the count is never trusted further
 // than the file goes (nothing is sized by it). A register read whole to be
@@ -15,71 +16,87 @@
 #include "register/new_entry.h"
 #include "register/register_commands.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 using namespace register_file;
 
-// Reads fields until one fails or comes short, which is shown once; after that
-// it reads nothing more.
-class FieldReader {
+// Reads the entry count, then the records a block at a time, until a read
+// fails or comes short, which is shown once; after that it reads nothing more.
+class RecordReader {
 public:
-    explicit FieldReader(HFILE hf) : hf_(hf) {}
+    explicit RecordReader(HFILE hf) : hf_(hf) {}
     // The batch the records read go to: it makes its entries before a read error
     // is shown.
     void BuildBeforeMessages(EntryBatch* batch) { batch_ = batch; }
 
-    bool Bytes(void* out, ULONG size) {
+    bool Count(ULONG& count) {
         if (failed_)
             return false;
-        ULONG got = 0;
-        if (DosRead(hf_, out, size, &got) != NO_ERROR || got != size) {
-            failed_ = true;
-            if (batch_)
-                batch_->Build(); // the records read so far are entries while the message is up
-            AppBase::DisplayMessage("Error while reading file");
-        }
-        return !failed_;
-    }
-    bool ULong(ULONG& value) {
         unsigned char bytes[4];
-        if (!Bytes(bytes, sizeof bytes))
+        ULONG got = 0;
+        if (DosRead(hf_, bytes, sizeof bytes, &got) != NO_ERROR || got != sizeof bytes) {
+            Fail();
             return false;
-        value = GetULong(bytes);
-        return true;
-    }
-    // The field's last byte counts as zero whatever it holds.
-    bool Text(char* out, ULONG width) {
-        if (!Bytes(out, width))
-            return false;
-        out[width - 1] = '\0';
+        }
+        count = GetULong(bytes);
         return true;
     }
 
+    // Up to kReadBlockRecords records into the batch, with one DosRead; when
+    // it fails or comes short, the whole records that came, before the message.
+    // The number of records added.
+    ULONG Records(ULONG wanted, EntryBatch& batch) {
+        if (failed_)
+            return 0;
+        if (!block_)
+            block_ = std::make_unique_for_overwrite<unsigned char[]>(kReadBlockRecords * kRecordSize);
+        if (wanted > kReadBlockRecords)
+            wanted = kReadBlockRecords;
+        const ULONG size = wanted * kRecordSize;
+        ULONG got = 0;
+        const bool whole = DosRead(hf_, block_.get(), size, &got) == NO_ERROR && got == size;
+        const ULONG records = whole ? wanted : std::min(got, size) / kRecordSize;
+        for (ULONG i = 0; i < records; ++i)
+            Add(block_.get() + i * kRecordSize, batch);
+        if (!whole)
+            Fail();
+        return records;
+    }
+
+    bool failed() const { return failed_; }
+
 private:
+    static void Add(unsigned char* record, EntryBatch& batch) {
+        // A text field's last byte counts as zero whatever it holds.
+        char* checkNum = reinterpret_cast<char*>(record + 28);
+        char* description = checkNum + kCheckNumField;
+        checkNum[kCheckNumField - 1] = '\0';
+        description[kDescriptionField - 1] = '\0';
+        batch.Add(GetULong(record), GetULong(record + 4), GetULong(record + 8), GetULong(record + 12),
+                  GetULong(record + 16), GetULong(record + 20), GetULong(record + 24), checkNum, description);
+    }
+
+    void Fail() {
+        failed_ = true;
+        if (batch_)
+            batch_->Build(); // the records read so far are entries while the message is up
+        AppBase::DisplayMessage("Error while reading file");
+    }
+
     HFILE hf_;
     bool failed_ = false;
     EntryBatch* batch_ = nullptr;
+    std::unique_ptr<unsigned char[]> block_;
 };
 
 void FallBackToDefaultName() {
     FileName = const_cast<PSZ>(noname);
     newfile = 1;
     notsaved = 0;
-}
-
-// One record into the entry edit buffer and on to the batch of entries; false
-// when it could not be read whole.
-bool ReadEntry(FieldReader& in, EntryBatch& batch) {
-    char checkNum[kCheckNumField];
-    char description[kDescriptionField];
-    if (!(in.ULong(tDepst) && in.ULong(tClrd) && in.ULong(Month) && in.ULong(Day) && in.ULong(Year) &&
-          in.ULong(Amt) && in.ULong(Amt_cnts) && in.Text(checkNum, kCheckNumField) &&
-          in.Text(description, kDescriptionField)))
-        return false;
-    batch.Add(tDepst, tClrd, Month, Day, Year, Amt, Amt_cnts, checkNum, description);
-    return true;
 }
 
 } // namespace
@@ -132,9 +149,9 @@ void Open2(RegisterAccess access) {
         return;
     }
 
-    FieldReader in(hf);
+    RecordReader in(hf);
     ULONG count = 0;
-    if (!in.ULong(count)) {
+    if (!in.Count(count)) {
         // Nothing of the register was read: the entries on screen stay, and they
         // are not this file's.
         if (DosClose(hf) != NO_ERROR)
@@ -152,8 +169,8 @@ void Open2(RegisterAccess access) {
     EntryBatch batch;
     in.BuildBeforeMessages(&batch);
     ULONG read = 0;
-    while (read < count && ReadEntry(in, batch))
-        ++read;
+    while (read < count && !in.failed())
+        read += in.Records(count - read, batch);
     batch.Build();
     if (read < count) {
         // A register read in part is not the file's: saved under its name it

@@ -1,4 +1,4 @@
-// Save: the register view's entries, field by field, into a file that replaces
+// Save: the register view's entries, a block of records at a time, into a file that replaces
 // the old one only when it is complete. Any failure leaves the old file and the
 // unsaved changes, and is shown once. The file saved is then held for sole use
 // as the register's (files/held_file.h).
@@ -13,6 +13,7 @@
 #include "register/view_access.h"
 
 #include <cstring>
+#include <memory>
 
 CHAR Error_write[] = "Error in write operation";
 
@@ -20,48 +21,69 @@ namespace {
 
 using namespace register_file;
 
-// Writes fields until one fails; after that it writes nothing more.
-class FieldWriter {
+// The file's bytes, built a block of records at a time and written with one
+// DosWrite per block: a block is larger than the file layer's buffer, so it goes
+// to the system as it stands. Once a write fails, nothing more is written.
+class BlockWriter {
 public:
-    explicit FieldWriter(HFILE hf) : hf_(hf) {}
+    static constexpr ULONG kBlockRecords = kWriteBlockRecords;
 
-    void Bytes(const void* data, ULONG size) {
-        if (failed_)
-            return;
-        ULONG written = 0;
-        if (DosWrite(hf_, data, size, &written) != NO_ERROR || written != size)
-            failed_ = true;
+    explicit BlockWriter(HFILE hf) : hf_(hf), block_(new unsigned char[kHeaderSize + kBlockRecords * kRecordSize]) {}
+
+    void Header(ULONG count) {
+        std::memcpy(block_.get(), kSignature, kSignatureSize);
+        PutULong(block_.get() + kSignatureSize, count);
+        used_ = kHeaderSize;
     }
-    void ULong(ULONG value) {
-        unsigned char bytes[4];
-        PutULong(bytes, value);
-        Bytes(bytes, sizeof bytes);
+
+    void Entry(const CNRITEM& entry) {
+        unsigned char* out = block_.get() + used_;
+        PutULong(out + 0, entry.Depst);
+        PutULong(out + 4, entry.Clrd);
+        PutULong(out + 8, entry.mo);
+        PutULong(out + 12, entry.dy);
+        PutULong(out + 16, entry.yr);
+        PutULong(out + 20, entry.Amt);
+        PutULong(out + 24, entry.AmtC);
+        Text(out + 28, entry.CheckNum, kCheckNumField);
+        Text(out + 28 + kCheckNumField, entry.Description, kDescriptionField);
+        used_ += kRecordSize;
+        if (++records_ == kBlockRecords)
+            Flush();
     }
-    // The text, then zero bytes to the field's width; the last byte is always zero.
-    void Text(PCSZ text, ULONG width) {
-        char field[kDescriptionField] = {};
-        if (text)
-            std::memcpy(field, text, strnlen(text, width - 1));
-        Bytes(field, width);
+
+    // Writes what the block holds.
+    void Flush() {
+        if (used_ > 0 && !failed_) {
+            ULONG written = 0;
+            if (DosWrite(hf_, block_.get(), used_, &written) != NO_ERROR || written != used_)
+                failed_ = true;
+        }
+        used_ = 0;
+        records_ = 0;
     }
+
     bool failed() const { return failed_; }
 
 private:
+    // The text, then zero bytes to the field's width; the last byte is always zero.
+    // A byte loop: the texts are short, and a call each for their length, the
+    // copy and the zero bytes cost more than the loop.
+    static void Text(unsigned char* field, PCSZ text, ULONG width) {
+        ULONG at = 0;
+        if (text)
+            for (; at + 1 < width && text[at] != '\0'; ++at)
+                field[at] = static_cast<unsigned char>(text[at]);
+        for (; at < width; ++at)
+            field[at] = 0;
+    }
+
     HFILE hf_;
+    std::unique_ptr<unsigned char[]> block_;
+    ULONG used_ = 0;
+    ULONG records_ = 0;
     bool failed_ = false;
 };
-
-void WriteEntry(FieldWriter& out, const CNRITEM& entry) {
-    out.ULong(entry.Depst);
-    out.ULong(entry.Clrd);
-    out.ULong(entry.mo);
-    out.ULong(entry.dy);
-    out.ULong(entry.yr);
-    out.ULong(entry.Amt);
-    out.ULong(entry.AmtC);
-    out.Text(entry.CheckNum, kCheckNumField);
-    out.Text(entry.Description, kDescriptionField);
-}
 
 // True once the file is on the disk with every entry.
 bool WriteRegister(PCNRITEM first, PCNRITEM last, ULONG count) {
@@ -88,19 +110,19 @@ bool WriteRegister(PCNRITEM first, PCNRITEM last, ULONG count) {
         newfile = 1;
         return false;
     }
-    FieldWriter out(file.handle());
-    out.Bytes(kSignature, kSignatureSize);
-    out.ULong(count);
+    BlockWriter out(file.handle());
+    out.Header(count);
     // The view's item order from the first entry on, walked directly: nothing
     // changes it meanwhile.
     ULONG shown = 0;
     PRECORDCORE const* order = first ? CnrQueryItemOrder(hwndCnr, &shown) : nullptr;
     for (ULONG i = 0; i < shown && !out.failed(); ++i) {
         const auto* entry = reinterpret_cast<const CNRITEM*>(order[i]);
-        WriteEntry(out, *entry);
+        out.Entry(*entry);
         if (entry == last)
             break;
     }
+    out.Flush();
     if (out.failed()) {
         file.Abandon();
         AppBase::DisplayMessage("%s", Error_write);

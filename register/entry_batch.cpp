@@ -1,4 +1,4 @@
-// The waiting records take about 30 bytes each for a short description, in
+// The waiting records take about 28 bytes each for a short description, in
 // blocks that never move; their order comes from a counting sort on the date
 // alone, which keeps the file order within a date: that is the order of their
 // creation numbers. A year of 128 or more (only a strange file has one) leaves
@@ -12,6 +12,9 @@
 #include "register/register_internal.h"
 
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -19,11 +22,11 @@ namespace {
 // batch has just touched itself.
 constexpr ULONG kChunk = 64;
 
-// A waiting record: the length of its numbers, the numbers (file position,
-// deposit flag, cleared flag, month, day, year, dollars, cents) seven bits to a
-// byte, then the check number and the description with their terminators. Once
-// its entry is made, the entry's address takes the place of the numbers (eight
-// of them take at least eight bytes).
+// A waiting record: the lengths of its numbers, its check number and its
+// description (a byte each), the numbers (file position, deposit flag, cleared
+// flag, month, day, year, dollars, cents) seven bits to a byte, then the two
+// texts without terminators. Once its entry is made, the entry's address takes
+// the place of the numbers (eight of them take at least eight bytes).
 enum { kPosition, kDeposit, kCleared, kMonth, kDay, kYear, kAmount, kCents, kFields };
 
 std::size_t put_number(unsigned char* out, ULONG v)
@@ -37,6 +40,8 @@ std::size_t put_number(unsigned char* out, ULONG v)
     return n;
 }
 
+constexpr std::size_t kNumbersAt = 3;
+
 struct Waiting {
     ULONG field[kFields];
     const char* checkNum;
@@ -48,7 +53,7 @@ struct Waiting {
 Waiting decode(const unsigned char* record)
 {
     Waiting w{};
-    const unsigned char* p = record + 1;
+    const unsigned char* p = record + kNumbersAt;
     for (ULONG& v : w.field) {
         v = 0;
         for (int shift = 0;; shift += 7) {
@@ -58,10 +63,10 @@ Waiting decode(const unsigned char* record)
                 break;
         }
     }
-    w.checkNum = reinterpret_cast<const char*>(record + 1 + record[0]);
-    w.cchCheckNum = std::strlen(w.checkNum);
-    w.description = w.checkNum + w.cchCheckNum + 1;
-    w.cchDescription = std::strlen(w.description);
+    w.checkNum = reinterpret_cast<const char*>(record + kNumbersAt + record[0]);
+    w.cchCheckNum = record[1];
+    w.description = w.checkNum + w.cchCheckNum;
+    w.cchDescription = record[2];
     return w;
 }
 
@@ -79,9 +84,7 @@ std::size_t day_number(const Waiting& w)
 
 std::size_t record_bytes(const unsigned char* record)
 {
-    const auto* checkNum = reinterpret_cast<const char*>(record + 1 + record[0]);
-    const std::size_t cchCheckNum = std::strlen(checkNum);
-    return 1 + record[0] + cchCheckNum + 1 + std::strlen(checkNum + cchCheckNum + 1) + 1;
+    return kNumbersAt + record[0] + record[1] + record[2];
 }
 
 bool before(ULONG yy, ULONG mm, ULONG dd, ULONG yy2, ULONG mm2, ULONG dd2)
@@ -100,12 +103,44 @@ EntryBatch::~EntryBatch()
     Build();
 }
 
+// The blocks are mapped by themselves, so that each one's memory goes back to
+// the system the moment it is let go, before the register grows further.
+EntryBatch::Block::Block() : bytes(static_cast<unsigned char*>(
+                                   mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)))
+{
+    if (bytes == MAP_FAILED)
+        bytes = nullptr;
+}
+
+EntryBatch::Block::Block(Block&& other) noexcept : bytes(other.bytes), used(other.used)
+{
+    other.bytes = nullptr;
+    other.used = 0;
+}
+
+EntryBatch::Block::~Block()
+{
+    release();
+}
+
+void EntryBatch::Block::release()
+{
+    if (bytes)
+        munmap(bytes, kBlockBytes);
+    bytes = nullptr;
+    used = 0;
+}
+
 unsigned char* EntryBatch::room(std::size_t bytes)
 {
-    if (blocks_.empty() || kBlockBytes - blocks_.back().used < bytes)
-        blocks_.push_back({std::make_unique_for_overwrite<unsigned char[]>(kBlockBytes), 0});
+    if (blocks_.empty() || kBlockBytes - blocks_.back().used < bytes) {
+        Block fresh;
+        if (!fresh.bytes)
+            throw std::bad_alloc();
+        blocks_.push_back(std::move(fresh));
+    }
     Block& b = blocks_.back();
-    unsigned char* p = b.bytes.get() + b.used;
+    unsigned char* p = b.bytes + b.used;
     b.used += bytes;
     return p;
 }
@@ -114,8 +149,8 @@ template<class F>
 void EntryBatch::each_waiting(F f)
 {
     for (Block& b : blocks_)
-        for (std::size_t at = 0; at < b.used; at += record_bytes(b.bytes.get() + at))
-            f(b.bytes.get() + at);
+        for (std::size_t at = 0; at < b.used; at += record_bytes(b.bytes + at))
+            f(b.bytes + at);
 }
 
 void EntryBatch::insert_made()
@@ -169,6 +204,8 @@ void EntryBatch::clear()
     blocks_.clear();
     waiting_ = 0;
     dates_small_ = true;
+    day_starts_.clear();
+    day_starts_.shrink_to_fit();
     started_ = false;
     added_ = 0;
     in_order_ = true;
@@ -204,17 +241,23 @@ void EntryBatch::Add(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy,
     std::size_t cchNumbers = 0;
     for (ULONG v : {position, deposit, cleared, mm, dd, yy, amount, cents})
         cchNumbers += put_number(numbers + cchNumbers, v);
-    unsigned char* p = room(1 + cchNumbers + cchCheckNum + 1 + cchDescription + 1);
+    unsigned char* p = room(kNumbersAt + cchNumbers + cchCheckNum + cchDescription);
     p[0] = static_cast<unsigned char>(cchNumbers);
-    std::memcpy(p + 1, numbers, cchNumbers);
-    unsigned char* texts = p + 1 + cchNumbers;
+    p[1] = static_cast<unsigned char>(cchCheckNum);
+    p[2] = static_cast<unsigned char>(cchDescription);
+    std::memcpy(p + kNumbersAt, numbers, cchNumbers);
+    unsigned char* texts = p + kNumbersAt + cchNumbers;
     std::memcpy(texts, checkNum, cchCheckNum);
-    texts[cchCheckNum] = 0;
-    std::memcpy(texts + cchCheckNum + 1, description, cchDescription);
-    texts[cchCheckNum + 1 + cchDescription] = 0;
+    std::memcpy(texts + cchCheckNum, description, cchDescription);
     ++waiting_;
+    // The days are counted as they come, for the counting sort of Build.
     if (!small_date(mm, dd, yy))
         dates_small_ = false;
+    else if (dates_small_) {
+        if (day_starts_.empty())
+            day_starts_.assign(kDays + 1, 0);
+        ++day_starts_[(yy * 16 + mm) * 32 + dd + 1];
+    }
 }
 
 void EntryBatch::Build()
@@ -227,29 +270,8 @@ void EntryBatch::Build()
     const bool numbers_ascend =
         static_cast<LONG>(first_index_) <= static_cast<LONG>(first_index_ + (added_ ? added_ - 1 : 0));
 
-    // The waiting records in the order to make them: by day number with a
-    // counting sort, which keeps the file order within a day.
-    std::vector<unsigned char*> order(n);
-    if (n > 1 && dates_small_ && numbers_ascend) {
-        std::vector<ULONG> starts(kDays + 1, 0);
-        each_waiting([&](unsigned char* r) { ++starts[day_number(decode(r)) + 1]; });
-        for (std::size_t d = 1; d <= kDays; ++d)
-            starts[d] += starts[d - 1];
-        each_waiting([&](unsigned char* r) { order[starts[day_number(decode(r))]++] = r; });
-    } else {
-        std::size_t i = 0;
-        each_waiting([&](unsigned char* r) { order[i++] = r; });
-    }
-
-    // Allocated and filled in date order; the records are read from all over
-    // the batch, so the ones a few steps ahead are asked for early.
-    constexpr std::size_t kAhead = 16;
-    for (std::size_t k = 0; k < n; ++k) {
-        unsigned char* r = order[k];
-        if (k + kAhead < n) {
-            __builtin_prefetch(order[k + kAhead]);
-            __builtin_prefetch(order[k + kAhead] + 64);
-        }
+    // The entry made from a waiting record takes the place of its numbers.
+    auto make_in_place = [&](unsigned char* r) {
         const Waiting w = decode(r);
         PCNRITEM e = MakeEntry(w.field[kDeposit], w.field[kMonth], w.field[kDay], w.field[kYear], w.description,
                                w.cchDescription, w.field[kAmount], w.field[kCents], w.checkNum, w.cchCheckNum,
@@ -258,41 +280,75 @@ void EntryBatch::Build()
             insert_made();
             AppBase::DisplayMessage("Could not allocate record");
         }
-        std::memcpy(r + 1, &e, sizeof e); // the numbers are used: the entry takes their place
+        std::memcpy(r + kNumbersAt, &e, sizeof e);
+    };
+    constexpr std::size_t kAhead = 16;
+    if (n > 1 && dates_small_ && numbers_ascend && blocks_.size() <= kMaxBlocks) {
+        // The waiting records in the order to make them, by day number with a
+        // counting sort, which keeps the file order within a day; each named
+        // by its block and its place in it, in four bytes.
+        std::vector<std::uint32_t> order(n);
+        {
+            std::vector<ULONG>& starts = day_starts_;
+            for (std::size_t d = 1; d <= kDays; ++d)
+                starts[d] += starts[d - 1];
+            for (std::size_t b = 0; b < blocks_.size(); ++b)
+                for (std::size_t at = 0; at < blocks_[b].used; at += record_bytes(blocks_[b].bytes + at))
+                    order[starts[day_number(decode(blocks_[b].bytes + at))]++] =
+                        static_cast<std::uint32_t>(b << kBlockBits | at);
+            day_starts_.clear();
+            day_starts_.shrink_to_fit();
+        }
+        auto record = [this](std::uint32_t ref) {
+            return blocks_[ref >> kBlockBits].bytes + (ref & (kBlockBytes - 1));
+        };
+        // Allocated and filled in date order; the records are read from all
+        // over the batch, so the ones a few steps ahead are asked for early.
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k + kAhead < n) {
+                const unsigned char* ahead = record(order[k + kAhead]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            make_in_place(record(order[k]));
+        }
+    } else {
+        each_waiting(make_in_place);
     }
-
-    // The entries in file order, in the place of the records; they lie all over
-    // memory in that order, so again the ones ahead are asked for early.
-    std::size_t in_file_order = 0;
-    each_waiting([&](unsigned char* r) {
-        PCNRITEM e = nullptr;
-        std::memcpy(&e, r + 1, sizeof e);
-        order[in_file_order++] = reinterpret_cast<unsigned char*>(e);
-    });
-    blocks_.clear();
 
     // Into the view in file order, with the balance carried in file order, as
-    // FillInRecord gives it (a record without memory counts in none).
+    // FillInRecord gives it (a record without memory counts in none). The
+    // entries lie all over memory in that order, so the ones ahead are asked
+    // for early; each block of waiting records goes once its entries are in.
     LONGLONG total = waiting_from_;
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n && order[k + kAhead]) {
-            // Its header, amount and balance, and its balance text room.
-            const unsigned char* ahead = order[k + kAhead];
-            __builtin_prefetch(ahead, 1);
-            __builtin_prefetch(ahead + 64, 1);
-            __builtin_prefetch(ahead + 128, 1);
+    std::vector<PCNRITEM> entries;
+    for (Block& b : blocks_) {
+        entries.clear();
+        for (std::size_t at = 0; at < b.used; at += record_bytes(b.bytes + at)) {
+            PCNRITEM e = nullptr;
+            std::memcpy(&e, b.bytes + at + kNumbersAt, sizeof e);
+            entries.push_back(e);
         }
-        auto* e = reinterpret_cast<PCNRITEM>(order[k]);
-        if (!e)
-            continue;
-        const LONGLONG a = AmountCents(e->Amt, e->AmtC);
-        total = AddCents(total, e->Depst ? a : -a);
-        SplitCents(total, &e->currBalance, &e->currBalanceC);
-        SetBalanceText(e);
-        append(e);
+        b.release();
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            if (k + kAhead < entries.size() && entries[k + kAhead]) {
+                // Its header, amount and balance, and its balance text room.
+                const unsigned char* ahead = reinterpret_cast<const unsigned char*>(entries[k + kAhead]);
+                __builtin_prefetch(ahead, 1);
+                __builtin_prefetch(ahead + 64, 1);
+                __builtin_prefetch(ahead + 128, 1);
+            }
+            PCNRITEM e = entries[k];
+            if (!e)
+                continue;
+            const LONGLONG a = AmountCents(e->Amt, e->AmtC);
+            total = AddCents(total, e->Depst ? a : -a);
+            SplitCents(total, &e->currBalance, &e->currBalanceC);
+            SetBalanceText(e);
+            append(e);
+        }
     }
-    order.clear();
-    order.shrink_to_fit();
+    blocks_.clear();
     insert_made();
     if (n)
         SplitCents(total, &Blnce, &Blnce_cents);

@@ -38,7 +38,10 @@ public:
     void Build();
 
 private:
-    static constexpr std::size_t kBlockBytes = 1 << 20;
+    static constexpr std::size_t kBlockBits = 20;
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << kBlockBits;
+    // A waiting record is named in 32 bits: its block and its place in it.
+    static constexpr std::size_t kMaxBlocks = std::size_t{1} << (32 - kBlockBits);
     unsigned char* room(std::size_t bytes);
     template<class F>
     void each_waiting(F f);
@@ -67,10 +70,16 @@ private:
     // The waiting records packed into blocks, one after the other (the layout is
     // in entry_batch.cpp); a block ends where the next record did not fit.
     struct Block {
-        std::unique_ptr<unsigned char[]> bytes;
+        Block();
+        Block(Block&& other) noexcept;
+        Block& operator=(Block&&) = delete;
+        ~Block();
+        void release();
+        unsigned char* bytes;
         std::size_t used = 0;
     };
     std::vector<Block> blocks_;
     std::size_t waiting_ = 0;
     bool dates_small_ = true; // every waiting date fits the 16-bit day number
+    std::vector<ULONG> day_starts_; // the waiting records of each day, counted as they come
 };

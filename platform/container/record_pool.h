@@ -62,18 +62,26 @@ public:
     template<class F>
     void each_in_memory_order(F f) const
     {
-        for (const Chunk& c : chunks_) {
-            const unsigned char* end = c.base + (c.base == current_ ? static_cast<std::size_t>(bump_ - c.base) : c.used);
-            for (const unsigned char* p = c.base; p < end;) {
-                auto* r = reinterpret_cast<PRECORDCORE>(const_cast<unsigned char*>(p));
-                const std::uint32_t b = bits(r);
-                const std::size_t units = b & kUnitsMask;
-                if (units == 0)
-                    break; // cannot happen: every carved slot has its size
-                if ((b & (kMagicMask | kLive)) == (kMagic | kLive))
-                    f(r);
-                p += units * kUnit;
-            }
+        for (std::size_t c = 0; c < chunks_.size(); ++c)
+            each_in_chunk(c, f);
+    }
+    // The chunks the records lie in, in the order of their addresses; f for
+    // every live record of chunk c, in the order they lie in it.
+    std::size_t chunk_count() const { return chunks_.size(); }
+    template<class F>
+    void each_in_chunk(std::size_t chunk, F f) const
+    {
+        const Chunk& c = chunks_[chunk];
+        const unsigned char* end = c.base + (c.base == current_ ? static_cast<std::size_t>(bump_ - c.base) : c.used);
+        for (const unsigned char* p = c.base; p < end;) {
+            auto* r = reinterpret_cast<PRECORDCORE>(const_cast<unsigned char*>(p));
+            const std::uint32_t b = bits(r);
+            const std::size_t units = b & kUnitsMask;
+            if (units == 0)
+                break; // cannot happen: every carved slot has its size
+            if ((b & (kMagicMask | kLive)) == (kMagic | kLive))
+                f(r);
+            p += units * kUnit;
         }
     }
     std::size_t mapped_bytes() const { return mapped_; }

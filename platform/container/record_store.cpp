@@ -367,6 +367,101 @@ void RecordStore::invalidate()
 // only then are the keys gathered beside the pointers. A few records out of
 // place are taken out and merged back; a register in no order at all is radix
 // sorted on its keys. Both are stable, like the comparison sort.
+bool RecordStore::in_memory_key_order(SortKeyFn key, std::vector<PRECORDCORE>& sorted) const
+{
+    // Chunk by chunk in memory order, the records go to one ascending run per
+    // chunk. A few that break a run (those made before the rest, say) are set
+    // aside with their keys and merged back at the end; too many, or two equal
+    // keys (put in item order, which memory order need not be), and the answer
+    // is no.
+    constexpr std::size_t kMostSetAside = 256;
+    constexpr std::size_t kMostTakenBack = 8;
+    const std::size_t n = order_.size();
+    struct Run {
+        unsigned long long first, last;
+        std::size_t begin, end;
+    };
+    std::vector<Run> runs;
+    std::vector<Keyed<PRECORDCORE>> aside;
+    std::vector<PRECORDCORE> memory;
+    memory.reserve(n);
+    auto key_of = [&](PRECORDCORE r) {
+        unsigned long long k = 0;
+        key(r, &k);
+        return k;
+    };
+    bool fits = true;
+    for (std::size_t c = 0; c < pool_.chunk_count() && fits; ++c) {
+        const std::size_t begin = memory.size();
+        pool_.each_in_chunk(c, [&](PRECORDCORE r) {
+            if (!fits || !tagged_in_view(r))
+                return;
+            unsigned long long k = 0;
+            if (!key(r, &k) || memory.size() == n) {
+                fits = false;
+                return;
+            }
+            // The records at the run's end that this one would have to come
+            // before are set aside, if they are few; otherwise this one is.
+            std::size_t back = 0;
+            while (back <= kMostTakenBack && memory.size() - back > begin) {
+                const unsigned long long before = key_of(memory[memory.size() - back - 1]);
+                if (before == k) {
+                    fits = false;
+                    return;
+                }
+                if (before < k)
+                    break;
+                ++back;
+            }
+            if (back > kMostTakenBack) {
+                aside.push_back({k, r});
+            } else {
+                for (; back > 0; --back) {
+                    aside.push_back({key_of(memory.back()), memory.back()});
+                    memory.pop_back();
+                }
+                memory.push_back(r);
+            }
+            if (aside.size() > kMostSetAside)
+                fits = false;
+        });
+        if (fits && memory.size() > begin)
+            runs.push_back({key_of(memory[begin]), key_of(memory.back()), begin, memory.size()});
+    }
+    if (!fits || memory.size() + aside.size() != n)
+        return false;
+    std::sort(runs.begin(), runs.end(), [](const Run& x, const Run& y) { return x.first < y.first; });
+    for (std::size_t i = 1; i < runs.size(); ++i)
+        if (runs[i].first <= runs[i - 1].last)
+            return false;
+    std::sort(aside.begin(), aside.end(),
+              [](const Keyed<PRECORDCORE>& x, const Keyed<PRECORDCORE>& y) { return x.key < y.key; });
+    sorted.clear();
+    sorted.reserve(n);
+    std::size_t next_aside = 0;
+    for (const Run& run : runs) {
+        for (std::size_t i = run.begin; i < run.end; ++i) {
+            const unsigned long long k = next_aside < aside.size() ? key_of(memory[i]) : 0;
+            for (; next_aside < aside.size() && aside[next_aside].key <= k; ++next_aside) {
+                if (aside[next_aside].key == k)
+                    return false;
+                sorted.push_back(aside[next_aside].record);
+            }
+            sorted.push_back(memory[i]);
+        }
+    }
+    for (std::size_t i = next_aside; i < aside.size(); ++i) {
+        if (i > next_aside && aside[i].key == aside[i - 1].key)
+            return false;
+        sorted.push_back(aside[i].record);
+    }
+    for (std::size_t i = 1; i < next_aside; ++i)
+        if (aside[i].key == aside[i - 1].key)
+            return false;
+    return true;
+}
+
 bool RecordStore::keyed_sort(SortKeyFn key)
 {
     const std::size_t n = order_.size();
@@ -387,9 +482,19 @@ bool RecordStore::keyed_sort(SortKeyFn key)
     ensure_positions(); // the records hold their item positions, which break ties
 
     if (first_out < n / 2) {
-        // Much out of order: the keys are read in the order the records lie in
-        // memory (one pass, not a jump per record), radix sorted, and records of
-        // equal keys put back in item order.
+        // Much out of order, but the records may lie in memory in key order (a
+        // register read from a file in no date order is made so, but for the
+        // few made before the first out of order): then the memory order is
+        // the item order, and no key is kept for the rest.
+        if (std::vector<PRECORDCORE> sorted; in_memory_key_order(key, sorted)) {
+            order_.swap(sorted);
+            renumber_from(0);
+            notify([](RecordStoreObserver& o) { o.records_reordered(); });
+            return true;
+        }
+        // Otherwise the keys are read in the order the records lie in memory
+        // (one pass, not a jump per record), radix sorted, and records of equal
+        // keys put back in item order.
         std::vector<Keyed<PRECORDCORE>> keys;
         keys.reserve(n);
         bool fits = true;

@@ -167,6 +167,10 @@ private:
     void relink_columns();
     void release_record(PRECORDCORE record);
     bool keyed_sort(SortKeyFn key);
+    // True when the records in the view lie in memory with strictly ascending
+    // keys, chunk after chunk, but for a few; sorted then holds them in key
+    // order.
+    bool in_memory_key_order(SortKeyFn key, std::vector<PRECORDCORE>& sorted) const;
 
     RecordPool pool_;
     std::vector<PRECORDCORE> order_;

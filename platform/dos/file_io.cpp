@@ -1,5 +1,6 @@
 // Reading, writing and positioning through the handle's buffer. A read or write
-// that fits the buffer is a copy; the system is called once per buffer.
+// that fits the buffer is a copy; the system is called once per buffer. One of a
+// buffer's size or more goes straight between the caller's bytes and the file.
 #include "platform/dos/error_codes.h"
 #include "platform/dos/faults.h"
 #include "platform/dos/open_file.h"
@@ -116,6 +117,22 @@ APIRET read_slow(OpenFile& file, char* out, std::size_t wanted, ULONG& delivered
             std::size_t n = std::min(file.end - file.begin, wanted - delivered);
             std::memcpy(out + delivered, file.buffer.get() + file.begin, n);
             file.begin += n;
+            delivered += static_cast<ULONG>(n);
+            continue;
+        }
+        if (wanted - delivered >= OpenFile::kBufferSize) {
+            // What is left fills the buffer at least: read straight into place.
+            ssize_t n = read(file.fd, out + delivered, wanted - delivered);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return error_from_errno(errno, Operation::Read);
+            }
+            file.fd_pos += n;
+            file.begin = file.end = 0;
+            file.use = BufferUse::None;
+            if (n == 0)
+                break; // end of file: a short read, not an error
             delivered += static_cast<ULONG>(n);
             continue;
         }

@@ -553,3 +553,49 @@ TEST(RecordStore, PackedKeySortKeepsItemOrderOfEqualKeysWhateverTheMemoryOrder)
     plain.sort(by_key, nullptr);
     EXPECT_EQ(labels(packed), labels(plain));
 }
+
+// Records allocated in ascending key order over several chunks of the pool, as
+// a register read from a file in no date order is made, but inserted in no
+// order: the packed sort gives the comparison's order, also when two keys are
+// equal or records lie out of place in memory.
+TEST(RecordStore, PackedKeySortOfRecordsLyingInKeyOrderOrdersAsTheComparison)
+{
+    CnrSetSortKey(by_key_with_packed_key, packed_key);
+    constexpr int kRecords = 900;
+    constexpr ULONG kPadding = 16000; // about fourteen megabytes: several chunks
+    struct Case {
+        const char* name;
+        int (*key)(int i);
+    };
+    const Case cases[] = {
+        {"strictly ascending", [](int i) { return i; }},
+        {"two equal keys", [](int i) { return i == 700 ? 699 : i; }},
+        {"one out of place", [](int i) { return i == 800 ? -1 : i; }},
+        {"three made before the rest", [](int i) { return i < 3 ? 897 + i : i - 3; }},
+        {"a chunk's worth out of place", [](int i) { return i >= 100 && i < 200 ? 999 - i : i; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordStore packed, plain;
+        for (RecordStore* s : {&packed, &plain}) {
+            std::vector<PRECORDCORE> made;
+            for (int i = 0; i < kRecords; ++i) {
+                PRECORDCORE p = s->allocate_records(sizeof(Rec) - sizeof(MINIRECORDCORE) + kPadding, 1);
+                ASSERT_NE(p, nullptr);
+                as_rec(p)->key = c.key(i);
+                as_rec(p)->label = i;
+                made.push_back(p);
+            }
+            for (int i = 0; i < kRecords; ++i)
+                ASSERT_TRUE(s->insert(made[static_cast<std::size_t>((i * 7919L) % kRecords)], at_end()));
+        }
+        packed_compare_calls = 0;
+        packed.sort(by_key_with_packed_key, nullptr);
+        EXPECT_EQ(packed_compare_calls, 0);
+        plain.sort(by_key, nullptr);
+        EXPECT_EQ(labels(packed), labels(plain));
+        EXPECT_EQ(labels_backwards(packed), labels(plain));
+        for (std::size_t i = 0; i < packed.size(); ++i)
+            ASSERT_EQ(packed.position_of(packed.at(i)), static_cast<long>(i));
+    }
+}

@@ -1,4 +1,5 @@
 // A save killed at any moment leaves the old file or the new one, never a mix.
+#include "files/register_format.h"
 #include "tests/files/register_file_fixture.h"
 
 #include <signal.h>
@@ -18,7 +19,8 @@ using test_support::read_bytes;
 using test_support::write_bytes;
 
 const std::string kOld = file_of({{0, 0, 1, 1, 90, 5, 0, "1", "the old file"}});
-constexpr ULONG kEntries = 40;
+// Three blocks of records, so three writes; the last one part full.
+constexpr ULONG kEntries = 2 * register_file::kWriteBlockRecords + 40;
 
 struct KillCase {
     const char* name;
@@ -61,8 +63,8 @@ TEST_P(KilledSave, LeavesTheOldOrTheNewFile) {
 INSTANTIATE_TEST_SUITE_P(
     Table, KilledSave,
     ::testing::Values(KillCase{"FirstWrite", DosCall::Write, 1, false},
-                      KillCase{"MiddleWrite", DosCall::Write, 2 + 9 * kEntries / 2, false},
-                      KillCase{"LastWrite", DosCall::Write, 2 + 9 * kEntries, false},
+                      KillCase{"MiddleWrite", DosCall::Write, 2, false},
+                      KillCase{"LastWrite", DosCall::Write, 3, false},
                       KillCase{"FlushToDisk", DosCall::ResetBuffer, 1, false},
                       KillCase{"Close", DosCall::Close, 1, false},
                       KillCase{"Rename", DosCall::Move, 1, false},

@@ -1,5 +1,6 @@
 // Open2: register files read from small byte fixtures, and every way a file can
 // be wrong or fail to be read.
+#include "files/register_format.h"
 #include "tests/files/register_file_fixture.h"
 #include "tests/support/lock_holder.h"
 
@@ -283,15 +284,18 @@ TEST_F(Reader, FileHeldByAnotherProcessCannotBeOpened) {
     EXPECT_EQ(entry_count(), 1u);
 }
 
-// Every read of a file of two records, failing in turn: the first two are the
-// header, then nine per record.
+// Every read of a file of two blocks of records and two more, failing in turn:
+// the first two are the header, then one per block.
 class ReaderReadFailure : public Reader, public ::testing::WithParamInterface<ULONG> {};
 
 TEST_P(ReaderReadFailure, StopsAtTheFailedReadAndKeepsTheWholeRecords) {
     const ULONG nth = GetParam();
     add_old_entry();
     std::string path = dir.file("io.qvl");
-    write_bytes(path, file_of({numbered(0), numbered(1)}));
+    std::vector<Record> records;
+    for (ULONG i = 0; i < 2 * register_file::kReadBlockRecords + 2; ++i)
+        records.push_back(numbered(i));
+    write_bytes(path, file_of(records));
     pm::testing::fail_dos_call(DosCall::Read, nth, ERROR_READ_FAULT);
     open_named(path);
     if (nth == 1) {
@@ -306,7 +310,7 @@ TEST_P(ReaderReadFailure, StopsAtTheFailedReadAndKeepsTheWholeRecords) {
         EXPECT_TRUE(file_name_is_default());
         return;
     }
-    const ULONG whole = (nth - 3) / 9;
+    const ULONG whole = (nth - 3) * register_file::kReadBlockRecords;
     EXPECT_EQ(texts(), (std::vector<std::string>{"Error while reading file", partly_read(whole)}));
     ASSERT_EQ(entry_count(), whole);
     for (ULONG i = 0; i < whole; ++i)
@@ -315,7 +319,7 @@ TEST_P(ReaderReadFailure, StopsAtTheFailedReadAndKeepsTheWholeRecords) {
     EXPECT_EQ(newfile, 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRead, ReaderReadFailure, ::testing::Range<ULONG>(1, 21));
+INSTANTIATE_TEST_SUITE_P(EveryRead, ReaderReadFailure, ::testing::Range<ULONG>(1, 6));
 
 TEST_F(Reader, FailedCloseIsShownAndTheEntriesStay) {
     std::string path = dir.file("close.qvl");

@@ -1,5 +1,6 @@
 // Save when something fails: every failure is shown once, the old file stays
 // byte for byte, and the changes stay marked unsaved.
+#include "files/register_format.h"
 #include "tests/files/register_file_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/lock_holder.h"
@@ -36,8 +37,15 @@ protected:
     }
 };
 
-// Each of the 2 + 9 * 3 writes of a register of three entries.
-class WriterWriteFailure : public WriterFailure, public ::testing::WithParamInterface<ULONG> {};
+// Each of the three writes of a register of three blocks of records, the last
+// one part full.
+class WriterWriteFailure : public WriterFailure, public ::testing::WithParamInterface<ULONG> {
+protected:
+    void SetUp() override {
+        WriterFailure::SetUp();
+        add_many(2 * register_file::kWriteBlockRecords);
+    }
+};
 
 TEST_P(WriterWriteFailure, IsShownOnceAndLeavesTheOldFile) {
     pm::testing::fail_dos_call(DosCall::Write, GetParam(), ERROR_DISK_FULL);
@@ -49,7 +57,7 @@ TEST_P(WriterWriteFailure, IsShownOnceAndLeavesTheOldFile) {
     EXPECT_EQ(FileName, FileN);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWrite, WriterWriteFailure, ::testing::Range<ULONG>(1, 2 + 9 * 3 + 1));
+INSTANTIATE_TEST_SUITE_P(EveryWrite, WriterWriteFailure, ::testing::Range<ULONG>(1, 3 + 1));
 
 struct StepCase {
     const char* name;
@@ -124,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WriterOpenFailure,
 
 TEST_F(WriterFailure, FailedSaveOfANewNameLeavesNoFile) {
     std::string fresh = dir.file("fresh.qvl");
-    pm::testing::fail_dos_call(DosCall::Write, 5, ERROR_DISK_FULL);
+    pm::testing::fail_dos_call(DosCall::Write, 1, ERROR_DISK_FULL);
     save_named(fresh);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error in write operation"});
     EXPECT_FALSE(exists(fresh));

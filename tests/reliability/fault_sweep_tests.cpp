@@ -92,7 +92,7 @@ TEST_P(SaveSweep, EveryCallFailedInTurnLeavesTheOldFileOrTheNew) {
     ASSERT_EQ(notsaved, 0u);
     const std::string fresh = now();
     ASSERT_EQ(fresh.size(), 16u + 84u * 5u);
-    ASSERT_GT(counts[DosCall::Write], 40u);
+    ASSERT_EQ(counts[DosCall::Write], 1u); // five records: one block
 
     ULONG runs = 0, failures_shown = 0;
     for (DosCall call : all_calls()) {
@@ -188,7 +188,7 @@ TEST_F(OpenSweep, EveryCallFailedInTurnNeverLeavesAPartAsTheFilesRegister) {
     pm::testing::reset_dos_faults();
     ASSERT_TRUE(boxes.texts().empty());
     ASSERT_EQ(descriptions(), whole);
-    ASSERT_EQ(counts[DosCall::Read], 2u + 9u * 4u);
+    ASSERT_EQ(counts[DosCall::Read], 2u + 1u); // the header, one block
 
     ULONG runs = 0;
     for (DosCall call : all_calls()) {

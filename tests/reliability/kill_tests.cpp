@@ -1,6 +1,7 @@
 // A save killed at each of its steps (every write, every other call) leaves the
 // old file or the new one, never a mix, and the next save is not hindered.
 #include "files/held_file.h"
+#include "files/register_format.h"
 #include "tests/reliability/reliability_fixture.h"
 
 #include <signal.h>
@@ -79,7 +80,7 @@ protected:
 TEST_F(KilledSave, AtEveryCallOfASmallRegister) {
     constexpr ULONG kAdded = 30;
     ASSERT_NO_FATAL_FAILURE(measure(kAdded));
-    ASSERT_EQ(counts[DosCall::Write], 2u + 9u * (2 + kAdded));
+    ASSERT_EQ(counts[DosCall::Write], 1u); // one block of records
     for (DosCall call : all_calls())
         for (ULONG nth = 1; nth <= counts[call]; ++nth)
             kill_at(call, nth, kAdded);
@@ -88,9 +89,9 @@ TEST_F(KilledSave, AtEveryCallOfASmallRegister) {
 
 // Large enough that the writes reach the disk in several pieces before the end.
 TEST_F(KilledSave, AcrossTheWritesOfALargeRegister) {
-    constexpr ULONG kAdded = 3000;
+    constexpr ULONG kAdded = 2 * register_file::kWriteBlockRecords + 1000; // three blocks
     ASSERT_NO_FATAL_FAILURE(measure(kAdded));
-    for (ULONG nth = 1; nth <= counts[DosCall::Write]; nth += 997)
+    for (ULONG nth = 1; nth <= counts[DosCall::Write]; ++nth)
         kill_at(DosCall::Write, nth, kAdded);
     kill_at(DosCall::Write, counts[DosCall::Write], kAdded);
     kill_at(DosCall::ResetBuffer, 1, kAdded);

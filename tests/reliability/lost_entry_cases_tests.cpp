@@ -96,8 +96,8 @@ TEST_F(LostEntryCase, ReadOnlyDirectoryKilledDuringTheSaveKeepsTheOldFile) {
     RemoveAllEntries();
     add_many(500);
     ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
-    // Killed at its 20th write, if it ever writes.
-    EXPECT_EQ(refused_or_killed(path, true, DosCall::Write, 20), 0);
+    // Killed at its first write, if it ever writes.
+    EXPECT_EQ(refused_or_killed(path, true, DosCall::Write, 1), 0);
     EXPECT_EQ(read_bytes(path), old);
 }
 
@@ -124,7 +124,7 @@ TEST_F(LongName, Of251BytesIsSavedBesideItAndAKillLeavesTheOldFile) {
     add_many(600);
     pid_t pid = fork();
     if (pid == 0) {
-        pm::testing::before_dos_call(DosCall::Write, 2, [] { raise(SIGKILL); });
+        pm::testing::before_dos_call(DosCall::Write, 1, [] { raise(SIGKILL); });
         save_named(path);
         _exit(0);
     }
@@ -157,11 +157,11 @@ TEST_F(LostEntryCase, RegisterReadInPartLosesTheFilesNameAndSaysSoOnce) {
     const std::string path = dir.file("big.qvl");
     const std::string bytes = file_of(numbered(5000));
     write_bytes(path, bytes);
-    pm::testing::fail_dos_call_errno(DosCall::Read, 2 + 9 * 2340 + 4, EIO);
+    pm::testing::fail_dos_call_errno(DosCall::Read, 2 + 3, EIO); // the third block
     open_named(path);
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Error while reading file",
-                                                       "Only 2340 entries could be read.\nSave will ask for a file name."}));
-    EXPECT_EQ(entry_count(), 2340u);
+                                                       "Only 2048 entries could be read.\nSave will ask for a file name."}));
+    EXPECT_EQ(entry_count(), 2048u);
     EXPECT_TRUE(file_name_is_default());
     EXPECT_EQ(newfile, 1u);
     EXPECT_EQ(notsaved, 0u);
