@@ -13,6 +13,7 @@
 // variants have 49-character descriptions.
 //
 // The files go to $QUORVELL_BENCH_DIR, or the system's temporary directory.
+#include "resources/quorvell_ids.h"
 #include "files/document.h"
 #include "files/held_file.h"
 #include "bench/resident_memory.h"
@@ -61,7 +62,7 @@ void start_window_system() {
     HAB hab = WinInitialize(0);
     WinCreateMsgQueue(hab, 0);
     hwndCnr = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, 600, 201,
-                              HWND_DESKTOP, HWND_BOTTOM, 400, nullptr, nullptr);
+                              HWND_DESKTOP, HWND_BOTTOM, IDC_REGISTER, nullptr, nullptr);
     // A message box would be a failure; answer it so that the run ends.
     pm::testing::set_message_box_handler([](const pm::testing::MessageBoxInfo& box) -> ULONG {
         std::fprintf(stderr, "bench_files: %s\n", box.text.c_str());

@@ -1,7 +1,7 @@
 // The register view on screen: the whole program on the real Qt half,
 // offscreen, with a register of N entries.
 //
-// BM_CommandRepaint/N: from a Toggle Cleared command (WM_COMMAND 56 posted to
+// BM_CommandRepaint/N: from a Toggle Cleared command (WM_COMMAND IDM_TOGGLECLEARED posted to
 // the main client) to the repainted window: the command, the client's WM_PAINT
 // with its refresh of the whole register, and the view's panes painted.
 // BM_ScrollPage/N: one Page Down key through the loop (the keyboard's way:
@@ -11,6 +11,7 @@
 // in reconcile mode, the second entry selected; the End key (Toggle Cleared)
 // through the loop until the window has repainted. Every later balance changes
 // each time. ...Long: the same with 49-character descriptions.
+#include "resources/quorvell_ids.h"
 #include "app/pmapp.h"
 #include "bench/register_files.h"
 #include "bench/resident_memory.h"
@@ -176,7 +177,7 @@ void BM_CommandRepaint(benchmark::State& state)
     build(n);
     for (auto _ : state) {
         client_painted = false;
-        WinPostMsg(client, WM_COMMAND, MPFROMSHORT(56), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        WinPostMsg(client, WM_COMMAND, MPFROMSHORT(IDM_TOGGLECLEARED), MPFROM2SHORT(CMDSRC_MENU, FALSE));
         if (!pump_until([] { return client_painted && view()->pane_paints() > paints_at_client_paint; })) {
             state.SkipWithError("the window was not repainted");
             break;
