@@ -60,8 +60,8 @@ std::string file_of(long n)
     std::string path = bench_dir() + "/cli-" + std::to_string(n) + ".qvl";
     if (std::filesystem::exists(path))
         return path;
-    static const char* const descriptions[] = {"Groceries", "Rent",        "Electric bill", "Paycheck",
-                                               "Gas station", "Phone bill", "Insurance",    "Restaurant"};
+    static const char* const descriptions[] = {
+        "Groceries", "Rent", "Electric bill", "Paycheck", "Gas station", "Phone bill", "Insurance", "Restaurant"};
     std::string out = "--Quorvell--";
     put(out, static_cast<std::uint32_t>(n));
     for (long i = 0; i < n; ++i) {
@@ -213,9 +213,10 @@ void reference(const std::string& path, long& peak)
         total += e.deposit ? amount : -amount;
         e.balance = total;
         widths[0] = std::max(widths[0], e.deposit ? 1 : std::strlen(e.check));
-        widths[1] = std::max<std::size_t>(widths[1], std::to_chars(text, text + 32, e.month).ptr - text + 2 +
-                                                         (std::to_chars(text, text + 32, e.day).ptr - text) +
-                                                         (std::to_chars(text, text + 32, e.year).ptr - text));
+        widths[1] = std::max<std::size_t>(widths[1],
+            std::to_chars(text, text + 32, e.month).ptr - text + 2 +
+                (std::to_chars(text, text + 32, e.day).ptr - text) +
+                (std::to_chars(text, text + 32, e.year).ptr - text));
         widths[2] = std::max(widths[2], std::strlen(e.description));
         widths[e.deposit ? 5 : 3] = std::max(widths[e.deposit ? 5 : 3], amount_text(text, amount));
         widths[6] = std::max(widths[6], amount_text(text, total));

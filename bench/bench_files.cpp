@@ -13,16 +13,16 @@
 // variants have 49-character descriptions.
 //
 // The files go to $QUORVELL_BENCH_DIR, or the system's temporary directory.
-#include "resources/quorvell_ids.h"
+#include "bench/register_files.h"
+#include "bench/resident_memory.h"
 #include "files/document.h"
 #include "files/held_file.h"
-#include "bench/resident_memory.h"
-#include "bench/register_files.h"
 #include "files/register_file.h"
 #include "platform/testing/pm_testing.h"
 #include "register/register.h"
 #include "register/register_commands.h"
 #include "register/view_access.h"
+#include "resources/quorvell_ids.h"
 
 #include <pm/pm.h>
 
@@ -41,7 +41,8 @@
 
 namespace {
 
-std::string bench_dir() {
+std::string bench_dir()
+{
     static std::string dir = [] {
         const char* chosen = std::getenv("QUORVELL_BENCH_DIR");
         std::string base = chosen ? chosen : std::filesystem::temp_directory_path().string();
@@ -53,7 +54,8 @@ std::string bench_dir() {
     return dir;
 }
 
-void start_window_system() {
+void start_window_system()
+{
     static bool started = false;
     if (started)
         return;
@@ -62,7 +64,7 @@ void start_window_system() {
     HAB hab = WinInitialize(0);
     WinCreateMsgQueue(hab, 0);
     hwndCnr = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, 600, 201,
-                              HWND_DESKTOP, HWND_BOTTOM, IDC_REGISTER, nullptr, nullptr);
+        HWND_DESKTOP, HWND_BOTTOM, IDC_REGISTER, nullptr, nullptr);
     // A message box would be a failure; answer it so that the run ends.
     pm::testing::set_message_box_handler([](const pm::testing::MessageBoxInfo& box) -> ULONG {
         std::fprintf(stderr, "bench_files: %s\n", box.text.c_str());
@@ -71,11 +73,13 @@ void start_window_system() {
 }
 
 // The file of n entries in date order, made once.
-std::string file_of(long n) {
+std::string file_of(long n)
+{
     return bench_files::register_file(bench_dir(), n, bench_files::Order::Dated, bench_files::Descriptions::Short);
 }
 
-void read_named(const std::string& path) {
+void read_named(const std::string& path)
+{
     std::strcpy(FileN, path.c_str());
     FileName = FileN;
     notsaved = 0;
@@ -83,20 +87,23 @@ void read_named(const std::string& path) {
     Open2();
 }
 
-void empty_register() {
+void empty_register()
+{
     RemoveAllEntries();
     Blnce = 0;
     Blnce_cents = 0;
 }
 
-ULONG entry_count() {
+ULONG entry_count()
+{
     CNRINFO info{};
     WinSendMsg(hwndCnr, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
     return info.cRecords;
 }
 
 // Reads the file into an empty register and reports what the entries cost.
-void read_measuring(benchmark::State& state, const std::string& path, long n) {
+void read_measuring(benchmark::State& state, const std::string& path, long n)
+{
     empty_register();
     const long before = resident_bytes();
     read_named(path);
@@ -106,7 +113,8 @@ void read_measuring(benchmark::State& state, const std::string& path, long n) {
     state.counters["bytes_per_entry"] = static_cast<double>(after - before) / static_cast<double>(n);
 }
 
-void BM_Read(benchmark::State& state) {
+void BM_Read(benchmark::State& state)
+{
     start_window_system();
     const long n = state.range(0);
     const std::string path = file_of(n);
@@ -121,7 +129,8 @@ void BM_Read(benchmark::State& state) {
     empty_register();
 }
 
-void BM_Save(benchmark::State& state) {
+void BM_Save(benchmark::State& state)
+{
     start_window_system();
     const long n = state.range(0);
     read_measuring(state, file_of(n), n);
@@ -142,7 +151,8 @@ void BM_Save(benchmark::State& state) {
 }
 
 // A register file of random date order: the first refresh does the real work.
-void open_random(benchmark::State& state, bench_files::Descriptions kind) {
+void open_random(benchmark::State& state, bench_files::Descriptions kind)
+{
     start_window_system();
     const long n = state.range(0);
     const std::string path = bench_files::register_file(bench_dir(), n, bench_files::Order::Random, kind);
@@ -167,17 +177,20 @@ void open_random(benchmark::State& state, bench_files::Descriptions kind) {
     empty_register();
 }
 
-void BM_OpenRandom(benchmark::State& state) {
+void BM_OpenRandom(benchmark::State& state)
+{
     open_random(state, bench_files::Descriptions::Short);
 }
 
-void BM_OpenRandomLong(benchmark::State& state) {
+void BM_OpenRandomLong(benchmark::State& state)
+{
     open_random(state, bench_files::Descriptions::Long);
 }
 
 // In reconcile mode, the cleared state of the tenth entry flips before each
 // refresh: its balance and every later one change.
-void refresh_random(benchmark::State& state, bench_files::Descriptions kind) {
+void refresh_random(benchmark::State& state, bench_files::Descriptions kind)
+{
     start_window_system();
     const long n = state.range(0);
     const std::string path = bench_files::register_file(bench_dir(), n, bench_files::Order::Random, kind);
@@ -208,19 +221,23 @@ void refresh_random(benchmark::State& state, bench_files::Descriptions kind) {
     empty_register();
 }
 
-void BM_RefreshRandom(benchmark::State& state) {
+void BM_RefreshRandom(benchmark::State& state)
+{
     refresh_random(state, bench_files::Descriptions::Short);
 }
 
-void BM_RefreshRandomLong(benchmark::State& state) {
+void BM_RefreshRandomLong(benchmark::State& state)
+{
     refresh_random(state, bench_files::Descriptions::Long);
 }
 
 // The bytes BM_Save writes, written the plain way: one write, fsync, rename.
-void BM_SaveReference(benchmark::State& state) {
+void BM_SaveReference(benchmark::State& state)
+{
     start_window_system();
     const long n = state.range(0);
-    const std::string bytes = bench_files::register_bytes(n, bench_files::Order::Dated, bench_files::Descriptions::Short);
+    const std::string bytes =
+        bench_files::register_bytes(n, bench_files::Order::Dated, bench_files::Descriptions::Short);
     const std::string path = bench_dir() + "/reference-" + std::to_string(n) + ".qvl";
     const std::string temporary = path + ".new";
     read_measuring(state, file_of(n), n); // the same register in memory as BM_Save has
@@ -236,7 +253,8 @@ void BM_SaveReference(benchmark::State& state) {
     empty_register();
 }
 
-void sizes(benchmark::internal::Benchmark* b) {
+void sizes(benchmark::internal::Benchmark* b)
+{
     for (long n : {1000L, 10000L, 100000L, 1000000L})
         b->Arg(n);
     b->Unit(benchmark::kMillisecond);
@@ -252,7 +270,8 @@ BENCHMARK(BM_RefreshRandomLong)->Apply(sizes);
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -23,7 +23,8 @@ namespace {
 constexpr std::size_t kMB = 1024 * 1024;
 
 // `mb` megabytes of profile: one application of many keys, or many applications.
-std::string profile_text(std::size_t mb, bool sections) {
+std::string profile_text(std::size_t mb, bool sections)
+{
     std::string text = sections ? "" : "[Filler]\n";
     char line[64];
     for (std::size_t n = 0; text.size() < mb * kMB - 64; ++n) {
@@ -34,7 +35,8 @@ std::string profile_text(std::size_t mb, bool sections) {
     return text;
 }
 
-void BM_ProfileParse(benchmark::State& state, std::size_t mb, bool sections) {
+void BM_ProfileParse(benchmark::State& state, std::size_t mb, bool sections)
+{
     std::string text = profile_text(mb, sections);
     std::size_t items = 0;
     for (auto _ : state) {
@@ -50,7 +52,8 @@ void BM_ProfileParse(benchmark::State& state, std::size_t mb, bool sections) {
 
 // A library of `index` index entries over 1000 panels, the first with 4096 blocks
 // of 16384 spans between them, and `fillers` panels more of 16383 spans each.
-pm::help::Library help_library(std::size_t index, std::size_t fillers) {
+pm::help::Library help_library(std::size_t index, std::size_t fillers)
+{
     using namespace pm::help;
     Library lib;
     lib.title = "Large Help";
@@ -73,7 +76,8 @@ pm::help::Library help_library(std::size_t index, std::size_t fillers) {
     return lib;
 }
 
-std::string scratch_dir() {
+std::string scratch_dir()
+{
     static std::string dir = [] {
         std::string pattern = std::filesystem::temp_directory_path().string() + "/quorvell-bench-help-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr)
@@ -84,13 +88,15 @@ std::string scratch_dir() {
     return dir;
 }
 
-void put_library(const pm::help::Library& lib) {
+void put_library(const pm::help::Library& lib)
+{
     std::vector<std::uint8_t> bytes = pm::help::encode_library(lib);
     std::ofstream(scratch_dir() + "/QUORVELL.HLP", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void BM_HelpLoad(benchmark::State& state) {
+void BM_HelpLoad(benchmark::State& state)
+{
     put_library(help_library(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1))));
     for (auto _ : state) {
         pm::help::Library lib;
@@ -99,11 +105,12 @@ void BM_HelpLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(lib.index.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(std::filesystem::file_size(scratch_dir() + "/QUORVELL.HLP")));
+        static_cast<int64_t>(std::filesystem::file_size(scratch_dir() + "/QUORVELL.HLP")));
 }
 
 // 15.5 MB: an index of 1.5 million entries, far beyond the limit; refused.
-void BM_HelpLoadRefused(benchmark::State& state) {
+void BM_HelpLoadRefused(benchmark::State& state)
+{
     put_library(help_library(1500000, 0));
     for (auto _ : state) {
         pm::help::Library lib;
@@ -114,7 +121,8 @@ void BM_HelpLoadRefused(benchmark::State& state) {
 }
 
 // The help window opened on the index, from making the help instance to closing it.
-void BM_HelpShow(benchmark::State& state) {
+void BM_HelpShow(benchmark::State& state)
+{
     static HAB hab = [] {
         pm::qt::install_backend();
         HAB h = WinInitialize(0);
@@ -141,12 +149,23 @@ void BM_HelpShow(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_HelpLoad)->Args({1000, 0})->Args({65535, 0})->Args({65535, 62})->ArgNames({"index", "fillers"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HelpLoad)
+    ->Args({1000, 0})
+    ->Args({65535, 0})
+    ->Args({65535, 62})
+    ->ArgNames({"index", "fillers"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HelpLoadRefused)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HelpShow)->Arg(1000)->Arg(16384)->Arg(65535)->ArgName("index")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HelpShow)
+    ->Arg(1000)
+    ->Arg(16384)
+    ->Arg(65535)
+    ->ArgName("index")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // BM_ProfileParse/16MB: one application of many keys; .../applications: many
     // applications of one key each.

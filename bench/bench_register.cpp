@@ -2,11 +2,11 @@
 // a refresh after one entry was added at the end with the earliest date, and a
 // search that finds nothing. Each reports bytes_per_entry, the resident memory
 // the register of N entries took (RSS before and after building it, over N).
-#include "resources/quorvell_ids.h"
-#include "platform/testing/pm_testing.h"
-#include "register/view_access.h"
 #include "bench/resident_memory.h"
+#include "platform/testing/pm_testing.h"
 #include "register/register.h"
+#include "register/view_access.h"
+#include "resources/quorvell_ids.h"
 
 #include <pm/pm.h>
 
@@ -22,9 +22,22 @@
 namespace {
 
 const char* const kDescriptions[] = {
-    "Groceries",   "Rent",          "Electric bill", "Paycheck",  "Gas station",          "Phone",
-    "Insurance",   "Restaurant",    "Pharmacy",      "Water bill", "Transfer from savings", "Car payment",
-    "Hardware",    "Books",         "Doctor",        "Gift",
+    "Groceries",
+    "Rent",
+    "Electric bill",
+    "Paycheck",
+    "Gas station",
+    "Phone",
+    "Insurance",
+    "Restaurant",
+    "Pharmacy",
+    "Water bill",
+    "Transfer from savings",
+    "Car payment",
+    "Hardware",
+    "Books",
+    "Doctor",
+    "Gift",
 };
 
 // Dates of entry i of n, ascending over years 1..99 (year 0 stays free for the
@@ -163,7 +176,7 @@ int main(int argc, char** argv)
     HAB hab = WinInitialize(0);
     HMQ hmq = WinCreateMsgQueue(hab, 0);
     hwndCnr = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, 600, 201,
-                              HWND_DESKTOP, HWND_BOTTOM, IDC_REGISTER, nullptr, nullptr);
+        HWND_DESKTOP, HWND_BOTTOM, IDC_REGISTER, nullptr, nullptr);
     if (!hab || !hmq || !hwndCnr) {
         std::fprintf(stderr, "no headless window system\n");
         return 1;

@@ -67,8 +67,8 @@ bool rows_in_order(const pm::container::RecordStore& store)
     const CNRITEM* before = nullptr;
     for (std::size_t i = 0; i < store.size(); ++i) {
         const auto* e = reinterpret_cast<const CNRITEM*>(store.at(i));
-        if (before && pfnSort(const_cast<PMINIRECORDCORE>(&before->rc), const_cast<PMINIRECORDCORE>(&e->rc),
-                              nullptr) > 0)
+        if (before &&
+            pfnSort(const_cast<PMINIRECORDCORE>(&before->rc), const_cast<PMINIRECORDCORE>(&e->rc), nullptr) > 0)
             return false;
         const LONGLONG a = static_cast<LONGLONG>(e->Amt) * 100 + e->AmtC;
         total += e->Depst ? a : -a;

@@ -11,13 +11,11 @@
 // in reconcile mode, the second entry selected; the End key (Toggle Cleared)
 // through the loop until the window has repainted. Every later balance changes
 // each time. ...Long: the same with 49-character descriptions.
-#include "resources/quorvell_ids.h"
 #include "app/pmapp.h"
 #include "bench/register_files.h"
 #include "bench/resident_memory.h"
 #include "files/document.h"
 #include "files/register_file.h"
-#include "register/view_access.h"
 #include "mainwindow/main_window.h"
 #include "platform/container/record_store.h"
 #include "platform/qt/container_view.h"
@@ -26,6 +24,8 @@
 #include "platform/wm/backend.h"
 #include "register/register.h"
 #include "register/register_commands.h"
+#include "register/view_access.h"
+#include "resources/quorvell_ids.h"
 
 #include <pm/pm.h>
 
@@ -44,8 +44,18 @@
 namespace {
 
 const char* const kDescriptions[] = {
-    "Groceries", "Rent",      "Electric bill", "Paycheck",   "Gas station",           "Phone",
-    "Insurance", "Restaurant", "Pharmacy",     "Water bill", "Transfer from savings", "Car payment",
+    "Groceries",
+    "Rent",
+    "Electric bill",
+    "Paycheck",
+    "Gas station",
+    "Phone",
+    "Insurance",
+    "Restaurant",
+    "Pharmacy",
+    "Water bill",
+    "Transfer from savings",
+    "Car payment",
 };
 
 std::unique_ptr<PMApp> app;
@@ -65,8 +75,7 @@ void post_key(USHORT vk)
 }
 
 // Runs the loop until cond holds; false when it does not within many rounds.
-template<class Cond>
-bool pump_until(Cond cond)
+template <class Cond> bool pump_until(Cond cond)
 {
     QMSG q;
     for (long round = 0; round < 50000000; ++round) {

@@ -31,8 +31,8 @@ inline void put_text(std::string& out, const std::string& text, std::size_t widt
 
 inline std::string description_of(long i, Descriptions kind)
 {
-    static const char* const short_ones[] = {"Groceries", "Rent",       "Electric bill", "Paycheck",
-                                             "Gas station", "Phone",    "Insurance",     "Restaurant"};
+    static const char* const short_ones[] = {
+        "Groceries", "Rent", "Electric bill", "Paycheck", "Gas station", "Phone", "Insurance", "Restaurant"};
     std::string d = short_ones[i % 8];
     if (kind == Descriptions::Long) {
         d += " at the corner store, paid in full #";
@@ -81,7 +81,7 @@ inline std::string register_bytes(long n, Order order, Descriptions kind)
 inline std::string register_file(const std::string& dir, long n, Order order, Descriptions kind)
 {
     std::string path = dir + "/" + (order == Order::Random ? "random-" : "dated-") +
-                       (kind == Descriptions::Long ? "long-" : "") + std::to_string(n) + ".qvl";
+        (kind == Descriptions::Long ? "long-" : "") + std::to_string(n) + ".qvl";
     if (!std::filesystem::exists(path)) {
         const std::string bytes = register_bytes(n, order, kind);
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -6,8 +6,8 @@ void AppendDecimal(std::string& out, LONGLONG cents, bool negative_zero)
 {
     const bool negative = cents < 0 || (cents == 0 && negative_zero);
     // The magnitude as unsigned, so the most negative value has one too.
-    unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
-                                             : static_cast<unsigned long long>(cents);
+    unsigned long long magnitude =
+        cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
     char text[32];
     char* end = text + sizeof text;
     char* p = end;

@@ -60,9 +60,9 @@ int RunChart(const Words& words)
     }
     if (undated)
         Error(file + ": " + std::to_string(undated) + (undated == 1 ? " entry has" : " entries have") +
-              " no calendar date and " + (undated == 1 ? "is" : "are") + " left out of the chart");
+            " no calendar date and " + (undated == 1 ? "is" : "are") + " left out of the chart");
     std::sort(dated.begin(), dated.end(),
-              [](const Dated& a, const Dated& b) { return a.day != b.day ? a.day < b.day : a.order < b.order; });
+        [](const Dated& a, const Dated& b) { return a.day != b.day ? a.day < b.day : a.order < b.order; });
     const long first_day = from ? DayNumber(*from) : std::numeric_limits<long>::min();
     const long last_day = to ? DayNumber(*to) : std::numeric_limits<long>::max();
     std::vector<ChartPoint> points;

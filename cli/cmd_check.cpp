@@ -24,16 +24,16 @@ int RunCheck(const Words& words)
     for (const Fault& f : result.faults) {
         if (f.record)
             std::printf("%s: record %ld, byte %llu: %s\n", file.c_str(), f.record,
-                        static_cast<unsigned long long>(f.offset), f.text.c_str());
+                static_cast<unsigned long long>(f.offset), f.text.c_str());
         else
-            std::printf("%s: header, byte %llu: %s\n", file.c_str(), static_cast<unsigned long long>(f.offset),
-                        f.text.c_str());
+            std::printf(
+                "%s: header, byte %llu: %s\n", file.c_str(), static_cast<unsigned long long>(f.offset), f.text.c_str());
     }
     if (result.more_faults)
         std::printf("%s: and %llu more faults\n", file.c_str(), static_cast<unsigned long long>(result.more_faults));
     if (result.faults.empty()) {
         std::printf("%s: sound, %llu %s\n", file.c_str(), static_cast<unsigned long long>(result.records),
-                    result.records == 1 ? "entry" : "entries");
+            result.records == 1 ? "entry" : "entries");
         return kExitOk;
     }
     return kExitFailed;

@@ -29,7 +29,7 @@ bool ReadAll(const std::string& path, std::string& out)
         out = text.str();
         return true;
     }
-    struct stat st {};
+    struct stat st { };
     if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         Error(path + ": is a directory");
         return false;
@@ -77,8 +77,9 @@ int RunImport(const Words& words)
     if (!statement.errors.empty()) {
         constexpr std::size_t kShown = 20;
         for (std::size_t i = 0; i < statement.errors.size() && i < kShown; ++i)
-            Error(source + ":" + (statement.errors[i].rfind("line ", 0) == 0 ? statement.errors[i].substr(5)
-                                                                               : " " + statement.errors[i]));
+            Error(source + ":" +
+                (statement.errors[i].rfind("line ", 0) == 0 ? statement.errors[i].substr(5)
+                                                            : " " + statement.errors[i]));
         if (statement.errors.size() > kShown)
             Error(source + ": and " + std::to_string(statement.errors.size() - kShown) + " more rows");
         Error("nothing imported; " + file + " is as it was");
@@ -90,7 +91,7 @@ int RunImport(const Words& words)
     }
 
     Session session;
-    struct stat st {};
+    struct stat st { };
     const bool exists = lstat(file.c_str(), &st) == 0;
     if (exists ? !session.Open(file, RegisterAccess::Edit) : !session.Create(file)) {
         Error("nothing imported; " + file + " is as it was");
@@ -105,7 +106,7 @@ int RunImport(const Words& words)
             return kExitFailed;
         }
         FillInRecord(e.deposit ? 1 : 0, e.month, e.day, e.year, szDescription, e.dollars, e.cents, szCheckNum,
-                     e.cleared ? 1 : 0);
+            e.cleared ? 1 : 0);
         FreeText(szCheckNum);
         szCheckNum = nullptr;
     }
@@ -119,7 +120,7 @@ int RunImport(const Words& words)
         return kExitFailed;
     }
     std::printf("%s: %zu %s imported, %lu in all\n", file.c_str(), statement.entries.size(),
-                statement.entries.size() == 1 ? "entry" : "entries", static_cast<unsigned long>(Session::Count()));
+        statement.entries.size() == 1 ? "entry" : "entries", static_cast<unsigned long>(Session::Count()));
     return kExitOk;
 }
 

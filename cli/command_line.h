@@ -11,8 +11,8 @@
 namespace qvl {
 
 // An ISO date option; false (after a usage error) when it is given and no date.
-inline bool DateOption(const Options& options, const std::string& command, const std::string& name,
-                       std::optional<Date>& out, int& status)
+inline bool DateOption(
+    const Options& options, const std::string& command, const std::string& name, std::optional<Date>& out, int& status)
 {
     auto text = options.Value(name);
     if (!text)

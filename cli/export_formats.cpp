@@ -51,8 +51,8 @@ bool CheckDates(const std::vector<PCNRITEM>& entries)
         if (sound)
             sound = false;
         Error("entry " + std::to_string(i + 1) + " (" + Utf8(e.Description) + "): its date " + std::to_string(e.mo) +
-              "/" + std::to_string(e.dy) + "/" + std::to_string(e.yr) +
-              " is no calendar date; mend it in the window, then export again");
+            "/" + std::to_string(e.dy) + "/" + std::to_string(e.yr) +
+            " is no calendar date; mend it in the window, then export again");
     }
     return sound;
 }
@@ -60,7 +60,7 @@ bool CheckDates(const std::vector<PCNRITEM>& entries)
 void AppendCsvField(std::string& out, const std::string& text)
 {
     const bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quote) {
         out += text;
         return;
@@ -79,16 +79,10 @@ namespace {
 // "2026-03-15", written in place.
 void AppendIsoDate(std::string& out, const Date& d)
 {
-    char text[12] = {static_cast<char>('0' + d.year / 1000 % 10),
-                     static_cast<char>('0' + d.year / 100 % 10),
-                     static_cast<char>('0' + d.year / 10 % 10),
-                     static_cast<char>('0' + d.year % 10),
-                     '-',
-                     static_cast<char>('0' + d.month / 10),
-                     static_cast<char>('0' + d.month % 10),
-                     '-',
-                     static_cast<char>('0' + d.day / 10),
-                     static_cast<char>('0' + d.day % 10)};
+    char text[12] = {static_cast<char>('0' + d.year / 1000 % 10), static_cast<char>('0' + d.year / 100 % 10),
+        static_cast<char>('0' + d.year / 10 % 10), static_cast<char>('0' + d.year % 10), '-',
+        static_cast<char>('0' + d.month / 10), static_cast<char>('0' + d.month % 10), '-',
+        static_cast<char>('0' + d.day / 10), static_cast<char>('0' + d.day % 10)};
     out.append(text, 10);
 }
 

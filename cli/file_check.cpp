@@ -22,7 +22,7 @@ using namespace register_file;
 
 class Collector {
 public:
-    Collector(CheckResult& result, std::size_t max) : result_(result), max_(max) {}
+    Collector(CheckResult& result, std::size_t max) : result_(result), max_(max) { }
     void Add(std::uint64_t offset, long record, std::string text)
     {
         if (result_.faults.size() < max_)
@@ -53,21 +53,21 @@ std::string Printable(const unsigned char* bytes, std::size_t n)
     return out;
 }
 
-void CheckText(Collector& faults, const unsigned char* field, ULONG width, std::uint64_t offset, long record,
-               const char* name)
+void CheckText(
+    Collector& faults, const unsigned char* field, ULONG width, std::uint64_t offset, long record, const char* name)
 {
     const void* zero = std::memchr(field, 0, width);
     if (!zero) {
         faults.Add(offset, record,
-                   std::string("the ") + name + " has no zero byte in its " + std::to_string(width) +
-                       " bytes (the program drops its last character)");
+            std::string("the ") + name + " has no zero byte in its " + std::to_string(width) +
+                " bytes (the program drops its last character)");
         return;
     }
     const auto* end = static_cast<const unsigned char*>(zero);
     for (const unsigned char* p = end; p < field + width; ++p)
         if (*p != 0) {
             faults.Add(offset + static_cast<std::uint64_t>(p - field), record,
-                       std::string("the ") + name + " has bytes other than zero after its end");
+                std::string("the ") + name + " has bytes other than zero after its end");
             return;
         }
 }
@@ -78,19 +78,23 @@ void CheckRecord(Collector& faults, const unsigned char* r, std::uint64_t offset
         const char* name;
         ULONG min, max;
     } const ranges[] = {
-        {"deposit flag", 0, 1}, {"cleared flag", 0, 1}, {"month", 1, 12}, {"day", 1, 31},
-        {"year", 0, 99},        {"dollars", 0, 99999},  {"cents", 0, 99},
+        {"deposit flag", 0, 1},
+        {"cleared flag", 0, 1},
+        {"month", 1, 12},
+        {"day", 1, 31},
+        {"year", 0, 99},
+        {"dollars", 0, 99999},
+        {"cents", 0, 99},
     };
     for (int i = 0; i < 7; ++i) {
         const ULONG value = GetULong(r + 4 * i);
         if (value < ranges[i].min || value > ranges[i].max)
             faults.Add(offset + 4 * i, record,
-                       std::string("the ") + ranges[i].name + " is " + std::to_string(value) + ", outside " +
-                           std::to_string(ranges[i].min) + "-" + std::to_string(ranges[i].max));
+                std::string("the ") + ranges[i].name + " is " + std::to_string(value) + ", outside " +
+                    std::to_string(ranges[i].min) + "-" + std::to_string(ranges[i].max));
     }
     CheckText(faults, r + 28, kCheckNumField, offset + 28, record, "check number");
-    CheckText(faults, r + 28 + kCheckNumField, kDescriptionField, offset + 28 + kCheckNumField, record,
-              "description");
+    CheckText(faults, r + 28 + kCheckNumField, kDescriptionField, offset + 28 + kCheckNumField, record, "description");
 }
 
 } // namespace
@@ -104,7 +108,7 @@ CheckResult CheckRegisterFile(const std::string& path, std::size_t max_faults)
         faults.Add(0, 0, std::strerror(errno));
         return result;
     }
-    struct stat st {};
+    struct stat st { };
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         faults.Add(0, 0, "not a plain file");
         close(fd);
@@ -119,18 +123,18 @@ CheckResult CheckRegisterFile(const std::string& path, std::size_t max_faults)
     if (have < kSignatureSize || std::memcmp(header, kSignature, kSignatureSize) != 0) {
         if (have < kSignatureSize)
             faults.Add(0, 0,
-                       "the file is " + std::to_string(size) + " bytes long, too short for the 12-byte signature \"" +
-                           kSignature + "\"");
+                "the file is " + std::to_string(size) + " bytes long, too short for the 12-byte signature \"" +
+                    kSignature + "\"");
         else
             faults.Add(0, 0,
-                       "the signature is \"" + Printable(header, kSignatureSize) + "\", not \"" + kSignature +
-                           "\": this is no register file");
+                "the signature is \"" + Printable(header, kSignatureSize) + "\", not \"" + kSignature +
+                    "\": this is no register file");
         close(fd);
         return result;
     }
     if (have < kHeaderSize) {
-        faults.Add(kSignatureSize, 0,
-                   "the file is " + std::to_string(size) + " bytes long and ends inside the entry count");
+        faults.Add(
+            kSignatureSize, 0, "the file is " + std::to_string(size) + " bytes long and ends inside the entry count");
         close(fd);
         return result;
     }
@@ -142,17 +146,17 @@ CheckResult CheckRegisterFile(const std::string& path, std::size_t max_faults)
         faults.Add(kSignatureSize, 0, "the entry count is 0: the program never saves an empty register");
     if (expected > size) {
         const std::uint64_t missing = count - std::min<std::uint64_t>(whole, count);
-        std::string text = "the entry count is " + std::to_string(count) + ", which needs " +
-                           std::to_string(expected) + " bytes, but the file has " + std::to_string(size) + ": " +
-                           std::to_string(missing) + (missing == 1 ? " record is" : " records are") + " missing";
+        std::string text = "the entry count is " + std::to_string(count) + ", which needs " + std::to_string(expected) +
+            " bytes, but the file has " + std::to_string(size) + ": " + std::to_string(missing) +
+            (missing == 1 ? " record is" : " records are") + " missing";
         if (body % kRecordSize)
             text += ", and record " + std::to_string(whole + 1) + " is cut short after " +
-                    std::to_string(body % kRecordSize) + " of its 84 bytes";
+                std::to_string(body % kRecordSize) + " of its 84 bytes";
         faults.Add(kSignatureSize, 0, text);
     } else if (expected < size) {
         faults.Add(expected, 0,
-                   std::to_string(size - expected) + " bytes follow the last of the " + std::to_string(count) +
-                       " counted records (the program ignores them)");
+            std::to_string(size - expected) + " bytes follow the last of the " + std::to_string(count) +
+                " counted records (the program ignores them)");
     }
 
     const std::uint64_t to_check = std::min<std::uint64_t>(whole, count);
@@ -164,18 +168,19 @@ CheckResult CheckRegisterFile(const std::string& path, std::size_t max_faults)
         const std::uint64_t offset = kHeaderSize + first * kRecordSize;
         std::size_t done = 0;
         while (done < n * kRecordSize) {
-            const ssize_t r = pread(fd, buffer.data() + done, n * kRecordSize - done, static_cast<off_t>(offset + done));
+            const ssize_t r =
+                pread(fd, buffer.data() + done, n * kRecordSize - done, static_cast<off_t>(offset + done));
             if (r <= 0) {
                 faults.Add(offset + done, static_cast<long>(first + done / kRecordSize + 1),
-                           std::string("cannot be read: ") + (r < 0 ? std::strerror(errno) : "the file ended"));
+                    std::string("cannot be read: ") + (r < 0 ? std::strerror(errno) : "the file ended"));
                 close(fd);
                 return result;
             }
             done += static_cast<std::size_t>(r);
         }
         for (std::size_t i = 0; i < n; ++i)
-            CheckRecord(faults, buffer.data() + i * kRecordSize, offset + i * kRecordSize,
-                        static_cast<long>(first + i + 1));
+            CheckRecord(
+                faults, buffer.data() + i * kRecordSize, offset + i * kRecordSize, static_cast<long>(first + i + 1));
     }
     close(fd);
     return result;

@@ -45,8 +45,12 @@ int main(int argc, char** argv)
         return Written(kExitOk);
     }
     static const std::map<std::string, int (*)(const Words&)> commands = {
-        {"show", RunShow},   {"export", RunExport},   {"import", RunImport},
-        {"check", RunCheck}, {"balance", RunBalance}, {"chart", RunChart},
+        {"show", RunShow},
+        {"export", RunExport},
+        {"import", RunImport},
+        {"check", RunCheck},
+        {"balance", RunBalance},
+        {"chart", RunChart},
     };
     auto it = commands.find(command);
     if (it == commands.end())

@@ -14,7 +14,9 @@ class Options {
 public:
     // flags: options without a value; valued: options that take one. Both with
     // their dashes ("--reconcile", "-o").
-    Options(std::set<std::string> flags, std::set<std::string> valued) : flags_(std::move(flags)), valued_(std::move(valued)) {}
+    Options(std::set<std::string> flags, std::set<std::string> valued)
+        : flags_(std::move(flags)), valued_(std::move(valued))
+    { }
 
     // False with the reason in error() when an option is unknown or its value
     // is missing. "--help" is always known.

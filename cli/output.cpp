@@ -74,7 +74,8 @@ void AppendUtf8(std::string& out, std::string_view cp437)
 
 bool SameFile(const std::string& a, const std::string& b)
 {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
@@ -130,7 +131,7 @@ bool Output::ToFile(const std::string& path)
         ToStdout(false);
         return true;
     }
-    struct stat st {};
+    struct stat st { };
     if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         // A device or a pipe is written as it is; nothing to put in place.
         stream_ = std::fopen(path.c_str(), "w");
@@ -147,7 +148,9 @@ bool Output::ToFile(const std::string& path)
         const bool loop = rc == ERROR_PATH_NOT_FOUND;
         const bool long_name = rc == ERROR_FILENAME_EXCED_RANGE || rc == ERROR_BUFFER_OVERFLOW;
         Error(path + ": " +
-              (loop ? std::strerror(ELOOP) : long_name ? std::strerror(ENAMETOOLONG) : "cannot be followed"));
+            (loop               ? std::strerror(ELOOP)
+                    : long_name ? std::strerror(ENAMETOOLONG)
+                                : "cannot be followed"));
         return false;
     }
     target_ = resolved;

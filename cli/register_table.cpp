@@ -40,7 +40,8 @@ void Pad(std::string& out, std::string_view text, std::size_t width, ULONG align
     out.append(before, ' ');
     // Control codes are shown as '?': bytes a file may hold must not drive the
     // terminal.
-    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
+    if (std::any_of(
+            text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
         std::string shown(text);
         for (char& c : shown)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
@@ -127,10 +128,10 @@ void WriteRegisterTable(Output& out, const std::string& file, bool reconcile, co
 
     // The title is no register text: the file's name goes out as it is.
     std::string line = "Register " + ShownName(file) + ", " +
-                       (reconcile ? "reconcile mode: only cleared entries count" : "normal mode: every entry counts");
+        (reconcile ? "reconcile mode: only cleared entries count" : "normal mode: every entry counts");
     if (range.from || range.to)
         line += std::string(", entries ") + (range.from ? "from " + IsoText(*range.from) : std::string()) +
-                (range.from && range.to ? " " : "") + (range.to ? "to " + IsoText(*range.to) : std::string());
+            (range.from && range.to ? " " : "") + (range.to ? "to " + IsoText(*range.to) : std::string());
     out.text() += line;
     line.clear();
     EndLine(out);
@@ -165,7 +166,8 @@ void WriteRegisterTable(Output& out, const std::string& file, bool reconcile, co
             const std::size_t length = lengths[cell_index++];
             // The column the window draws itself (Balance) is red where the
             // balance is negative, as the window draws it.
-            const bool red = out.colour() && (columns[c]->flData & CFA_OWNER) && (p->currBalance < 0 || p->currBalanceC < 0);
+            const bool red =
+                out.colour() && (columns[c]->flData & CFA_OWNER) && (p->currBalance < 0 || p->currBalanceC < 0);
             if (red)
                 out.text() += "\x1b[31m";
             Pad(out.text(), std::string_view(cells).substr(at, length), widths[c], Alignment(columns[c]->flData));
@@ -191,8 +193,8 @@ void WriteRegisterTable(Output& out, const std::string& file, bool reconcile, co
     }
     EndLine(out);
     char amount[kAmountTextSize];
-    line = std::to_string(shown.size()) + (shown.size() == 1 ? " entry" : " entries") + ", " +
-           std::to_string(cleared) + " cleared. " + (reconcile ? "Cleared payments " : "Payments ");
+    line = std::to_string(shown.size()) + (shown.size() == 1 ? " entry" : " entries") + ", " + std::to_string(cleared) +
+        " cleared. " + (reconcile ? "Cleared payments " : "Payments ");
     line.append(amount, FormatCents(amount, payments));
     line += reconcile ? ", cleared deposits " : ", deposits ";
     line.append(amount, FormatCents(amount, deposits));

@@ -25,7 +25,7 @@ void SetContext(const std::string& file)
 int UsageError(const std::string& command, const std::string& text)
 {
     std::fprintf(stderr, "qvl%s%s: %s\nTry 'qvl%s%s --help'.\n", command.empty() ? "" : " ", command.c_str(),
-                 text.c_str(), command.empty() ? "" : " ", command.c_str());
+        text.c_str(), command.empty() ? "" : " ", command.c_str());
     return kExitUsage;
 }
 

@@ -55,7 +55,7 @@ Session::Session()
     }
     PMApp::hmq = hmq_;
     hwndCnr = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, 600, 201,
-                              HWND_DESKTOP, HWND_BOTTOM, IDC_REGISTER, nullptr, nullptr);
+        HWND_DESKTOP, HWND_BOTTOM, IDC_REGISTER, nullptr, nullptr);
     if (!hwndCnr) {
         Error("cannot start the register core");
         return;
@@ -76,7 +76,7 @@ Session::~Session()
 {
     // A file made by Create and never saved is still the empty one made: no
     // register is empty, so nothing of anyone's is lost by removing it.
-    struct stat st {};
+    struct stat st { };
     if (!made_.empty() && stat(made_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
         unlink(made_.c_str());
     ReleaseRegisterFile();
@@ -97,8 +97,8 @@ Session::~Session()
 bool Session::SetName(const std::string& path)
 {
     if (path.empty() || path.size() >= sizeof FileN || path.find('\0') != std::string::npos) {
-        Error(path + ": the name is too long for a register file name (at most " +
-              std::to_string(sizeof FileN - 1) + " bytes)");
+        Error(path + ": the name is too long for a register file name (at most " + std::to_string(sizeof FileN - 1) +
+            " bytes)");
         return false;
     }
     if (path == noname) {
@@ -114,7 +114,7 @@ bool Session::Open(const std::string& path, RegisterAccess access)
 {
     if (!ready_ || !SetName(path))
         return false;
-    struct stat st {};
+    struct stat st { };
     if (stat(path.c_str(), &st) != 0) {
         Error(path + ": " + std::strerror(errno));
         return false;
@@ -135,8 +135,9 @@ bool Session::Open(const std::string& path, RegisterAccess access)
     SetContext(path);
     Open2(access);
     if (newfile != 0 && access == RegisterAccess::Edit && ::access(path.c_str(), W_OK) != 0)
-        Error("the register is opened, as in the window, for reading and writing, and this file cannot be "
-              "written");
+        Error(
+            "the register is opened, as in the window, for reading and writing, and this file cannot be "
+            "written");
     SetContext("");
     // Any message of the reader means that what is in the register view is not
     // the whole file (or not this file at all).
@@ -150,7 +151,7 @@ bool Session::Create(const std::string& path)
     HFILE hf = NULLHANDLE;
     ULONG action = 0;
     APIRET rc = DosOpen(FileN, &hf, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_FAIL_IF_EXISTS,
-                        OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE, nullptr);
+        OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE, nullptr);
     if (rc == ERROR_OPEN_FAILED) {
         Error(path + ": was made by another program meanwhile");
         return false;

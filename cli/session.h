@@ -62,7 +62,6 @@ private:
     HMQ hmq_ = 0;
     bool ready_ = false;
     std::string made_; // the file Create made, until it is saved
-
 };
 
 } // namespace qvl

@@ -154,7 +154,7 @@ void Convert(const RawEntry& raw, std::size_t line, Statement& out)
     const std::string description = Trim(raw.description);
     if (!pm::cp437::from_utf8(description, e.description))
         out.warnings.push_back("line " + std::to_string(line) +
-                               ": characters that a register cannot hold became '?' in \"" + description + "\"");
+            ": characters that a register cannot hold became '?' in \"" + description + "\"");
     if (e.description.size() > kDescriptionMax) {
         e.description.resize(kDescriptionMax);
         out.warnings.push_back("line " + std::to_string(line) + ": the description is cut to 49 characters");
@@ -231,11 +231,21 @@ enum class Column { Skip, Date, Check, Description, Amount, Payment, Deposit, Cl
 std::optional<Column> NamedColumn(const std::string& name)
 {
     static const std::map<std::string, Column> names = {
-        {"date", Column::Date},          {"check", Column::Check},         {"number", Column::Check},
-        {"description", Column::Description}, {"payee", Column::Description}, {"amount", Column::Amount},
-        {"payment", Column::Payment},    {"debit", Column::Payment},       {"withdrawal", Column::Payment},
-        {"deposit", Column::Deposit},    {"credit", Column::Deposit},      {"cleared", Column::Cleared},
-        {"-", Column::Skip},             {"skip", Column::Skip},           {"balance", Column::Skip},
+        {"date", Column::Date},
+        {"check", Column::Check},
+        {"number", Column::Check},
+        {"description", Column::Description},
+        {"payee", Column::Description},
+        {"amount", Column::Amount},
+        {"payment", Column::Payment},
+        {"debit", Column::Payment},
+        {"withdrawal", Column::Payment},
+        {"deposit", Column::Deposit},
+        {"credit", Column::Deposit},
+        {"cleared", Column::Cleared},
+        {"-", Column::Skip},
+        {"skip", Column::Skip},
+        {"balance", Column::Skip},
     };
     auto it = names.find(Lower(Trim(name)));
     if (it == names.end())
@@ -278,9 +288,8 @@ Statement ReadCsvStatement(const std::string& input, const std::string& columns_
     if (text.rfind("\xEF\xBB\xBF", 0) == 0)
         text.erase(0, 3);
     const std::string first_line = text.substr(0, text.find('\n'));
-    const char separator = first_line.find(',') == std::string::npos && first_line.find(';') != std::string::npos
-                               ? ';'
-                               : ',';
+    const char separator =
+        first_line.find(',') == std::string::npos && first_line.find(';') != std::string::npos ? ';' : ',';
     std::vector<CsvRecord> records;
     std::size_t bad_line = 0;
     if (!SplitCsv(text, separator, records, bad_line)) {
@@ -332,9 +341,9 @@ Statement ReadCsvStatement(const std::string& input, const std::string& columns_
                deposit = index_of(Column::Deposit);
     if (!date || (!amount && !payment && !deposit)) {
         out.errors.push_back(std::string("line 1: ") +
-                             (columns_spec.empty() ? "the first row does not name a date and an amount column"
-                                                   : "--columns names no date or no amount column") +
-                             "; name the columns with --columns (" + kColumnNames + ")");
+            (columns_spec.empty() ? "the first row does not name a date and an amount column"
+                                  : "--columns names no date or no amount column") +
+            "; name the columns with --columns (" + kColumnNames + ")");
         return out;
     }
     // With the columns named on the command line, a first row whose date cell
@@ -347,7 +356,8 @@ Statement ReadCsvStatement(const std::string& input, const std::string& columns_
     }
     for (std::size_t r = first; r < records.size(); ++r) {
         const CsvRecord& record = records[r];
-        if (std::all_of(record.fields.begin(), record.fields.end(), [](const std::string& f) { return Trim(f).empty(); }))
+        if (std::all_of(
+                record.fields.begin(), record.fields.end(), [](const std::string& f) { return Trim(f).empty(); }))
             continue;
         auto cell = [&](std::optional<std::size_t> i) -> std::optional<std::string> {
             if (!i)
@@ -356,7 +366,7 @@ Statement ReadCsvStatement(const std::string& input, const std::string& columns_
         };
         if (record.fields.size() < columns.size()) {
             out.errors.push_back("line " + std::to_string(record.line) + ": " + std::to_string(record.fields.size()) +
-                                 " fields where " + std::to_string(columns.size()) + " columns are named");
+                " fields where " + std::to_string(columns.size()) + " columns are named");
             continue;
         }
         RawEntry raw;
@@ -404,8 +414,8 @@ Statement ReadQifStatement(const std::string& input)
             if (header.rfind("!type:", 0) == 0) {
                 const std::string type = Trim(header.substr(6));
                 if (type != "bank" && type != "cash" && type != "ccard" && type != "oth a" && type != "oth l") {
-                    out.errors.push_back("line " + std::to_string(line) + ": a register holds bank entries, not " +
-                                         Trim(l.substr(6)));
+                    out.errors.push_back(
+                        "line " + std::to_string(line) + ": a register holds bank entries, not " + Trim(l.substr(6)));
                     return out;
                 }
                 typed = true;

@@ -13,7 +13,7 @@ namespace {
 struct tm LocalDate()
 {
     time_t now = time(nullptr);
-    struct tm date {};
+    struct tm date { };
     localtime_r(&now, &date);
     return date;
 }
@@ -34,8 +34,11 @@ void SetUpFields(HWND hwnd)
         USHORT text_limit;
         ULONG master;
     } const spins[] = {
-        {IDC_MONTH, 1, 12, 2, IDC_YEAR}, {IDC_DAY, 1, 31, 2, IDC_YEAR},    {IDC_YEAR, 0, 99, 2, 0},
-        {IDC_DOLLARS, 0, 99999, 5, IDC_CENTS}, {IDC_CENTS, 0, 99, 2, 0},
+        {IDC_MONTH, 1, 12, 2, IDC_YEAR},
+        {IDC_DAY, 1, 31, 2, IDC_YEAR},
+        {IDC_YEAR, 0, 99, 2, 0},
+        {IDC_DOLLARS, 0, 99999, 5, IDC_CENTS},
+        {IDC_CENTS, 0, 99, 2, 0},
     };
     for (const Spin& s : spins) {
         WinSendDlgItemMsg(hwnd, s.id, SPBM_SETLIMITS, MPFROMLONG(s.upper), MPFROMLONG(s.lower));

@@ -67,7 +67,7 @@ void HelpCommand(USHORT id)
 {
     static const HelpCommandRow rows[] = {
         {IDM_CONTEXTHELP, HM_DISPLAY_HELP, MPFROMSHORT(IDH_POPUPMENU), MPFROMSHORT(HM_RESOURCEID),
-         "Context Help could not be opened"},
+            "Context Help could not be opened"},
         {IDM_HELPCONTENTS, HM_HELP_CONTENTS, MPVOID, MPVOID, "Help Contents could not be opened"},
         {IDM_HELPINDEX, HM_HELP_INDEX, MPVOID, MPVOID, "Help Index could not be opened"},
         {IDM_GENERALHELP, HM_EXT_HELP, MPVOID, MPVOID, "General Help could not be opened"},

@@ -5,13 +5,9 @@ Window* CallBack::winThis = nullptr;
 Dialog* CallBack::dlgThis = nullptr;
 
 Dialog::Dialog(HWND hwndParent1, HWND hwndOwner1, ULONG Resource1, ULONG ulDlgid1, PVOID pCreateParams1)
-    : hwndParent(hwndParent1)
-    , hwndOwner(hwndOwner1)
-    , Resource(Resource1)
-    , ulDlgid(ulDlgid1)
-    , pCreateParams(pCreateParams1)
-{
-}
+    : hwndParent(hwndParent1), hwndOwner(hwndOwner1), Resource(Resource1), ulDlgid(ulDlgid1),
+      pCreateParams(pCreateParams1)
+{ }
 
 MRESULT WinCallBack(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {

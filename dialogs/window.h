@@ -43,7 +43,7 @@ MRESULT DlgCallBack(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // The table dispatch shared by every window and dialog class: the first row whose
 // message matches calls its member function; without one, the default procedure.
-template<class T>
+template <class T>
 MRESULT DispatchMessageTable(T* object, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, PFNWP default_procedure)
 {
     BOOL handled = FALSE;
@@ -60,19 +60,18 @@ MRESULT DispatchMessageTable(T* object, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM
 }
 
 // Declares the message table of a class: MSGFNPTR, MFT and msgFunction.
-#define DECLARE_MESSAGE_TABLE(Class)                                                                          \
-    typedef MRESULT (Class::*MSGFNPTR)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);                        \
-    struct MFT {                                                                                              \
-        LONG msg;                                                                                             \
-        MSGFNPTR function;                                                                                    \
-    };                                                                                                        \
+#define DECLARE_MESSAGE_TABLE(Class)                                                                                   \
+    typedef MRESULT (Class::*MSGFNPTR)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);                                  \
+    struct MFT {                                                                                                       \
+        LONG msg;                                                                                                      \
+        MSGFNPTR function;                                                                                             \
+    };                                                                                                                 \
     static MFT msgFunction[]
 
 // What every dialog class of the program shares: it is the current dialog from
 // construction to destruction, its messages go through its table, and Run shows
 // it modally (the result of the dialog is not used).
-template<class Derived>
-class ModalDialog : public Dialog {
+template <class Derived> class ModalDialog : public Dialog {
 public:
     ModalDialog(HWND hwndParent1, HWND hwndOwner1, ULONG Resource1, ULONG ulDlgid1, PVOID pCreateParams1)
         : Dialog(hwndParent1, hwndOwner1, Resource1, ulDlgid1, pCreateParams1)

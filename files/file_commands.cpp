@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-void SaveAs() {
+void SaveAs()
+{
     FILEDLG fild;
     std::memset(&fild, 0, sizeof fild);
     fild.cbSize = sizeof(FILEDLG);

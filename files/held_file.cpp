@@ -54,9 +54,9 @@ BOOL HeldFileChanged()
         return FALSE;
     FILESTATUS3 now = StatusOf(hfHeld);
     return now.cbFile != seen.cbFile || now.ulWriteSeconds != seen.ulWriteSeconds ||
-                   now.ulWriteNanoseconds != seen.ulWriteNanoseconds
-               ? TRUE
-               : FALSE;
+            now.ulWriteNanoseconds != seen.ulWriteNanoseconds
+        ? TRUE
+        : FALSE;
 }
 
 void ReleaseRegisterFileUnlessAt(PCSZ name)

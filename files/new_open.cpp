@@ -22,7 +22,7 @@ BOOL HeldByAnotherProgram(PCSZ name)
     HFILE hf = NULLHANDLE;
     ULONG action = 0;
     APIRET rc = DosOpen(name, &hf, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                        OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE, nullptr);
+        OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE, nullptr);
     if (rc == NO_ERROR)
         DosClose(hf);
     return rc == ERROR_SHARING_VIOLATION ? TRUE : FALSE;

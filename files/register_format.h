@@ -23,16 +23,18 @@ inline constexpr ULONG kWriteBlockRecords = 8192;
 inline constexpr ULONG kReadBlockRecords = 1024;
 
 // The file's integers are little-endian whatever the machine.
-inline void PutULong(unsigned char* out, ULONG value) {
+inline void PutULong(unsigned char* out, ULONG value)
+{
     out[0] = static_cast<unsigned char>(value);
     out[1] = static_cast<unsigned char>(value >> 8);
     out[2] = static_cast<unsigned char>(value >> 16);
     out[3] = static_cast<unsigned char>(value >> 24);
 }
 
-inline ULONG GetULong(const unsigned char* in) {
+inline ULONG GetULong(const unsigned char* in)
+{
     return static_cast<ULONG>(in[0]) | static_cast<ULONG>(in[1]) << 8 | static_cast<ULONG>(in[2]) << 16 |
-           static_cast<ULONG>(in[3]) << 24;
+        static_cast<ULONG>(in[3]) << 24;
 }
 
 } // namespace register_file

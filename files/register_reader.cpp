@@ -28,12 +28,13 @@ using namespace register_file;
 // fails or comes short, which is shown once; after that it reads nothing more.
 class RecordReader {
 public:
-    explicit RecordReader(HFILE hf) : hf_(hf) {}
+    explicit RecordReader(HFILE hf) : hf_(hf) { }
     // The batch the records read go to: it makes its entries before a read error
     // is shown.
     void BuildBeforeMessages(EntryBatch* batch) { batch_ = batch; }
 
-    bool Count(ULONG& count) {
+    bool Count(ULONG& count)
+    {
         if (failed_)
             return false;
         unsigned char bytes[4];
@@ -49,7 +50,8 @@ public:
     // Up to kReadBlockRecords records into the batch, with one DosRead; when
     // it fails or comes short, the whole records that came, before the message.
     // The number of records added.
-    ULONG Records(ULONG wanted, EntryBatch& batch) {
+    ULONG Records(ULONG wanted, EntryBatch& batch)
+    {
         if (failed_)
             return 0;
         if (!block_)
@@ -70,17 +72,19 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    static void Add(unsigned char* record, EntryBatch& batch) {
+    static void Add(unsigned char* record, EntryBatch& batch)
+    {
         // A text field's last byte counts as zero whatever it holds.
         char* checkNum = reinterpret_cast<char*>(record + 28);
         char* description = checkNum + kCheckNumField;
         checkNum[kCheckNumField - 1] = '\0';
         description[kDescriptionField - 1] = '\0';
         batch.Add(GetULong(record), GetULong(record + 4), GetULong(record + 8), GetULong(record + 12),
-                  GetULong(record + 16), GetULong(record + 20), GetULong(record + 24), checkNum, description);
+            GetULong(record + 16), GetULong(record + 20), GetULong(record + 24), checkNum, description);
     }
 
-    void Fail() {
+    void Fail()
+    {
         failed_ = true;
         if (batch_)
             batch_->Build(); // the records read so far are entries while the message is up
@@ -93,7 +97,8 @@ private:
     std::unique_ptr<unsigned char[]> block_;
 };
 
-void FallBackToDefaultName() {
+void FallBackToDefaultName()
+{
     FileName = const_cast<PSZ>(noname);
     newfile = 1;
     notsaved = 0;
@@ -103,7 +108,8 @@ void FallBackToDefaultName() {
 
 BOOL fEntriesReplaced = FALSE;
 
-void Open2(RegisterAccess access) {
+void Open2(RegisterAccess access)
+{
     fEntriesReplaced = FALSE;
     // Whatever comes of it, the register is no longer the one of the file held
     // until now.
@@ -117,8 +123,8 @@ void Open2(RegisterAccess access) {
     ULONG action = 0;
     const ULONG mode = access == RegisterAccess::Read ? OPEN_ACCESS_READONLY | OPEN_SHARE_DENYWRITE
                                                       : OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE;
-    if (APIRET rc = DosOpen(FileName, &hf, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                            mode, nullptr)) {
+    if (APIRET rc = DosOpen(FileName, &hf, &action, 0, FILE_NORMAL,
+            OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW, mode, nullptr)) {
         ShowOpenError(FileName, rc);
         FallBackToDefaultName();
         return;
@@ -178,8 +184,8 @@ void Open2(RegisterAccess access) {
         if (DosClose(hf) != NO_ERROR)
             AppBase::DisplayMessage("Error closing file");
         FallBackToDefaultName();
-        AppBase::DisplayMessage("Only %lu entries could be read.\nSave will ask for a file name.",
-                              static_cast<unsigned long>(read));
+        AppBase::DisplayMessage(
+            "Only %lu entries could be read.\nSave will ask for a file name.", static_cast<unsigned long>(read));
         return;
     }
     if (access == RegisterAccess::Read) {

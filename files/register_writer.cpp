@@ -28,15 +28,17 @@ class BlockWriter {
 public:
     static constexpr ULONG kBlockRecords = kWriteBlockRecords;
 
-    explicit BlockWriter(HFILE hf) : hf_(hf), block_(new unsigned char[kHeaderSize + kBlockRecords * kRecordSize]) {}
+    explicit BlockWriter(HFILE hf) : hf_(hf), block_(new unsigned char[kHeaderSize + kBlockRecords * kRecordSize]) { }
 
-    void Header(ULONG count) {
+    void Header(ULONG count)
+    {
         std::memcpy(block_.get(), kSignature, kSignatureSize);
         PutULong(block_.get() + kSignatureSize, count);
         used_ = kHeaderSize;
     }
 
-    void Entry(const CNRITEM& entry) {
+    void Entry(const CNRITEM& entry)
+    {
         unsigned char* out = block_.get() + used_;
         PutULong(out + 0, entry.Depst);
         PutULong(out + 4, entry.Clrd);
@@ -53,7 +55,8 @@ public:
     }
 
     // Writes what the block holds.
-    void Flush() {
+    void Flush()
+    {
         if (used_ > 0 && !failed_) {
             ULONG written = 0;
             if (DosWrite(hf_, block_.get(), used_, &written) != NO_ERROR || written != used_)
@@ -69,7 +72,8 @@ private:
     // The text, then zero bytes to the field's width; the last byte is always zero.
     // A byte loop: the texts are short, and a call each for their length, the
     // copy and the zero bytes cost more than the loop.
-    static void Text(unsigned char* field, PCSZ text, ULONG width) {
+    static void Text(unsigned char* field, PCSZ text, ULONG width)
+    {
         ULONG at = 0;
         if (text)
             for (; at + 1 < width && text[at] != '\0'; ++at)
@@ -86,7 +90,8 @@ private:
 };
 
 // True once the file is on the disk with every entry.
-bool WriteRegister(PCNRITEM first, PCNRITEM last, ULONG count) {
+bool WriteRegister(PCNRITEM first, PCNRITEM last, ULONG count)
+{
     // The file the register was read from or saved to is held; another under
     // its name now, or one written since by a program that did not ask for it,
     // is someone else's, and is not replaced unasked.
@@ -147,15 +152,16 @@ bool WriteRegister(PCNRITEM first, PCNRITEM last, ULONG count) {
 
 } // namespace
 
-void Save() {
+void Save()
+{
     PCNRITEM first = FirstEntry();
     PCNRITEM last = LastEntry();
     CNRINFO info{};
     WinSendMsg(hwndCnr, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
     if (info.cRecords == 0) {
         WinMessageBox(HWND_DESKTOP, HWND_DESKTOP,
-                      "Why do you want to save an empty\nfile?  Please add some records first.", "Attention:", 5,
-                      MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
+            "Why do you want to save an empty\nfile?  Please add some records first.", "Attention:", 5,
+            MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
         return;
     }
     if (!notsaved)

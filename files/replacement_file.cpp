@@ -15,7 +15,8 @@ constexpr ULONG kSoleUse = OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE;
 // The longest name of one directory entry on the file systems we run on.
 constexpr std::size_t kNameMax = 255;
 
-std::string DirectoryOf(const std::string& path) {
+std::string DirectoryOf(const std::string& path)
+{
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
@@ -25,7 +26,8 @@ std::string DirectoryOf(const std::string& path) {
 // The temporary's name for the attempt'th try: the target's name and ".~tmp"
 // (and a digit after the first try) when that fits in a directory entry, else
 // the start of the name, a hash of all of it, and ".~tmp".
-std::string TemporaryName(const std::string& target, int attempt) {
+std::string TemporaryName(const std::string& target, int attempt)
+{
     std::size_t slash = target.rfind('/');
     std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -45,14 +47,16 @@ std::string TemporaryName(const std::string& target, int attempt) {
 
 } // namespace
 
-ReplacementFile::~ReplacementFile() {
+ReplacementFile::~ReplacementFile()
+{
     if (open_)
         Abandon();
     if (done_ != NULLHANDLE)
         DosClose(done_);
 }
 
-APIRET ReplacementFile::Open(PCSZ name, HFILE held) {
+APIRET ReplacementFile::Open(PCSZ name, HFILE held)
+{
     std::array<char, 4096> full{};
     // A name whose links cannot all be followed is refused: saving beside the
     // last link reached would replace that link, not the register's file.
@@ -73,7 +77,7 @@ APIRET ReplacementFile::Open(PCSZ name, HFILE held) {
     } else {
         ULONG action = 0;
         APIRET rc = DosOpen(target_.c_str(), &held_, &action, 0, FILE_NORMAL,
-                            OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS, kSoleUse, nullptr);
+            OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS, kSoleUse, nullptr);
         if (rc != NO_ERROR)
             return rc;
         own_held_ = true;
@@ -97,7 +101,8 @@ APIRET ReplacementFile::Open(PCSZ name, HFILE held) {
     return NO_ERROR;
 }
 
-APIRET ReplacementFile::MakeTemporary() {
+APIRET ReplacementFile::MakeTemporary()
+{
     APIRET rc = ERROR_OPEN_FAILED;
     int deleted = 0;
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -105,7 +110,7 @@ APIRET ReplacementFile::MakeTemporary() {
         HFILE hf = NULLHANDLE;
         ULONG made = 0;
         rc = DosOpen(candidate.c_str(), &hf, &made, 0, FILE_NORMAL,
-                     OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_FAIL_IF_EXISTS, kSoleUse, nullptr);
+            OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_FAIL_IF_EXISTS, kSoleUse, nullptr);
         if (rc == ERROR_OPEN_FAILED) {
             // Left by a save that never finished: we hold the target, so no
             // save is using it now. Never opened as it stands: it might be a
@@ -130,20 +135,23 @@ APIRET ReplacementFile::MakeTemporary() {
     return rc;
 }
 
-void ReplacementFile::DropCreatedTarget() {
+void ReplacementFile::DropCreatedTarget()
+{
     // A file that did not exist before is not left behind empty.
     if (created_)
         DosDelete(target_.c_str());
 }
 
-void ReplacementFile::Release() {
+void ReplacementFile::Release()
+{
     if (own_held_)
         DosClose(held_);
     held_ = NULLHANDLE;
     open_ = false;
 }
 
-void ReplacementFile::Abandon() {
+void ReplacementFile::Abandon()
+{
     if (!open_)
         return;
     DosClose(writing_);
@@ -152,7 +160,8 @@ void ReplacementFile::Abandon() {
     Release();
 }
 
-ReplacementFile::Result ReplacementFile::Commit() {
+ReplacementFile::Result ReplacementFile::Commit()
+{
     if (!open_)
         return Result::WriteFailed;
     if (DosResetBuffer(writing_) != NO_ERROR) {
@@ -190,7 +199,8 @@ ReplacementFile::Result ReplacementFile::Commit() {
     return rc == NO_ERROR || rc == ERROR_ACCESS_DENIED ? Result::Done : Result::WriteFailed;
 }
 
-HFILE ReplacementFile::TakeNewFile() {
+HFILE ReplacementFile::TakeNewFile()
+{
     HFILE hf = done_;
     done_ = NULLHANDLE;
     return hf;

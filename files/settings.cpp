@@ -12,7 +12,7 @@ namespace {
 LONG GetLong(const unsigned char* in)
 {
     return static_cast<LONG>(static_cast<ULONG>(in[0]) | static_cast<ULONG>(in[1]) << 8 |
-                             static_cast<ULONG>(in[2]) << 16 | static_cast<ULONG>(in[3]) << 24);
+        static_cast<ULONG>(in[2]) << 16 | static_cast<ULONG>(in[3]) << 24);
 }
 } // namespace
 

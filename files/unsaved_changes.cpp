@@ -9,8 +9,8 @@ BOOL AskAboutUnsavedChanges(PCSZ prompt)
 {
     if (!notsaved)
         return TRUE;
-    ULONG answer =
-        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, prompt, "Quorvell", 5, MB_YESNOCANCEL | MB_ICONQUESTION | MB_MOVEABLE);
+    ULONG answer = WinMessageBox(
+        HWND_DESKTOP, HWND_DESKTOP, prompt, "Quorvell", 5, MB_YESNOCANCEL | MB_ICONQUESTION | MB_MOVEABLE);
     if (answer == MBID_NO)
         return TRUE;
     if (answer != MBID_YES)

@@ -4,8 +4,8 @@
 
 #include "files/document.h"
 #include "files/held_file.h"
-#include "files/unsaved_changes.h"
 #include "files/settings.h"
+#include "files/unsaved_changes.h"
 #include "register/register.h"
 
 MRESULT MainWindow::wmClose(HWND hwnd, ULONG, MPARAM, MPARAM)

@@ -23,8 +23,8 @@ namespace {
 
 void SelectedEntryBecomesCurrent()
 {
-    tempcnri = static_cast<PCNRITEM>(PVOIDFROMMR(
-        WinSendMsg(hwndCnr, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_SELECTED))));
+    tempcnri = static_cast<PCNRITEM>(
+        PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_SELECTED))));
 }
 
 void SetItemAttribute(HWND menu, USHORT id, USHORT attribute, bool on)
@@ -65,7 +65,7 @@ MRESULT MainWindow::wmCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         break;
     case IDM_PRINT:
         WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "This function will be implemented in v1.10.", "Attention:", 5,
-                      MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
+            MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
         return 0;
     case IDM_EXIT:
         WinPostMsg(hwnd, WM_CLOSE, 0, 0);
@@ -128,14 +128,13 @@ MRESULT MainWindow::wmControl(HWND hwnd, ULONG, MPARAM mp1, MPARAM mp2)
     case CN_CONTEXTMENU:
         tempcnri = static_cast<PCNRITEM>(PVOIDFROMMP(mp2));
         if (tempcnri)
-            WinSendMsg(hwndCnr, CM_SETRECORDEMPHASIS, MPFROMP(tempcnri),
-                       MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
+            WinSendMsg(
+                hwndCnr, CM_SETRECORDEMPHASIS, MPFROMP(tempcnri), MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
         if (hwndPopupMenu == NULLHANDLE)
             hwndPopupMenu = WinLoadMenu(HWND_OBJECT, NULLHANDLE, ID_POPUPMENU);
         WinQueryPointerPos(HWND_DESKTOP, &point);
         WinMapWindowPoints(HWND_DESKTOP, hwnd, &point, 1);
-        WinPopupMenu(hwnd, hwnd, hwndPopupMenu, point.x, point.y, 0,
-                     PU_MOUSEBUTTON1 | PU_MOUSEBUTTON2 | PU_KEYBOARD);
+        WinPopupMenu(hwnd, hwnd, hwndPopupMenu, point.x, point.y, 0, PU_MOUSEBUTTON1 | PU_MOUSEBUTTON2 | PU_KEYBOARD);
         break;
     default:
         break;

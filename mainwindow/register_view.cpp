@@ -28,7 +28,7 @@ MRESULT MainWindow::wmCreate(HWND hwnd, ULONG, MPARAM, MPARAM)
     LONG width = static_cast<SHORT>(rClient.xRight - rClient.xLeft);
     LONG height = static_cast<SHORT>(rClient.yTop - rClient.yBottom);
     hwndCnr = WinCreateWindow(hwnd, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, width, height, hwnd,
-                              HWND_BOTTOM, IDC_REGISTER, nullptr, nullptr);
+        HWND_BOTTOM, IDC_REGISTER, nullptr, nullptr);
     done = TRUE;
     hini = PrfOpenProfile(AppBase::hab, "quorvell.ini");
     if (hini == NULLHANDLE)
@@ -47,8 +47,8 @@ MRESULT MainWindow::wmCreate(HWND hwnd, ULONG, MPARAM, MPARAM)
 
 void SetUpContainer()
 {
-    auto first = static_cast<PFIELDINFO>(
-        PVOIDFROMMR(WinSendMsg(hwndCnr, CM_ALLOCDETAILFIELDINFO, MPFROMLONG(7), nullptr)));
+    auto first =
+        static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(hwndCnr, CM_ALLOCDETAILFIELDINFO, MPFROMLONG(7), nullptr)));
     if (!first)
         return;
     struct Column {
@@ -58,17 +58,17 @@ void SetUpContainer()
         ULONG offStruct;
     } const columns[7] = {
         {szTitleCheck, CFA_STRING | CFA_RIGHT | CFA_SEPARATOR | CFA_HORZSEPARATOR, CFA_CENTER,
-         offsetof(CNRITEM, CheckNum)},
+            offsetof(CNRITEM, CheckNum)},
         {szTitleDate, CFA_DATE | CFA_RIGHT | CFA_SEPARATOR | CFA_HORZSEPARATOR, CFA_CENTER, offsetof(CNRITEM, Date)},
         {szTitleDescription, CFA_STRING | CFA_LEFT | CFA_HORZSEPARATOR, CFA_LEFT, offsetof(CNRITEM, Description)},
         {szTitlePayment, CFA_STRING | CFA_RIGHT | CFA_SEPARATOR | CFA_HORZSEPARATOR, CFA_CENTER,
-         offsetof(CNRITEM, Payment)},
+            offsetof(CNRITEM, Payment)},
         {szTitleCleared, CFA_STRING | CFA_CENTER | CFA_SEPARATOR | CFA_HORZSEPARATOR, CFA_CENTER,
-         offsetof(CNRITEM, Cleared)},
+            offsetof(CNRITEM, Cleared)},
         {szTitleDeposit, CFA_STRING | CFA_RIGHT | CFA_SEPARATOR | CFA_HORZSEPARATOR, CFA_CENTER,
-         offsetof(CNRITEM, Deposit)},
+            offsetof(CNRITEM, Deposit)},
         {szTitleBalance, CFA_STRING | CFA_OWNER | CFA_RIGHT | CFA_HORZSEPARATOR, CFA_CENTER,
-         offsetof(CNRITEM, Balance)},
+            offsetof(CNRITEM, Balance)},
     };
     PFIELDINFO field = first;
     PFIELDINFO description = nullptr;
@@ -92,8 +92,8 @@ void SetUpContainer()
     info.flWindowAttr = CV_DETAIL | CA_DETAILSVIEWTITLES;
     info.pFieldInfoLast = description;
     info.xVertSplitbar = splitbar;
-    WinSendMsg(hwndCnr, CM_SETCNRINFO, MPFROMP(&info),
-               MPFROMLONG(CMA_FLWINDOWATTR | CMA_PFIELDINFOLAST | CMA_XVERTSPLITBAR));
+    WinSendMsg(
+        hwndCnr, CM_SETCNRINFO, MPFROMP(&info), MPFROMLONG(CMA_FLWINDOWATTR | CMA_PFIELDINFOLAST | CMA_XVERTSPLITBAR));
 }
 
 MRESULT MainWindow::wmSize(HWND, ULONG, MPARAM, MPARAM mp2)
@@ -134,8 +134,8 @@ MRESULT MainWindow::wmDrawItem(HWND, ULONG, MPARAM, MPARAM mp2)
     LONG length = 0;
     while (entry->Balance[length])
         ++length;
-    if (WinDrawText(item->hps, length, entry->Balance, &item->rclItem, colour, CLR_BACKGROUND,
-                    DT_RIGHT | DT_VCENTER) == 0)
+    if (WinDrawText(item->hps, length, entry->Balance, &item->rclItem, colour, CLR_BACKGROUND, DT_RIGHT | DT_VCENTER) ==
+        0)
         AppBase::DisplayMessage("Could not draw Balance column");
     return MRFROMLONG(TRUE);
 }

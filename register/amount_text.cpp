@@ -8,8 +8,7 @@ namespace {
 
 char last_text[kAmountTextSize] = "$.00";
 
-template<class U>
-int digit_count(U v)
+template <class U> int digit_count(U v)
 {
     int n = 0;
     do {
@@ -22,8 +21,7 @@ int digit_count(U v)
 // Writes the text straight into out from its last character back, so there is
 // no copy. U is the unsigned type of the dollars: 64 bits for every proper pair,
 // 128 only for the sum of an improper one (128-bit division is slow).
-template<class U>
-std::size_t write_text(char* out, bool negative, U dollars, unsigned cents)
+template <class U> std::size_t write_text(char* out, bool negative, U dollars, unsigned cents)
 {
     const int digits = dollars == 0 ? 0 : digit_count(dollars);
     const int commas = digits > 0 ? (digits - 1) / 3 : 0;
@@ -49,9 +47,10 @@ std::size_t write_text(char* out, bool negative, U dollars, unsigned cents)
     return n;
 }
 
-constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                          "8081828384858687888990919293949596979899";
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // The same text for every pair whose dollars fit 64 bits: two digits or a group
 // of three at a time, from the right, into a local buffer, then one copy. A
@@ -114,7 +113,8 @@ std::size_t FormatAmount(char* out, LONGLONG Dollars, LONG Cents)
     }
     // Not a proper pair: show the sum it stands for, which may exceed 64 bits.
     const __int128 total = static_cast<__int128>(Dollars) * 100 + Cents;
-    const unsigned __int128 m = total < 0 ? static_cast<unsigned __int128>(-total) : static_cast<unsigned __int128>(total);
+    const unsigned __int128 m =
+        total < 0 ? static_cast<unsigned __int128>(-total) : static_cast<unsigned __int128>(total);
     return write_text(out, total < 0, m / 100, static_cast<unsigned>(m % 100));
 }
 

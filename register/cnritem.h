@@ -35,8 +35,8 @@ constexpr ULONG kCheckNumMax = 5;
 constexpr ULONG kDescriptionMax = 49;
 
 // The shared display texts; never released and never written.
-extern const CHAR szBlank[2];        // " "
-extern const CHAR szClearedMark[2];  // 0xFB, a check mark in code page 437
+extern const CHAR szBlank[2];       // " "
+extern const CHAR szClearedMark[2]; // 0xFB, a check mark in code page 437
 // The balance text of an entry whose balance found no memory for its text: a
 // marker that cannot be taken for an amount. Shared like the two above; an entry
 // shows it until its balance is made again.

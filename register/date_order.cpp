@@ -28,8 +28,8 @@ BOOL packed_date_key(const MINIRECORDCORE* record, unsigned long long* key)
     if (e->yr > 0xffff || e->mo > 0xff || e->dy > 0xff)
         return FALSE;
     *key = static_cast<unsigned long long>(e->yr) << 48 | static_cast<unsigned long long>(e->mo) << 40 |
-           static_cast<unsigned long long>(e->dy) << 32 |
-           (static_cast<ULONG>(e->index) ^ 0x80000000u); // signed order as unsigned
+        static_cast<unsigned long long>(e->dy) << 32 |
+        (static_cast<ULONG>(e->index) ^ 0x80000000u); // signed order as unsigned
     return TRUE;
 }
 

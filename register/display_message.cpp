@@ -29,8 +29,8 @@ void AppBase::DisplayMessage(const char* fmt, ...)
             message_sink("String Buffer Overflow");
             std::exit(-1);
         }
-        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "String Buffer Overflow", "Message:", 5,
-                      MB_OK | MB_ICONHAND | MB_MOVEABLE);
+        WinMessageBox(
+            HWND_DESKTOP, HWND_DESKTOP, "String Buffer Overflow", "Message:", 5, MB_OK | MB_ICONHAND | MB_MOVEABLE);
         std::exit(-1);
     }
     if (message_sink) {

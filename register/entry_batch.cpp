@@ -105,8 +105,9 @@ EntryBatch::~EntryBatch()
 
 // The blocks are mapped by themselves, so that each one's memory goes back to
 // the system the moment it is let go, before the register grows further.
-EntryBatch::Block::Block() : bytes(static_cast<unsigned char*>(
-                                   mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)))
+EntryBatch::Block::Block()
+    : bytes(static_cast<unsigned char*>(
+          mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)))
 {
     if (bytes == MAP_FAILED)
         bytes = nullptr;
@@ -145,8 +146,7 @@ unsigned char* EntryBatch::room(std::size_t bytes)
     return p;
 }
 
-template<class F>
-void EntryBatch::each_waiting(F f)
+template <class F> void EntryBatch::each_waiting(F f)
 {
     for (Block& b : blocks_)
         for (std::size_t at = 0; at < b.used; at += record_bytes(b.bytes + at))
@@ -175,11 +175,10 @@ void EntryBatch::insert_made()
 }
 
 PCNRITEM EntryBatch::make(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy, ULONG amount, ULONG cents,
-                          const char* checkNum, std::size_t cchCheckNum, const char* description,
-                          std::size_t cchDescription, ULONG position)
+    const char* checkNum, std::size_t cchCheckNum, const char* description, std::size_t cchDescription, ULONG position)
 {
     PCNRITEM p = MakeEntry(deposit, mm, dd, yy, description, cchDescription, amount, cents, checkNum, cchCheckNum,
-                           cleared, static_cast<LONG>(first_index_ + position));
+        cleared, static_cast<LONG>(first_index_ + position));
     if (!p) {
         insert_made(); // what is made goes in before the message
         AppBase::DisplayMessage("Could not allocate record");
@@ -212,7 +211,7 @@ void EntryBatch::clear()
 }
 
 void EntryBatch::Add(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy, ULONG amount, ULONG cents,
-                     const char* checkNum, const char* description)
+    const char* checkNum, const char* description)
 {
     if (!started_) {
         started_ = true;
@@ -228,7 +227,7 @@ void EntryBatch::Add(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy,
         last_mm_ = mm;
         last_dd_ = dd;
         if (PCNRITEM e = make(deposit, cleared, mm, dd, yy, amount, cents, checkNum, cchCheckNum, description,
-                              cchDescription, position))
+                cchDescription, position))
             append(e);
         return;
     }
@@ -274,8 +273,8 @@ void EntryBatch::Build()
     auto make_in_place = [&](unsigned char* r) {
         const Waiting w = decode(r);
         PCNRITEM e = MakeEntry(w.field[kDeposit], w.field[kMonth], w.field[kDay], w.field[kYear], w.description,
-                               w.cchDescription, w.field[kAmount], w.field[kCents], w.checkNum, w.cchCheckNum,
-                               w.field[kCleared], static_cast<LONG>(first_index_ + w.field[kPosition]), false);
+            w.cchDescription, w.field[kAmount], w.field[kCents], w.checkNum, w.cchCheckNum, w.field[kCleared],
+            static_cast<LONG>(first_index_ + w.field[kPosition]), false);
         if (!e) {
             insert_made();
             AppBase::DisplayMessage("Could not allocate record");
@@ -299,9 +298,8 @@ void EntryBatch::Build()
             day_starts_.clear();
             day_starts_.shrink_to_fit();
         }
-        auto record = [this](std::uint32_t ref) {
-            return blocks_[ref >> kBlockBits].bytes + (ref & (kBlockBytes - 1));
-        };
+        auto record = [this](
+                          std::uint32_t ref) { return blocks_[ref >> kBlockBits].bytes + (ref & (kBlockBytes - 1)); };
         // Allocated and filled in date order; the records are read from all
         // over the batch, so the ones a few steps ahead are asked for early.
         for (std::size_t k = 0; k < n; ++k) {

@@ -33,7 +33,7 @@ public:
     // One record as read, in file order (texts zero-terminated within 6 and 50
     // bytes).
     void Add(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy, ULONG amount, ULONG cents,
-             const char* checkNum, const char* description);
+        const char* checkNum, const char* description);
     // Makes every entry still waiting and appends them; the batch starts again.
     void Build();
 
@@ -43,11 +43,10 @@ private:
     // A waiting record is named in 32 bits: its block and its place in it.
     static constexpr std::size_t kMaxBlocks = std::size_t{1} << (32 - kBlockBits);
     unsigned char* room(std::size_t bytes);
-    template<class F>
-    void each_waiting(F f);
+    template <class F> void each_waiting(F f);
     PCNRITEM make(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy, ULONG amount, ULONG cents,
-                  const char* checkNum, std::size_t cchCheckNum, const char* description,
-                  std::size_t cchDescription, ULONG position);
+        const char* checkNum, std::size_t cchCheckNum, const char* description, std::size_t cchDescription,
+        ULONG position);
     void append(PCNRITEM entry);
     void insert_made();
     void clear();
@@ -80,6 +79,6 @@ private:
     };
     std::vector<Block> blocks_;
     std::size_t waiting_ = 0;
-    bool dates_small_ = true; // every waiting date fits the 16-bit day number
+    bool dates_small_ = true;       // every waiting date fits the 16-bit day number
     std::vector<ULONG> day_starts_; // the waiting records of each day, counted as they come
 };

@@ -7,9 +7,9 @@
 
 #include <pm/pm.h>
 
-extern HWND hwndCnr;       // the register view (container control, id 400)
-extern PCNRITEM tempcnri;  // the current entry, or null
-extern ULONG rec;          // 0 normal mode, 1 reconcile mode
+extern HWND hwndCnr;      // the register view (container control, id 400)
+extern PCNRITEM tempcnri; // the current entry, or null
+extern ULONG rec;         // 0 normal mode, 1 reconcile mode
 
 // Running-balance accumulator, a money pair. Dollars are 64-bit like the
 // entries' balances.

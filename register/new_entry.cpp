@@ -27,8 +27,7 @@ void release_taken(PSZ text)
 } // namespace
 
 PCNRITEM MakeEntry(ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description, std::size_t cchDescription,
-                   ULONG Amount, ULONG Amt_cents, PCSZ CheckNum, std::size_t cchCheckNum, ULONG Cleared, LONG index,
-                   bool carry)
+    ULONG Amount, ULONG Amt_cents, PCSZ CheckNum, std::size_t cchCheckNum, ULONG Cleared, LONG index, bool carry)
 {
     const bool deposit = Deposit != 0;
     char amount[kAmountTextSize];
@@ -37,8 +36,8 @@ PCNRITEM MakeEntry(ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description
         cchCheckNum = 0;
 
     const ULONG extra = EntryExtraBytes(cchCheckNum, cchDescription, cchAmount, deposit);
-    auto* p = static_cast<PCNRITEM>(
-        PVOIDFROMMR(WinSendMsg(hwndCnr, CM_ALLOCRECORD, MPFROMLONG(extra), MPFROMSHORT(1))));
+    auto* p =
+        static_cast<PCNRITEM>(PVOIDFROMMR(WinSendMsg(hwndCnr, CM_ALLOCRECORD, MPFROMLONG(extra), MPFROMSHORT(1))));
     if (!p)
         return nullptr;
     InitEntryStorage(p, extra);
@@ -96,7 +95,7 @@ bool InsertEntries(PCNRITEM first, ULONG count)
 }
 
 void FillInRecord(ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PSZ Description, ULONG Amount, ULONG Amt_cents,
-                  PSZ CheckNum, ULONG Cleared)
+    PSZ CheckNum, ULONG Cleared)
 {
     const bool deposit = Deposit != 0;
     const std::size_t cchDescription = Description ? strnlen(Description, kDescriptionMax) : 0;
@@ -104,7 +103,7 @@ void FillInRecord(ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PSZ Description, 
     const LONGLONG before = Blnce;
     const LONG before_cents = Blnce_cents;
     PCNRITEM p = MakeEntry(Deposit, mm, dd, yy, Description, cchDescription, Amount, Amt_cents, CheckNum, cchCheckNum,
-                           Cleared, static_cast<LONG>(globalIndex));
+        Cleared, static_cast<LONG>(globalIndex));
     // The texts were handed over: they go whether or not an entry keeps them.
     release_taken(Description);
     if (!deposit)

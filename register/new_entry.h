@@ -9,4 +9,4 @@
 // CheckNum stays the caller's. Texts longer than their bounds are cut. When a
 // text taken over is szDescription or szCheckNum, that global is set to null.
 void FillInRecord(ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PSZ Description, ULONG Amount, ULONG Amt_cents,
-                  PSZ CheckNum, ULONG Cleared);
+    PSZ CheckNum, ULONG Cleared);

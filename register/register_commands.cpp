@@ -50,14 +50,14 @@ void Reconcile()
 {
     const ULONG style = MB_MOVEABLE | MB_ICONEXCLAMATION | MB_OK;
     if (rec) {
-        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "All items will now be figured into the balance.", "Attention:", 5,
-                      style);
+        WinMessageBox(
+            HWND_DESKTOP, HWND_DESKTOP, "All items will now be figured into the balance.", "Attention:", 5, style);
         rec = 0;
     } else {
         WinMessageBox(HWND_DESKTOP, HWND_DESKTOP,
-                      "You are now in reconcile mode.  Items that are not cleared will not be figured into the "
-                      "balance.",
-                      "Attention:", 5, style);
+            "You are now in reconcile mode.  Items that are not cleared will not be figured into the "
+            "balance.",
+            "Attention:", 5, style);
         rec = 1;
     }
 }

@@ -16,8 +16,8 @@ void RunBalancesAfter(PCNRITEM entry, LONGLONG total);
 // With carry false, the balance is left to the caller (currBalance 0, Balance
 // none) and Blnce/Blnce_cents stay.
 PCNRITEM MakeEntry(ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description, std::size_t cchDescription,
-                   ULONG Amount, ULONG Amt_cents, PCSZ CheckNum, std::size_t cchCheckNum, ULONG Cleared, LONG index,
-                   bool carry = true);
+    ULONG Amount, ULONG Amt_cents, PCSZ CheckNum, std::size_t cchCheckNum, ULONG Cleared, LONG index,
+    bool carry = true);
 // Appends count entries, first and those chained behind it through
 // rc.preccNextRecord, at the end of the item order. False when the view refused.
 bool InsertEntries(PCNRITEM first, ULONG count);

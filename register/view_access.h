@@ -32,6 +32,6 @@ inline PCNRITEM PrevEntry(PCNRITEM entry)
 
 inline PCNRITEM SelectedEntry()
 {
-    return static_cast<PCNRITEM>(PVOIDFROMMR(
-        WinSendMsg(hwndCnr, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_SELECTED))));
+    return static_cast<PCNRITEM>(
+        PVOIDFROMMR(WinSendMsg(hwndCnr, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_SELECTED))));
 }

@@ -99,7 +99,11 @@ bool from_utf8(std::string_view text, std::string& out)
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
         char32_t c = 0;
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = lead < 0x80 ? 1
+            : (lead >> 5) == 0x6         ? 2
+            : (lead >> 4) == 0xE         ? 3
+            : (lead >> 3) == 0x1E        ? 4
+                                         : 0;
         if (length == 0 || i + length > text.size()) {
             whole = false;
             out.push_back('?');

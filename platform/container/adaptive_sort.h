@@ -11,8 +11,7 @@
 namespace pm::container {
 
 // Stable bottom-up merge sort. cmp(a, b) < 0 means a goes before b.
-template<class T, class Cmp>
-void merge_sort(std::vector<T>& v, Cmp cmp)
+template <class T, class Cmp> void merge_sort(std::vector<T>& v, Cmp cmp)
 {
     const std::size_t n = v.size();
     if (n < 2)
@@ -59,8 +58,7 @@ void merge_sort(std::vector<T>& v, Cmp cmp)
 // of place are merged back). One comparison per neighbour pair when nothing is out
 // of order; when a few are, they are taken out in one pass, sorted and merged
 // back from the end, so the cost stays linear plus k log k for k moved elements.
-template<class T, class Cmp, class Ordinal>
-bool adaptive_stable_sort(std::vector<T>& v, Cmp cmp, Ordinal ordinal)
+template <class T, class Cmp, class Ordinal> bool adaptive_stable_sort(std::vector<T>& v, Cmp cmp, Ordinal ordinal)
 {
     const std::size_t n = v.size();
     std::size_t first = 1;
@@ -132,16 +130,14 @@ bool adaptive_stable_sort(std::vector<T>& v, Cmp cmp, Ordinal ordinal)
 namespace pm::container {
 
 // A record and the 64-bit key that orders it.
-template<class P>
-struct Keyed {
+template <class P> struct Keyed {
     std::uint64_t key;
     P record;
 };
 
 // Stable LSD radix sort of keyed elements by key, a byte at a time; bytes that
 // are the same in every key cost no pass. buffer is scratch of v's size.
-template<class P>
-void radix_sort_keys(std::vector<Keyed<P>>& v, std::vector<Keyed<P>>& buffer)
+template <class P> void radix_sort_keys(std::vector<Keyed<P>>& v, std::vector<Keyed<P>>& buffer)
 {
     const std::size_t n = v.size();
     if (n < 2)

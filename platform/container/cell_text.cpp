@@ -12,8 +12,7 @@ namespace pm::container {
 
 namespace {
 
-template<class T>
-bool read_member(const MINIRECORDCORE* record, ULONG offset, T* out)
+template <class T> bool read_member(const MINIRECORDCORE* record, ULONG offset, T* out)
 {
     const std::size_t size = RecordPool::record_bytes(record);
     if (size < sizeof(T) || offset > size - sizeof(T))

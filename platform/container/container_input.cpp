@@ -199,8 +199,7 @@ MRESULT container_input(HWND hwnd, RecordStore* store, InputState& input, ULONG 
         return MRFROMLONG(TRUE);
     case WM_CONTEXTMENU: {
         const bool from_pointer = SHORT1FROMMP(mp2) != 0;
-        PRECORDCORE r =
-            from_pointer ? record_at_point(*store, point_x(mp1), point_y(*store, mp1)) : key_record(*store);
+        PRECORDCORE r = from_pointer ? record_at_point(*store, point_x(mp1), point_y(*store, mp1)) : key_record(*store);
         notify_context_menu(hwnd, r);
         return MRFROMLONG(TRUE);
     }

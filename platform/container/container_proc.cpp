@@ -133,8 +133,8 @@ MRESULT container_message(container::RecordStore& store, ULONG msg, MPARAM mp1, 
         return bool_result(true);
 
     case CM_QUERYCNRINFO:
-        return long_result(static_cast<long>(store.query_info(static_cast<CNRINFO*>(PVOIDFROMMP(mp1)),
-                                                              SHORT1FROMMP(mp2))));
+        return long_result(
+            static_cast<long>(store.query_info(static_cast<CNRINFO*>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2))));
 
     case CM_SETCNRINFO: {
         auto* info = static_cast<const CNRINFO*>(PVOIDFROMMP(mp1));
@@ -235,8 +235,8 @@ MRESULT container_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (container::is_input_message(msg)) {
             ContainerState* state = state_of(hwnd);
             container::InputState no_input;
-            return container::container_input(hwnd, state ? &state->store : nullptr, state ? state->input : no_input,
-                                              msg, mp1, mp2);
+            return container::container_input(
+                hwnd, state ? &state->store : nullptr, state ? state->input : no_input, msg, mp1, mp2);
         }
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }

@@ -74,8 +74,8 @@ void* RecordPool::carve(std::size_t units)
                     c.used = static_cast<std::size_t>(bump_ - current_);
         const Chunk chunk{base, chunk_bytes, 0};
         chunks_.insert(std::upper_bound(chunks_.begin(), chunks_.end(), chunk,
-                                        [](const Chunk& a, const Chunk& b) { return a.base < b.base; }),
-                       chunk);
+                           [](const Chunk& a, const Chunk& b) { return a.base < b.base; }),
+            chunk);
         mapped_ += chunk_bytes;
         POOL_POISON(base, chunk_bytes);
         bump_ = base;
@@ -156,8 +156,8 @@ void RecordPool::release_everything()
 bool RecordPool::owns(const void* record) const
 {
     auto* p = static_cast<const unsigned char*>(record);
-    auto at = std::upper_bound(chunks_.begin(), chunks_.end(), p,
-                               [](const unsigned char* x, const Chunk& c) { return x < c.base; });
+    auto at = std::upper_bound(
+        chunks_.begin(), chunks_.end(), p, [](const unsigned char* x, const Chunk& c) { return x < c.base; });
     if (at == chunks_.begin())
         return false;
     const Chunk& chunk = *(at - 1);

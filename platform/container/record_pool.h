@@ -40,7 +40,10 @@ public:
 
     // The bookkeeping kept in a record's ptlIcon.
     static std::uint32_t position(const MINIRECORDCORE* r) { return static_cast<std::uint32_t>(r->ptlIcon.x); }
-    static void set_position(PRECORDCORE r, std::size_t p) { r->ptlIcon.x = static_cast<LONG>(static_cast<std::uint32_t>(p)); }
+    static void set_position(PRECORDCORE r, std::size_t p)
+    {
+        r->ptlIcon.x = static_cast<LONG>(static_cast<std::uint32_t>(p));
+    }
     static std::uint32_t bits(const MINIRECORDCORE* r) { return static_cast<std::uint32_t>(r->ptlIcon.y); }
     static void set_bits(PRECORDCORE r, std::uint32_t b) { r->ptlIcon.y = static_cast<LONG>(b); }
     static void add_bits(PRECORDCORE r, std::uint32_t b) { set_bits(r, bits(r) | b); }
@@ -59,8 +62,7 @@ public:
     std::size_t live() const { return live_; }
 
     // Calls f for every live record, in the order they lie in memory.
-    template<class F>
-    void each_in_memory_order(F f) const
+    template <class F> void each_in_memory_order(F f) const
     {
         for (std::size_t c = 0; c < chunks_.size(); ++c)
             each_in_chunk(c, f);
@@ -68,8 +70,7 @@ public:
     // The chunks the records lie in, in the order of their addresses; f for
     // every live record of chunk c, in the order they lie in it.
     std::size_t chunk_count() const { return chunks_.size(); }
-    template<class F>
-    void each_in_chunk(std::size_t chunk, F f) const
+    template <class F> void each_in_chunk(std::size_t chunk, F f) const
     {
         const Chunk& c = chunks_[chunk];
         const unsigned char* end = c.base + (c.base == current_ ? static_cast<std::size_t>(bump_ - c.base) : c.used);
@@ -108,7 +109,7 @@ private:
     std::vector<Chunk> chunks_; // sorted by address
     std::size_t mapped_ = 0;
     unsigned char* current_ = nullptr; // the chunk bump_ carves from
-    unsigned char* bump_ = nullptr;      // next free byte of the newest chunk
+    unsigned char* bump_ = nullptr;    // next free byte of the newest chunk
     unsigned char* bump_end_ = nullptr;
     std::vector<void*> free_heads_; // by size in units
     std::size_t live_ = 0;

@@ -248,9 +248,8 @@ bool RecordStore::insert(PRECORDCORE first, const RECORDINSERT& ri)
         lowest = order_.size();
         for (std::size_t i = 0; i < count; ++i) {
             PRECORDCORE b = batch_at(i);
-            auto it = std::upper_bound(order_.begin(), order_.end(), b, [&](PRECORDCORE x, PRECORDCORE y) {
-                return compare(x, y, nullptr) < 0;
-            });
+            auto it = std::upper_bound(order_.begin(), order_.end(), b,
+                [&](PRECORDCORE x, PRECORDCORE y) { return compare(x, y, nullptr) < 0; });
             const std::size_t pos = static_cast<std::size_t>(it - order_.begin());
             order_.insert(it, b);
             lowest = std::min(lowest, pos);
@@ -335,8 +334,8 @@ long RecordStore::remove(PRECORDCORE const* records, std::size_t count, unsigned
         for (std::size_t i = 0; i < count; ++i)
             RecordPool::clear_bits(records[i], RecordPool::kInView);
         order_.erase(std::remove_if(order_.begin() + static_cast<std::ptrdiff_t>(lowest), order_.end(),
-                                    [](PRECORDCORE r) { return !tagged_in_view(r); }),
-                     order_.end());
+                         [](PRECORDCORE r) { return !tagged_in_view(r); }),
+            order_.end());
     }
     positions_valid_ = std::min(positions_valid_, lowest);
 
@@ -436,7 +435,7 @@ bool RecordStore::in_memory_key_order(SortKeyFn key, std::vector<PRECORDCORE>& s
         if (runs[i].first <= runs[i - 1].last)
             return false;
     std::sort(aside.begin(), aside.end(),
-              [](const Keyed<PRECORDCORE>& x, const Keyed<PRECORDCORE>& y) { return x.key < y.key; });
+        [](const Keyed<PRECORDCORE>& x, const Keyed<PRECORDCORE>& y) { return x.key < y.key; });
     sorted.clear();
     sorted.reserve(n);
     std::size_t next_aside = 0;
@@ -478,7 +477,7 @@ bool RecordStore::keyed_sort(SortKeyFn key)
         previous = k;
     }
     if (first_out == n)
-        return true; // in order: nothing moves
+        return true;    // in order: nothing moves
     ensure_positions(); // the records hold their item positions, which break ties
 
     if (first_out < n / 2) {
@@ -522,7 +521,7 @@ bool RecordStore::keyed_sort(SortKeyFn key)
                     ++j;
                 if (j - i > 1)
                     std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i),
-                              keys.begin() + static_cast<std::ptrdiff_t>(j), by_position);
+                        keys.begin() + static_cast<std::ptrdiff_t>(j), by_position);
                 i = j;
             }
             for (std::size_t i = 0; i < n; ++i)

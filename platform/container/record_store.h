@@ -152,8 +152,7 @@ public:
     const RecordPool& pool() const { return pool_; }
 
 private:
-    template<class F>
-    void notify(F f)
+    template <class F> void notify(F f)
     {
         for (RecordStoreObserver* o : observers_)
             f(*o);
@@ -182,7 +181,7 @@ private:
     PRECORDCORE cursored_ = nullptr;
 
     std::vector<std::unique_ptr<FIELDINFO>> fields_; // every FIELDINFO made here
-    std::vector<PFIELDINFO> columns_;                 // inserted ones, in display order
+    std::vector<PFIELDINFO> columns_;                // inserted ones, in display order
 
     CNRINFO info_{};
 

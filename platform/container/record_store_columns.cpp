@@ -93,10 +93,8 @@ long RecordStore::remove_fields(PFIELDINFO const* fields, std::size_t count, uns
     relink_columns();
     if (flags & CMA_FREE) {
         fields_.erase(std::remove_if(fields_.begin(), fields_.end(),
-                                     [&](const auto& f) {
-                                         return std::find(going.begin(), going.end(), f.get()) != going.end();
-                                     }),
-                      fields_.end());
+                          [&](const auto& f) { return std::find(going.begin(), going.end(), f.get()) != going.end(); }),
+            fields_.end());
     }
     notify([](RecordStoreObserver& o) { o.columns_changed(); });
     return static_cast<long>(columns_.size());
@@ -114,8 +112,8 @@ bool RecordStore::free_fields(PFIELDINFO const* fields, std::size_t count)
                 return false;
     }
     fields_.erase(std::remove_if(fields_.begin(), fields_.end(),
-                                 [&](const auto& f) { return std::find(fields, fields + count, f.get()) != fields + count; }),
-                  fields_.end());
+                      [&](const auto& f) { return std::find(fields, fields + count, f.get()) != fields + count; }),
+        fields_.end());
     return true;
 }
 

@@ -130,8 +130,8 @@ bool RecordStore::record_rect(PRECORDCORE record, bool right_window, RECTL* out)
     const long p = position_of(record);
     if (p < 0)
         return false;
-    const std::int64_t top = static_cast<std::int64_t>(viewport_height()) -
-                             (static_cast<std::int64_t>(p) * row_height_ - scroll_);
+    const std::int64_t top =
+        static_cast<std::int64_t>(viewport_height()) - (static_cast<std::int64_t>(p) * row_height_ - scroll_);
     out->xLeft = 0;
     out->xRight = clamp_coord(right_window ? right_width() : left_width());
     out->yTop = clamp_coord(top);

@@ -23,11 +23,11 @@ public:
     // Some records left the view (count of them); positions behind them moved up.
     virtual void records_removed(std::size_t count) { (void)count; }
     // Every record left the view.
-    virtual void records_reset() {}
+    virtual void records_reset() { }
     // The records' fields changed: draw them all again.
-    virtual void records_invalidated() {}
+    virtual void records_invalidated() { }
     // A sort changed the item order.
-    virtual void records_reordered() {}
+    virtual void records_reordered() { }
     // The selected or the cursored record changed (either may now be null).
     virtual void emphasis_changed(PRECORDCORE selected, PRECORDCORE cursored)
     {
@@ -35,13 +35,13 @@ public:
         (void)cursored;
     }
     // Columns were inserted, removed or invalidated.
-    virtual void columns_changed() {}
+    virtual void columns_changed() { }
     // View settings (CNRINFO: attributes, last left-pane column, split bar) changed.
-    virtual void info_changed() {}
+    virtual void info_changed() { }
     // The vertical scroll offset (pixels from the top of the rows) changed.
     virtual void scroll_changed(long offset) { (void)offset; }
     // Row height, title height or window size changed.
-    virtual void geometry_changed() {}
+    virtual void geometry_changed() { }
 };
 
 } // namespace pm::container

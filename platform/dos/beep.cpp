@@ -15,7 +15,8 @@ unsigned beep_count()
 }
 } // namespace pm::testing
 
-APIRET DosBeep(ULONG, ULONG) {
+APIRET DosBeep(ULONG, ULONG)
+{
     ++pm::testing::beeps;
     int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {

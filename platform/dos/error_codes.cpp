@@ -6,7 +6,8 @@
 
 namespace pm::dos {
 
-APIRET error_from_errno(int error, Operation operation) {
+APIRET error_from_errno(int error, Operation operation)
+{
     switch (error) {
     case 0:
         return ERROR_GEN_FAILURE;

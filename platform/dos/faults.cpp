@@ -25,11 +25,13 @@ std::vector<Armed> armed;
 bool counting = false;
 std::array<ULONG, pm::testing::kDosCallKinds> counts{};
 
-void update_armed_flag() {
+void update_armed_flag()
+{
     faults_armed.store(counting || !armed.empty(), std::memory_order_relaxed);
 }
 
-void arm(Armed entry) {
+void arm(Armed entry)
+{
     std::lock_guard lock(faults_mutex);
     if (entry.calls_left == 0)
         entry.calls_left = 1;
@@ -39,7 +41,8 @@ void arm(Armed entry) {
 
 // The kind of system call each file call stands for, so that an errno becomes
 // the error that call reports for it.
-Operation operation_of(DosCall call) {
+Operation operation_of(DosCall call)
+{
     switch (call) {
     case DosCall::Open:
         return Operation::Open;
@@ -57,7 +60,8 @@ Operation operation_of(DosCall call) {
 
 } // namespace
 
-Fault take_fault(DosCall call) {
+Fault take_fault(DosCall call)
+{
     std::vector<std::function<void()>> actions;
     Fault fault;
     {
@@ -87,35 +91,42 @@ Fault take_fault(DosCall call) {
 
 namespace pm::testing {
 
-void fail_dos_call(DosCall which, ULONG nth_call, APIRET error) {
+void fail_dos_call(DosCall which, ULONG nth_call, APIRET error)
+{
     pm::dos::arm({which, nth_call, {error, false, 0}, {}});
 }
 
-void fail_dos_call_errno(DosCall which, ULONG nth_call, int error_number) {
+void fail_dos_call_errno(DosCall which, ULONG nth_call, int error_number)
+{
     fail_dos_call(which, nth_call, pm::dos::error_from_errno(error_number, pm::dos::operation_of(which)));
 }
 
-void shorten_dos_call(DosCall which, ULONG nth_call, ULONG bytes) {
+void shorten_dos_call(DosCall which, ULONG nth_call, ULONG bytes)
+{
     pm::dos::arm({which, nth_call, {0, true, bytes}, {}});
 }
 
-void before_dos_call(DosCall which, ULONG nth_call, std::function<void()> action) {
+void before_dos_call(DosCall which, ULONG nth_call, std::function<void()> action)
+{
     pm::dos::arm({which, nth_call, {}, std::move(action)});
 }
 
-void count_dos_calls() {
+void count_dos_calls()
+{
     std::lock_guard lock(pm::dos::faults_mutex);
     pm::dos::counting = true;
     pm::dos::counts.fill(0);
     pm::dos::update_armed_flag();
 }
 
-ULONG dos_call_count(DosCall which) {
+ULONG dos_call_count(DosCall which)
+{
     std::lock_guard lock(pm::dos::faults_mutex);
     return pm::dos::counts[static_cast<std::size_t>(which)];
 }
 
-void reset_dos_faults() {
+void reset_dos_faults()
+{
     std::lock_guard lock(pm::dos::faults_mutex);
     pm::dos::armed.clear();
     pm::dos::counting = false;

@@ -20,14 +20,16 @@ extern std::atomic<bool> faults_armed;
 Fault take_fault(DosCall call);
 
 // Costs one load when no test hook is armed.
-inline Fault injected(DosCall call) {
+inline Fault injected(DosCall call)
+{
     if (!faults_armed.load(std::memory_order_relaxed))
         return {};
     return take_fault(call);
 }
 
 // The error a test wants this call to return, or NO_ERROR.
-inline APIRET injected_fault(DosCall call) {
+inline APIRET injected_fault(DosCall call)
+{
     return injected(call).error;
 }
 

@@ -22,17 +22,18 @@
 using pm::dos::error_from_errno;
 using pm::dos::Operation;
 
-APIRET DosQuerySameFile(HFILE hFile, PCSZ pszPath, BOOL* pfSame) {
+APIRET DosQuerySameFile(HFILE hFile, PCSZ pszPath, BOOL* pfSame)
+{
     pm::dos::OpenFile* file = pm::dos::find_file(hFile);
     if (file == nullptr)
         return ERROR_INVALID_HANDLE;
     if (pszPath == nullptr || pfSame == nullptr)
         return ERROR_INVALID_PARAMETER;
     *pfSame = FALSE;
-    struct stat held {};
+    struct stat held { };
     if (fstat(file->fd, &held) != 0)
         return error_from_errno(errno, Operation::Other);
-    struct stat named {};
+    struct stat named { };
     if (stat(pszPath, &named) != 0)
         return errno == ENOENT ? NO_ERROR : error_from_errno(errno, Operation::Other);
     *pfSame = held.st_dev == named.st_dev && held.st_ino == named.st_ino ? TRUE : FALSE;
@@ -42,7 +43,8 @@ APIRET DosQuerySameFile(HFILE hFile, PCSZ pszPath, BOOL* pfSame) {
 namespace {
 
 // Whether this process may write the file now, by its permission bits alone.
-bool may_write(const struct stat& st) {
+bool may_write(const struct stat& st)
+{
     if ((st.st_mode & 0222) == 0)
         return false;
     uid_t uid = geteuid();
@@ -59,7 +61,8 @@ bool may_write(const struct stat& st) {
 }
 
 // The pid of another process that holds a lock on the file, or 0.
-pid_t lock_holder_of(const struct stat& st) {
+pid_t lock_holder_of(const struct stat& st)
+{
     std::ifstream locks("/proc/locks");
     std::string line;
     const pid_t self = getpid();
@@ -70,7 +73,7 @@ pid_t lock_holder_of(const struct stat& st) {
         unsigned major_number = 0, minor_number = 0;
         unsigned long inode = 0;
         if (std::sscanf(line.c_str(), "%*d: %15s %15s %15s %d %x:%x:%lu", kind, mode, access, &pid, &major_number,
-                        &minor_number, &inode) != 7)
+                &minor_number, &inode) != 7)
             continue;
         if (pid <= 0 || pid == self)
             continue;
@@ -80,14 +83,15 @@ pid_t lock_holder_of(const struct stat& st) {
     return 0;
 }
 
-std::string user_of(pid_t pid) {
+std::string user_of(pid_t pid)
+{
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
         unsigned long uid = 0;
         if (std::sscanf(line.c_str(), "Uid: %lu", &uid) != 1)
             continue;
-        struct passwd entry {};
+        struct passwd entry { };
         struct passwd* found = nullptr;
         char buffer[4096];
         if (getpwuid_r(static_cast<uid_t>(uid), &entry, buffer, sizeof buffer, &found) == 0 && found)
@@ -97,7 +101,8 @@ std::string user_of(pid_t pid) {
     return "";
 }
 
-std::string program_of(pid_t pid) {
+std::string program_of(pid_t pid)
+{
     std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
     std::string name;
     std::getline(comm, name);
@@ -106,7 +111,8 @@ std::string program_of(pid_t pid) {
 
 } // namespace
 
-APIRET DosQueryFileInfo(HFILE hFile, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf) {
+APIRET DosQueryFileInfo(HFILE hFile, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf)
+{
     pm::dos::OpenFile* file = pm::dos::find_file(hFile);
     if (file == nullptr)
         return ERROR_INVALID_HANDLE;
@@ -114,7 +120,7 @@ APIRET DosQueryFileInfo(HFILE hFile, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cb
         return ERROR_INVALID_LEVEL;
     if (pInfoBuf == nullptr || cbInfoBuf < sizeof(FILESTATUS3))
         return ERROR_BUFFER_OVERFLOW;
-    struct stat st {};
+    struct stat st { };
     if (fstat(file->fd, &st) != 0)
         return error_from_errno(errno, Operation::Other);
     FILESTATUS3 info{};
@@ -126,11 +132,12 @@ APIRET DosQueryFileInfo(HFILE hFile, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cb
     return NO_ERROR;
 }
 
-APIRET DosQueryFileHolder(PCSZ pszFileName, PSZ pszHolder, ULONG cbHolder) {
+APIRET DosQueryFileHolder(PCSZ pszFileName, PSZ pszHolder, ULONG cbHolder)
+{
     if (pszFileName == nullptr || pszHolder == nullptr || cbHolder == 0)
         return ERROR_INVALID_PARAMETER;
     pszHolder[0] = '\0';
-    struct stat st {};
+    struct stat st { };
     if (stat(pszFileName, &st) != 0)
         return error_from_errno(errno, Operation::Open);
     pid_t pid = lock_holder_of(st);
@@ -139,7 +146,7 @@ APIRET DosQueryFileHolder(PCSZ pszFileName, PSZ pszHolder, ULONG cbHolder) {
     std::string user = user_of(pid);
     std::string program = program_of(pid);
     std::string text = (user.empty() ? std::string("another user") : user) + " (" +
-                       (program.empty() ? std::string() : program + ", ") + "process " + std::to_string(pid) + ")";
+        (program.empty() ? std::string() : program + ", ") + "process " + std::to_string(pid) + ")";
     std::snprintf(pszHolder, cbHolder, "%s", text.c_str());
     return NO_ERROR;
 }

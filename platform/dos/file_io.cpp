@@ -12,9 +12,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -26,13 +26,15 @@ using pm::dos::error_from_errno;
 using pm::dos::OpenFile;
 using pm::dos::Operation;
 
-void ensure_buffer(OpenFile& file) {
+void ensure_buffer(OpenFile& file)
+{
     if (!file.buffer)
         file.buffer = std::make_unique<char[]>(OpenFile::kBufferSize);
 }
 
 // Writes all of [data, data + size) at the descriptor's position.
-APIRET write_all(OpenFile& file, const char* data, std::size_t size) {
+APIRET write_all(OpenFile& file, const char* data, std::size_t size)
+{
     while (size > 0) {
         ssize_t written = write(file.fd, data, size);
         if (written < 0) {
@@ -51,7 +53,8 @@ APIRET write_all(OpenFile& file, const char* data, std::size_t size) {
 
 // Writes out what the buffer holds. Bytes that fail are dropped, so the failure is
 // reported once, by the call during which it happened.
-APIRET flush_writes(OpenFile& file) {
+APIRET flush_writes(OpenFile& file)
+{
     if (file.use != BufferUse::Writing)
         return NO_ERROR;
     APIRET rc = write_all(file, file.buffer.get(), file.end);
@@ -61,7 +64,8 @@ APIRET flush_writes(OpenFile& file) {
 }
 
 // Gives back the bytes read ahead: the descriptor returns to the logical position.
-APIRET drop_reads(OpenFile& file) {
+APIRET drop_reads(OpenFile& file)
+{
     if (file.use != BufferUse::Reading)
         return NO_ERROR;
     off_t unread = static_cast<off_t>(file.end - file.begin);
@@ -76,11 +80,13 @@ APIRET drop_reads(OpenFile& file) {
     return NO_ERROR;
 }
 
-APIRET settle(OpenFile& file) {
+APIRET settle(OpenFile& file)
+{
     return file.use == BufferUse::Writing ? flush_writes(file) : drop_reads(file);
 }
 
-off_t logical_position(const OpenFile& file) {
+off_t logical_position(const OpenFile& file)
+{
     if (file.use == BufferUse::Reading)
         return file.fd_pos - static_cast<off_t>(file.end - file.begin);
     if (file.use == BufferUse::Writing)
@@ -89,7 +95,8 @@ off_t logical_position(const OpenFile& file) {
 }
 
 // Reads once into the empty buffer; 0 bytes means the end of the file.
-APIRET fill_buffer(OpenFile& file, std::size_t& got) {
+APIRET fill_buffer(OpenFile& file, std::size_t& got)
+{
     ensure_buffer(file);
     for (;;) {
         ssize_t n = read(file.fd, file.buffer.get(), OpenFile::kBufferSize);
@@ -107,7 +114,8 @@ APIRET fill_buffer(OpenFile& file, std::size_t& got) {
     }
 }
 
-APIRET read_slow(OpenFile& file, char* out, std::size_t wanted, ULONG& delivered) {
+APIRET read_slow(OpenFile& file, char* out, std::size_t wanted, ULONG& delivered)
+{
     if (file.use == BufferUse::Writing) {
         if (APIRET rc = flush_writes(file))
             return rc;
@@ -145,7 +153,8 @@ APIRET read_slow(OpenFile& file, char* out, std::size_t wanted, ULONG& delivered
     return NO_ERROR;
 }
 
-APIRET write_slow(OpenFile& file, const char* data, std::size_t size) {
+APIRET write_slow(OpenFile& file, const char* data, std::size_t size)
+{
     if (file.use == BufferUse::Reading) {
         if (APIRET rc = drop_reads(file))
             return rc;
@@ -166,7 +175,8 @@ APIRET write_slow(OpenFile& file, const char* data, std::size_t size) {
 // Every extended attribute this process may read and set: the user's own, and
 // the access control lists. Those it may not set (another's security labels,
 // trusted ones) are left out; the permissions are already there.
-void copy_extended_attributes(int source, int target) {
+void copy_extended_attributes(int source, int target)
+{
     ssize_t size = flistxattr(source, nullptr, 0);
     if (size <= 0)
         return;
@@ -190,7 +200,8 @@ void copy_extended_attributes(int source, int target) {
 
 } // namespace
 
-APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual) {
+APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual)
+{
     OpenFile* file = pm::dos::find_file(hFile);
     if (file == nullptr)
         return ERROR_INVALID_HANDLE;
@@ -213,7 +224,8 @@ APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual) {
     return read_slow(*file, static_cast<char*>(pBuffer), cbRead, *pcbActual);
 }
 
-APIRET DosWrite(HFILE hFile, const void* pBuffer, ULONG cbWrite, PULONG pcbActual) {
+APIRET DosWrite(HFILE hFile, const void* pBuffer, ULONG cbWrite, PULONG pcbActual)
+{
     OpenFile* file = pm::dos::find_file(hFile);
     if (file == nullptr)
         return ERROR_INVALID_HANDLE;
@@ -239,7 +251,8 @@ APIRET DosWrite(HFILE hFile, const void* pBuffer, ULONG cbWrite, PULONG pcbActua
     return rc;
 }
 
-APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG method, PULONG ibActual) {
+APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG method, PULONG ibActual)
+{
     OpenFile* file = pm::dos::find_file(hFile);
     if (file == nullptr)
         return ERROR_INVALID_HANDLE;
@@ -255,7 +268,7 @@ APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG method, PULONG ibActual) {
     case FILE_END: {
         if (APIRET rc = flush_writes(*file))
             return rc;
-        struct stat st {};
+        struct stat st { };
         if (fstat(file->fd, &st) != 0)
             return error_from_errno(errno, Operation::Other);
         base = st.st_size;
@@ -280,7 +293,8 @@ APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG method, PULONG ibActual) {
     return NO_ERROR;
 }
 
-APIRET DosResetBuffer(HFILE hFile) {
+APIRET DosResetBuffer(HFILE hFile)
+{
     OpenFile* file = pm::dos::find_file(hFile);
     if (file == nullptr)
         return ERROR_INVALID_HANDLE;
@@ -301,7 +315,8 @@ APIRET DosResetBuffer(HFILE hFile) {
     return NO_ERROR;
 }
 
-APIRET DosSetFileSize(HFILE hFile, ULONG cbSize) {
+APIRET DosSetFileSize(HFILE hFile, ULONG cbSize)
+{
     OpenFile* file = pm::dos::find_file(hFile);
     if (file == nullptr)
         return ERROR_INVALID_HANDLE;
@@ -316,7 +331,8 @@ APIRET DosSetFileSize(HFILE hFile, ULONG cbSize) {
     return NO_ERROR;
 }
 
-APIRET DosQueryHType(HFILE hFile, PULONG pType, PULONG pAttr) {
+APIRET DosQueryHType(HFILE hFile, PULONG pType, PULONG pAttr)
+{
     OpenFile* file = pm::dos::find_file(hFile);
     if (file == nullptr)
         return ERROR_INVALID_HANDLE;
@@ -327,14 +343,15 @@ APIRET DosQueryHType(HFILE hFile, PULONG pType, PULONG pAttr) {
     return NO_ERROR;
 }
 
-APIRET DosCopyFileAccess(HFILE hfSource, HFILE hfTarget) {
+APIRET DosCopyFileAccess(HFILE hfSource, HFILE hfTarget)
+{
     OpenFile* source = pm::dos::find_file(hfSource);
     OpenFile* target = pm::dos::find_file(hfTarget);
     if (source == nullptr || target == nullptr)
         return ERROR_INVALID_HANDLE;
     if (APIRET fault = pm::dos::injected_fault(DosCall::CopyFileAccess))
         return fault;
-    struct stat st {};
+    struct stat st { };
     if (fstat(source->fd, &st) != 0)
         return error_from_errno(errno, Operation::Other);
     // Owner first: changing it may clear the set-id bits that chmod then restores.
@@ -347,7 +364,8 @@ APIRET DosCopyFileAccess(HFILE hfSource, HFILE hfTarget) {
     return NO_ERROR;
 }
 
-APIRET DosDupHandle(HFILE hFile, PHFILE pHfile) {
+APIRET DosDupHandle(HFILE hFile, PHFILE pHfile)
+{
     OpenFile* file = pm::dos::find_file(hFile);
     if (file == nullptr)
         return ERROR_INVALID_HANDLE;
@@ -377,7 +395,8 @@ APIRET DosDupHandle(HFILE hFile, PHFILE pHfile) {
     return NO_ERROR;
 }
 
-APIRET DosClose(HFILE hFile) {
+APIRET DosClose(HFILE hFile)
+{
     std::unique_ptr<OpenFile> file = pm::dos::remove_file(hFile);
     if (!file)
         return ERROR_INVALID_HANDLE;

@@ -22,12 +22,14 @@ constexpr ULONG kIfNewMask = 0x00f0;
 constexpr ULONG kAccessMask = 0x0007;
 constexpr ULONG kShareMask = 0x0070;
 
-APIRET fail_and_close(int fd, APIRET error) {
+APIRET fail_and_close(int fd, APIRET error)
+{
     close(fd);
     return error;
 }
 
-ULONG handle_type_of(const struct stat& st) {
+ULONG handle_type_of(const struct stat& st)
+{
     if (S_ISREG(st.st_mode))
         return HANDTYPE_FILE;
     if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
@@ -38,7 +40,8 @@ ULONG handle_type_of(const struct stat& st) {
 } // namespace
 
 APIRET DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile, ULONG ulAttribute, ULONG fsOpenFlags,
-               ULONG fsOpenMode, PEAOP2) {
+    ULONG fsOpenMode, PEAOP2)
+{
     if (pszFileName == nullptr || phf == nullptr)
         return ERROR_INVALID_PARAMETER;
     if (APIRET fault = pm::dos::injected_fault(pm::dos::DosCall::Open))
@@ -64,7 +67,7 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile, ULO
     // was replaced under its name (renamed over) before we had it locked.
     int fd = -1;
     ULONG action = 0;
-    struct stat st {};
+    struct stat st { };
     for (int attempt = 0;; ++attempt) {
         if (attempt == 8)
             return ERROR_OPEN_FAILED;
@@ -112,7 +115,7 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile, ULO
         }
         // A holder that saves renames its new file over the name before it lets
         // the old one go: the lock we got may be on a file that has lost its name.
-        struct stat now {};
+        struct stat now { };
         if (stat(pszFileName, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
             break;
         close(fd);

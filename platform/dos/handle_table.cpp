@@ -26,7 +26,8 @@ ULONG next_slot = 0;
 
 } // namespace
 
-OpenFile* find_file(HFILE handle) {
+OpenFile* find_file(HFILE handle)
+{
     if (handle == 0)
         return nullptr;
     Slot& slot = slots[handle & (kSlotCount - 1)];
@@ -35,7 +36,8 @@ OpenFile* find_file(HFILE handle) {
     return slot.file.load(std::memory_order_acquire);
 }
 
-HFILE add_file(std::unique_ptr<OpenFile> file) {
+HFILE add_file(std::unique_ptr<OpenFile> file)
+{
     std::lock_guard lock(table_mutex);
     for (ULONG tried = 0; tried < kSlotCount; ++tried) {
         ULONG index = (next_slot + tried) % kSlotCount;
@@ -52,7 +54,8 @@ HFILE add_file(std::unique_ptr<OpenFile> file) {
     return 0;
 }
 
-std::unique_ptr<OpenFile> remove_file(HFILE handle) {
+std::unique_ptr<OpenFile> remove_file(HFILE handle)
+{
     std::lock_guard lock(table_mutex);
     if (handle == 0)
         return nullptr;

@@ -17,7 +17,8 @@ using pm::dos::DosCall;
 using pm::dos::error_from_errno;
 using pm::dos::Operation;
 
-APIRET DosMove(PCSZ pszOld, PCSZ pszNew) {
+APIRET DosMove(PCSZ pszOld, PCSZ pszNew)
+{
     if (pszOld == nullptr || pszNew == nullptr)
         return ERROR_INVALID_PARAMETER;
     if (APIRET fault = pm::dos::injected_fault(DosCall::Move))
@@ -27,7 +28,8 @@ APIRET DosMove(PCSZ pszOld, PCSZ pszNew) {
     return NO_ERROR;
 }
 
-APIRET DosDelete(PCSZ pszFileName) {
+APIRET DosDelete(PCSZ pszFileName)
+{
     if (pszFileName == nullptr)
         return ERROR_INVALID_PARAMETER;
     if (APIRET fault = pm::dos::injected_fault(DosCall::Delete))
@@ -37,7 +39,8 @@ APIRET DosDelete(PCSZ pszFileName) {
     return NO_ERROR;
 }
 
-APIRET DosFlushDirectory(PCSZ pszDirName) {
+APIRET DosFlushDirectory(PCSZ pszDirName)
+{
     if (pszDirName == nullptr)
         return ERROR_INVALID_PARAMETER;
     if (APIRET fault = pm::dos::injected_fault(DosCall::FlushDirectory))
@@ -61,7 +64,8 @@ APIRET DosFlushDirectory(PCSZ pszDirName) {
 
 namespace {
 
-std::string directory_of(const std::string& path) {
+std::string directory_of(const std::string& path)
+{
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
@@ -75,11 +79,12 @@ std::string directory_of(const std::string& path) {
 // As many links as the system itself follows in one name; one more is a loop.
 constexpr int kMaxLinks = 40;
 
-APIRET resolve_links(std::string& path) {
+APIRET resolve_links(std::string& path)
+{
     for (int hops = 0;; ++hops) {
         if (path.size() >= PATH_MAX)
             return ERROR_FILENAME_EXCED_RANGE;
-        struct stat st {};
+        struct stat st { };
         if (lstat(path.c_str(), &st) != 0) {
             // A name that does not exist yet is where a new file goes; any other
             // failure leaves the name unresolved.
@@ -110,7 +115,8 @@ APIRET resolve_links(std::string& path) {
 
 } // namespace
 
-APIRET DosQueryPathInfo(PCSZ pszPath, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf) {
+APIRET DosQueryPathInfo(PCSZ pszPath, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf)
+{
     if (pszPath == nullptr || pInfoBuf == nullptr)
         return ERROR_INVALID_PARAMETER;
     if (ulInfoLevel != FIL_QUERYFULLNAME)

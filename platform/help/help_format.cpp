@@ -40,7 +40,7 @@ private:
 
 class Reader {
 public:
-    Reader(const std::uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    Reader(const std::uint8_t* data, size_t size) : m_data(data), m_size(size) { }
 
     bool u8(std::uint8_t& v)
     {
@@ -76,10 +76,7 @@ public:
     }
     // A count of items that each take at least min_bytes cannot exceed what is
     // left; checking this first keeps a damaged count from reserving memory.
-    bool count(std::uint32_t& n, size_t min_bytes)
-    {
-        return u32(n) && n <= (m_size - m_pos) / min_bytes;
-    }
+    bool count(std::uint32_t& n, size_t min_bytes) { return u32(n) && n <= (m_size - m_pos) / min_bytes; }
     bool at_end() const { return m_pos == m_size; }
 
 private:
@@ -242,8 +239,8 @@ bool within_limits(const Library& library, std::string& error)
         }
         parts += p.blocks.size() + spans;
         const char* over = p.blocks.size() > panel_max_blocks ? "blocks"
-                           : spans > panel_max_spans          ? "spans"
-                           : text > panel_max_text            ? "text"
+            : spans > panel_max_spans                         ? "spans"
+            : text > panel_max_text                           ? "text"
                                                               : nullptr;
         if (over) {
             error = "panel " + std::to_string(p.id) + " has more " + over + " than a help library may have";
@@ -323,8 +320,8 @@ bool decode_library(const std::uint8_t* data, size_t size, Library& out, std::st
     header.u32(length);
     header.u32(checksum);
     if (version != library_format_version) {
-        error = "a help library of format " + std::to_string(version) + ", not " +
-                std::to_string(library_format_version);
+        error =
+            "a help library of format " + std::to_string(version) + ", not " + std::to_string(library_format_version);
         return false;
     }
     const std::uint8_t* body = data + library_header_size;

@@ -42,11 +42,11 @@ inline constexpr size_t library_max_size = 16u * 1024u * 1024u;
 // program's own has a few dozen panels of a few hundred words, an index of a
 // few dozen terms); they keep reading it and showing any panel quick and small.
 // The help compiler refuses a library beyond them as the help manager does.
-inline constexpr size_t library_max_index = 65535; // index entries
-inline constexpr size_t panel_max_blocks = 4096; // blocks of one panel
-inline constexpr size_t panel_max_spans = 16384; // spans of one panel
+inline constexpr size_t library_max_index = 65535;     // index entries
+inline constexpr size_t panel_max_blocks = 4096;       // blocks of one panel
+inline constexpr size_t panel_max_spans = 16384;       // spans of one panel
 inline constexpr size_t panel_max_text = 256u * 1024u; // bytes of one panel's title and texts
-inline constexpr size_t library_max_parts = 1u << 20; // blocks and spans of all panels
+inline constexpr size_t library_max_parts = 1u << 20;  // blocks and spans of all panels
 
 // Whether the library keeps the limits above, has no text longer than 65,535
 // bytes (the most a text of the file holds) and names each panel in its

@@ -27,7 +27,7 @@ struct Instance {
     Library library;
     bool have_table = false;
     HelpTable table;
-    HWND app = 0; // the associated application window
+    HWND app = 0;    // the associated application window
     HWND active = 0; // set by HM_SET_ACTIVE_WINDOW; used before app when set
     std::unique_ptr<Session> session;
     std::unique_ptr<Viewer> viewer;
@@ -204,8 +204,8 @@ HWND WinCreateHelpInstance(HAB hab, PHELPINIT phinit)
 
     std::string title = phinit->pszHelpWindowTitle ? phinit->pszHelpWindowTitle : in->library.title;
     in->session = std::make_unique<Session>(in->library, title, phinit->fShowPanelId != 0);
-    HWND hwnd = WinCreateWindow(HWND_OBJECT, instance_class, nullptr, 0, 0, 0, 0, 0, NULLHANDLE, HWND_BOTTOM, 0,
-                                nullptr, nullptr);
+    HWND hwnd = WinCreateWindow(
+        HWND_OBJECT, instance_class, nullptr, 0, 0, 0, 0, 0, NULLHANDLE, HWND_BOTTOM, 0, nullptr, nullptr);
     if (!hwnd) {
         phinit->ulReturnCode = HMERR_INVALID_HAB;
         return NULLHANDLE;

@@ -14,9 +14,8 @@ char fold(char c)
 
 bool term_less(const std::string& a, const std::string& b)
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(fold(x)) < static_cast<unsigned char>(fold(y));
-    });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+        [](char x, char y) { return static_cast<unsigned char>(fold(x)) < static_cast<unsigned char>(fold(y)); });
 }
 
 } // namespace
@@ -39,15 +38,15 @@ PanelsById::PanelsById(const Library& library)
 
 const Panel* PanelsById::find(USHORT id) const
 {
-    auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), id,
-                               [](const Panel* p, USHORT wanted) { return p->id < wanted; });
+    auto it = std::lower_bound(
+        m_sorted.begin(), m_sorted.end(), id, [](const Panel* p, USHORT wanted) { return p->id < wanted; });
     return it != m_sorted.end() && (*it)->id == id ? *it : nullptr;
 }
 
 void sort_index(std::vector<IndexEntry>& index)
 {
-    std::stable_sort(index.begin(), index.end(),
-                     [](const IndexEntry& a, const IndexEntry& b) { return term_less(a.term, b.term); });
+    std::stable_sort(
+        index.begin(), index.end(), [](const IndexEntry& a, const IndexEntry& b) { return term_less(a.term, b.term); });
 }
 
 std::string plain_text(const Panel& panel)

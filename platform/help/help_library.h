@@ -58,9 +58,9 @@ struct IndexEntry {
 
 struct Library {
     std::string title;
-    std::vector<Panel> panels; // in source order
+    std::vector<Panel> panels;           // in source order
     std::vector<ContentsEntry> contents; // in tree order
-    std::vector<IndexEntry> index; // sorted by term, letters compared without case
+    std::vector<IndexEntry> index;       // sorted by term, letters compared without case
 
     const Panel* find(USHORT id) const;
 

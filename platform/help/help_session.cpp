@@ -6,8 +6,7 @@ namespace pm::help {
 
 Session::Session(const Library& library, std::string window_title, bool show_panel_ids)
     : m_library(library), m_panels(library), m_window_title(std::move(window_title)), m_show_panel_ids(show_panel_ids)
-{
-}
+{ }
 
 void Session::go(const Panel* panel)
 {

@@ -122,7 +122,7 @@ struct PendingLink {
 
 class Compiler {
 public:
-    Compiler(Library& out, const PanelNames& names) : m_out(out), m_names(names) {}
+    Compiler(Library& out, const PanelNames& names) : m_out(out), m_names(names) { }
 
     bool file(const SourceFile& f, std::string& error);
     bool finish(std::string& error);
@@ -277,7 +277,7 @@ bool Compiler::directive(std::string_view line, std::string& error)
         }
         if (level > static_cast<unsigned long>(m_last_level) + 1) {
             error = where(m_at) + "contents level " + std::to_string(level) + " follows level " +
-                    std::to_string(m_last_level);
+                std::to_string(m_last_level);
             return false;
         }
         m_panel_in_contents = true;
@@ -375,8 +375,8 @@ bool Compiler::inline_markup(const RawBlock& raw, Block& block, std::string& err
             if (link_text.find('\\') != std::string::npos || link_text.find("**") != std::string::npos)
                 return fail(i, "markup inside a link's text");
             at.line = raw.line_of(i);
-            m_links.push_back(PendingLink{at, m_out.panels.size() - 1, 0, block.spans.size(),
-                                          bar == std::string_view::npos});
+            m_links.push_back(
+                PendingLink{at, m_out.panels.size() - 1, 0, block.spans.size(), bar == std::string_view::npos});
             block.spans.push_back(Span{Span::Kind::Link, link_text, static_cast<USHORT>(target)});
             i = close + 2;
             continue;

@@ -47,7 +47,7 @@ using PanelNames = std::map<std::string, unsigned long, std::less<>>;
 // Compiles the sources, in order, into one library. Every link must lead to a
 // panel of the library, and panel ids must be unique. On failure returns false
 // and sets error to "name:line: what is wrong".
-bool compile_sources(const std::vector<SourceFile>& files, Library& out, std::string& error,
-                     const PanelNames& names = {});
+bool compile_sources(
+    const std::vector<SourceFile>& files, Library& out, std::string& error, const PanelNames& names = {});
 
 } // namespace pm::help

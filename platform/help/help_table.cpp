@@ -10,7 +10,7 @@ namespace {
 
 class Cursor {
 public:
-    explicit Cursor(const std::vector<std::uint8_t>& bytes) : m_bytes(bytes) {}
+    explicit Cursor(const std::vector<std::uint8_t>& bytes) : m_bytes(bytes) { }
     bool u16(USHORT& v)
     {
         if (m_bytes.size() - m_pos < 2)

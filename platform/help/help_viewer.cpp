@@ -14,8 +14,8 @@ public:
     void show(Session& session, HWND) override
     {
         const Panel* p = session.current();
-        shown_log.push_back(testing::Shown{p ? p->id : USHORT(0), p ? p->title : std::string(), session.pane(),
-                                           session.window_title()});
+        shown_log.push_back(testing::Shown{
+            p ? p->id : USHORT(0), p ? p->title : std::string(), session.pane(), session.window_title()});
     }
     void close() override { ++closed; }
 };

@@ -26,12 +26,14 @@ std::map<HINI, std::unique_ptr<Profile>> profiles;
 HINI next_handle = 1;
 
 // Calls hold the lock throughout: a profile is small and rarely used.
-Profile* find(HINI hini) {
+Profile* find(HINI hini)
+{
     auto it = profiles.find(hini);
     return it == profiles.end() ? nullptr : it->second.get();
 }
 
-std::string full_name(PCSZ name) {
+std::string full_name(PCSZ name)
+{
     char buffer[4096];
     if (DosQueryPathInfo(name, FIL_QUERYFULLNAME, buffer, sizeof buffer) == NO_ERROR)
         return buffer;
@@ -39,8 +41,8 @@ std::string full_name(PCSZ name) {
 }
 
 // Applies a change and keeps it only when the file took it.
-template <typename Change>
-BOOL write_change(HINI hini, Change change) {
+template <typename Change> BOOL write_change(HINI hini, Change change)
+{
     std::lock_guard lock(profiles_mutex);
     Profile* profile = find(hini);
     if (profile == nullptr)
@@ -54,7 +56,8 @@ BOOL write_change(HINI hini, Change change) {
 }
 
 // Names, each with its terminator, and one more terminator at the end.
-std::string name_list(const Contents& contents, PCSZ pszApp) {
+std::string name_list(const Contents& contents, PCSZ pszApp)
+{
     std::string list;
     if (pszApp == nullptr) {
         for (const auto& app : contents.applications)
@@ -68,7 +71,8 @@ std::string name_list(const Contents& contents, PCSZ pszApp) {
 
 } // namespace
 
-HINI PrfOpenProfile(HAB, PCSZ pszFileName) {
+HINI PrfOpenProfile(HAB, PCSZ pszFileName)
+{
     if (pszFileName == nullptr || *pszFileName == '\0')
         return NULLHANDLE;
     auto profile = std::make_unique<Profile>();
@@ -86,12 +90,14 @@ HINI PrfOpenProfile(HAB, PCSZ pszFileName) {
     return handle;
 }
 
-BOOL PrfCloseProfile(HINI hini) {
+BOOL PrfCloseProfile(HINI hini)
+{
     std::lock_guard lock(profiles_mutex);
     return profiles.erase(hini) ? TRUE : FALSE;
 }
 
-BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferLength) {
+BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferLength)
+{
     std::lock_guard lock(profiles_mutex);
     Profile* profile = find(hini);
     if (profile == nullptr || pulBufferLength == nullptr)
@@ -115,8 +121,8 @@ BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PUL
     return copied == size ? TRUE : FALSE;
 }
 
-ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault, PVOID pBuffer,
-                            ULONG ulBufferLength) {
+ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault, PVOID pBuffer, ULONG ulBufferLength)
+{
     if (pBuffer == nullptr || ulBufferLength == 0)
         return 0;
     std::string text;
@@ -124,8 +130,7 @@ ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault
     {
         std::lock_guard lock(profiles_mutex);
         Profile* profile = find(hini);
-        const pm::profile::Item* item =
-            profile && pszApp && pszKey ? profile->contents.find(pszApp, pszKey) : nullptr;
+        const pm::profile::Item* item = profile && pszApp && pszKey ? profile->contents.find(pszApp, pszKey) : nullptr;
         if (item) {
             text = item->bytes.substr(0, item->bytes.find('\0'));
             found = true;
@@ -146,7 +151,8 @@ ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault
     return static_cast<ULONG>(text.size() + 1);
 }
 
-BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG ulDataLength) {
+BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG ulDataLength)
+{
     if (pszApp == nullptr || *pszApp == '\0' || (pszKey != nullptr && *pszKey == '\0'))
         return FALSE;
     return write_change(hini, [&](Contents& contents) {
@@ -159,7 +165,8 @@ BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData,
     });
 }
 
-BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData) {
+BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData)
+{
     if (pszData == nullptr)
         return PrfWriteProfileData(hini, pszApp, pszKey, nullptr, 0);
     return PrfWriteProfileData(hini, pszApp, pszKey, pszData, static_cast<ULONG>(std::strlen(pszData) + 1));

@@ -13,7 +13,8 @@ namespace {
 
 constexpr off_t kLargestProfile = static_cast<off_t>(largest_profile);
 
-bool write_all(int fd, const std::string& bytes) {
+bool write_all(int fd, const std::string& bytes)
+{
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -32,14 +33,16 @@ bool write_all(int fd, const std::string& bytes) {
     return true;
 }
 
-std::string directory_of(const std::string& path) {
+std::string directory_of(const std::string& path)
+{
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void sync_directory(const std::string& dir) {
+void sync_directory(const std::string& dir)
+{
     int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         fsync(fd);
@@ -47,7 +50,8 @@ void sync_directory(const std::string& dir) {
     }
 }
 
-int make_temporary(const std::string& path, std::string& name) {
+int make_temporary(const std::string& path, std::string& name)
+{
     static std::atomic<unsigned> counter{0};
     std::string dir = directory_of(path);
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -61,7 +65,8 @@ int make_temporary(const std::string& path, std::string& name) {
     return -1;
 }
 
-bool rewrite_in_place(const std::string& path, const std::string& bytes) {
+bool rewrite_in_place(const std::string& path, const std::string& bytes)
+{
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
@@ -71,14 +76,15 @@ bool rewrite_in_place(const std::string& path, const std::string& bytes) {
 
 } // namespace
 
-std::optional<std::string> read_profile_file(const std::string& path, bool* missing) {
+std::optional<std::string> read_profile_file(const std::string& path, bool* missing)
+{
     *missing = false;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         *missing = errno == ENOENT;
         return std::nullopt;
     }
-    struct stat st {};
+    struct stat st { };
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestProfile) {
         close(fd);
         return std::nullopt;
@@ -105,10 +111,11 @@ std::optional<std::string> read_profile_file(const std::string& path, bool* miss
     return bytes;
 }
 
-bool replace_profile_file(const std::string& path, const std::string& bytes) {
+bool replace_profile_file(const std::string& path, const std::string& bytes)
+{
     if (bytes.size() > largest_profile)
         return false;
-    struct stat old {};
+    struct stat old { };
     bool existed = stat(path.c_str(), &old) == 0;
     if (existed && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0))
         return false;

@@ -3,22 +3,24 @@
 #include "platform/common/hex_digit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string_view>
-#include <cstdint>
-#include <functional>
 
 namespace pm::profile {
 
-const Application* Contents::find(const std::string& app) const {
+const Application* Contents::find(const std::string& app) const
+{
     for (const Application& a : applications)
         if (a.name == app)
             return &a;
     return nullptr;
 }
 
-const Item* Contents::find(const std::string& app, const std::string& key) const {
+const Item* Contents::find(const std::string& app, const std::string& key) const
+{
     const Application* a = find(app);
     if (a == nullptr)
         return nullptr;
@@ -28,8 +30,10 @@ const Item* Contents::find(const std::string& app, const std::string& key) const
     return nullptr;
 }
 
-void Contents::set(const std::string& app, const std::string& key, std::string bytes) {
-    auto a = std::find_if(applications.begin(), applications.end(), [&](const Application& x) { return x.name == app; });
+void Contents::set(const std::string& app, const std::string& key, std::string bytes)
+{
+    auto a =
+        std::find_if(applications.begin(), applications.end(), [&](const Application& x) { return x.name == app; });
     if (a == applications.end()) {
         applications.push_back({app, {}});
         a = applications.end() - 1;
@@ -43,7 +47,8 @@ void Contents::set(const std::string& app, const std::string& key, std::string b
     a->items.push_back({key, std::move(bytes)});
 }
 
-void Contents::erase(const std::string& app, const std::string& key) {
+void Contents::erase(const std::string& app, const std::string& key)
+{
     for (Application& a : applications) {
         if (a.name != app)
             continue;
@@ -54,20 +59,31 @@ void Contents::erase(const std::string& app, const std::string& key) {
     }
 }
 
-void Contents::erase(const std::string& app) {
+void Contents::erase(const std::string& app)
+{
     std::erase_if(applications, [&](const Application& a) { return a.name == app; });
 }
 
 namespace {
 
-bool is_control(unsigned char c) { return c < 0x20 || c == 0x7f; }
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_control(unsigned char c)
+{
+    return c < 0x20 || c == 0x7f;
+}
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
-bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool starts_with(const std::string& s, const char* prefix)
+{
+    return s.rfind(prefix, 0) == 0;
+}
 
 // Whether a name or text can stand in the file as it is; `forbidden` are the
 // bytes that would end it early where it stands.
-bool stands_as_is(const std::string& s, const char* forbidden) {
+bool stands_as_is(const std::string& s, const char* forbidden)
+{
     if (s.empty())
         return true;
     if (is_blank(s.front()) || is_blank(s.back()) || s.front() == '"')
@@ -78,16 +94,27 @@ bool stands_as_is(const std::string& s, const char* forbidden) {
     return true;
 }
 
-std::string quoted(const std::string& s) {
+std::string quoted(const std::string& s)
+{
     std::string out = "\"";
     for (char ch : s) {
         unsigned char c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (is_control(c)) {
                 char hex[8];
@@ -101,7 +128,8 @@ std::string quoted(const std::string& s) {
     return out + "\"";
 }
 
-std::string hex_form(const std::string& bytes) {
+std::string hex_form(const std::string& bytes)
+{
     static const char digits[] = "0123456789abcdef";
     std::string out = "hex:";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -115,7 +143,8 @@ std::string hex_form(const std::string& bytes) {
 }
 
 // The text of a text item: its bytes are the text and one terminator.
-std::optional<std::string> text_of(const std::string& bytes) {
+std::optional<std::string> text_of(const std::string& bytes)
+{
     if (bytes.empty() || bytes.back() != '\0')
         return std::nullopt;
     std::string text = bytes.substr(0, bytes.size() - 1);
@@ -124,7 +153,8 @@ std::optional<std::string> text_of(const std::string& bytes) {
     return text;
 }
 
-std::string value_form(const std::string& bytes) {
+std::string value_form(const std::string& bytes)
+{
     std::optional<std::string> text = text_of(bytes);
     if (!text)
         return hex_form(bytes);
@@ -134,7 +164,8 @@ std::string value_form(const std::string& bytes) {
 }
 
 // Reads a quoted text starting at s[pos] == '"'; pos ends after the closing quote.
-std::optional<std::string> unquote(const std::string& s, std::size_t& pos) {
+std::optional<std::string> unquote(const std::string& s, std::size_t& pos)
+{
     std::string out;
     for (++pos; pos < s.size(); ++pos) {
         char c = s[pos];
@@ -149,11 +180,21 @@ std::optional<std::string> unquote(const std::string& s, std::size_t& pos) {
         if (++pos >= s.size())
             return std::nullopt;
         switch (s[pos]) {
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '\\':
+            out += '\\';
+            break;
+        case '"':
+            out += '"';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
         case 'x': {
             int high = pos + 1 < s.size() ? pm::hex_digit(s[pos + 1]) : -1;
             int low = pos + 2 < s.size() ? pm::hex_digit(s[pos + 2]) : -1;
@@ -170,7 +211,8 @@ std::optional<std::string> unquote(const std::string& s, std::size_t& pos) {
     return std::nullopt;
 }
 
-std::string trimmed(const std::string& s) {
+std::string trimmed(const std::string& s)
+{
     std::size_t first = 0, last = s.size();
     while (first < last && is_blank(s[first]))
         ++first;
@@ -179,14 +221,16 @@ std::string trimmed(const std::string& s) {
     return s.substr(first, last - first);
 }
 
-bool only_blanks_from(const std::string& s, std::size_t pos) {
+bool only_blanks_from(const std::string& s, std::size_t pos)
+{
     for (; pos < s.size(); ++pos)
         if (!is_blank(s[pos]))
             return false;
     return true;
 }
 
-std::optional<std::string> parse_value(const std::string& raw) {
+std::optional<std::string> parse_value(const std::string& raw)
+{
     std::string value = trimmed(raw);
     if (starts_with(value, "hex:")) {
         std::string bytes;
@@ -221,7 +265,8 @@ std::optional<std::string> parse_value(const std::string& raw) {
     return value + '\0';
 }
 
-std::optional<std::string> parse_section(const std::string& line) {
+std::optional<std::string> parse_section(const std::string& line)
+{
     // line starts with '['
     std::size_t pos = 1;
     std::string name;
@@ -243,7 +288,8 @@ std::optional<std::string> parse_section(const std::string& line) {
     return name;
 }
 
-bool parse_item(const std::string& line, std::string& key, std::string& bytes) {
+bool parse_item(const std::string& line, std::string& key, std::string& bytes)
+{
     std::size_t pos = 0;
     if (line[0] == '"') {
         std::optional<std::string> q = unquote(line, pos);
@@ -280,8 +326,8 @@ public:
     };
 
     // The place of the name with this hash for which same(place) holds, if any.
-    template <typename Same>
-    std::optional<Place> find(std::size_t hash, Same same) const {
+    template <typename Same> std::optional<Place> find(std::size_t hash, Same same) const
+    {
         if (m_slots.empty())
             return std::nullopt;
         const std::uint32_t h = static_cast<std::uint32_t>(hash);
@@ -293,7 +339,8 @@ public:
                 return slot.place;
         }
     }
-    void add(std::size_t hash, Place place) {
+    void add(std::size_t hash, Place place)
+    {
         if ((m_count + 1) * 2 > m_slots.size())
             grow();
         put({static_cast<std::uint32_t>(hash), true, place});
@@ -308,13 +355,15 @@ private:
     };
 
     std::size_t mask() const { return m_slots.size() - 1; }
-    void put(const Slot& slot) {
+    void put(const Slot& slot)
+    {
         std::size_t i = slot.hash & mask();
         while (m_slots[i].used)
             i = (i + 1) & mask();
         m_slots[i] = slot;
     }
-    void grow() {
+    void grow()
+    {
         std::vector<Slot> old(m_slots.empty() ? 16 : m_slots.size() * 2);
         old.swap(m_slots);
         for (const Slot& slot : old)
@@ -326,7 +375,8 @@ private:
     std::size_t m_count = 0;
 };
 
-std::size_t item_hash(std::uint32_t app, const std::string& key) {
+std::size_t item_hash(std::uint32_t app, const std::string& key)
+{
     return std::hash<std::string>{}(key) ^ (static_cast<std::size_t>(app) * 0x9e3779b97f4a7c15ull);
 }
 
@@ -334,7 +384,8 @@ std::size_t item_hash(std::uint32_t app, const std::string& key) {
 
 // Items are looked up by name while the file is read, so each line costs the same
 // however many came before it: a profile of the largest size is read at once.
-Contents parse_profile(const std::string& text) {
+Contents parse_profile(const std::string& text)
+{
     Contents contents;
     Places app_places, item_places;
     auto set = [&](const std::string& name, std::string key, std::string bytes) {
@@ -349,8 +400,8 @@ Contents parse_profile(const std::string& text) {
         }
         std::vector<Item>& items = apps[app->app].items;
         const std::size_t hash = item_hash(app->app, key);
-        std::optional<Places::Place> item = item_places.find(
-            hash, [&](Places::Place p) { return p.app == app->app && items[p.item].key == key; });
+        std::optional<Places::Place> item =
+            item_places.find(hash, [&](Places::Place p) { return p.app == app->app && items[p.item].key == key; });
         if (item) {
             items[item->item].bytes = std::move(bytes);
             return;
@@ -386,7 +437,8 @@ Contents parse_profile(const std::string& text) {
     return contents;
 }
 
-std::string format_profile(const Contents& contents) {
+std::string format_profile(const Contents& contents)
+{
     std::string out = "; Profile. [application], then key=text, key=\"text with escapes\" or key=hex:bytes\n";
     for (const Application& a : contents.applications) {
         if (a.items.empty())
@@ -396,8 +448,8 @@ std::string format_profile(const Contents& contents) {
         out += stands_as_is(a.name, "]") ? a.name : quoted(a.name);
         out += "]\n";
         for (const Item& item : a.items) {
-            bool plain = !item.key.empty() && stands_as_is(item.key, "=") && item.key.front() != '[' && item.key.front() != ';' &&
-                         item.key.front() != '#';
+            bool plain = !item.key.empty() && stands_as_is(item.key, "=") && item.key.front() != '[' &&
+                item.key.front() != ';' && item.key.front() != '#';
             out += plain ? item.key : quoted(item.key);
             out += '=';
             out += value_form(item.bytes);

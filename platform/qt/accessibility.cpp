@@ -73,11 +73,8 @@ QWidgetList shown_children(const QWidget* widget)
 
 class WindowAccessible final : public QAccessibleWidget {
 public:
-    WindowAccessible(QWidget* widget, HWND hwnd, QAccessible::Role role)
-        : QAccessibleWidget(widget, role)
-        , m_hwnd(hwnd)
-    {
-    }
+    WindowAccessible(QWidget* widget, HWND hwnd, QAccessible::Role role) : QAccessibleWidget(widget, role), m_hwnd(hwnd)
+    { }
 
     QString text(QAccessible::Text t) const override
     {
@@ -111,8 +108,7 @@ public:
     QAccessibleInterface* child(int index) const override
     {
         const QWidgetList children = shown_children(widget());
-        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index])
-                                                     : nullptr;
+        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index]) : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override
@@ -130,11 +126,7 @@ private:
 // among its parent's children).
 class SpinAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    SpinAccessible(QWidget* widget, HWND hwnd)
-        : QAccessibleWidget(widget, QAccessible::SpinBox)
-        , m_hwnd(hwnd)
-    {
-    }
+    SpinAccessible(QWidget* widget, HWND hwnd) : QAccessibleWidget(widget, QAccessible::SpinBox), m_hwnd(hwnd) { }
 
     void* interface_cast(QAccessible::InterfaceType t) override
     {
@@ -180,7 +172,7 @@ public:
         return s ? QVariant(static_cast<int>(s->value)) : QVariant();
     }
     // The value is the window manager's: it changes by the keys and arrows.
-    void setCurrentValue(const QVariant&) override {}
+    void setCurrentValue(const QVariant&) override { }
     QVariant maximumValue() const override
     {
         const wm::SpinButtonState* s = wm::query_spin_button(m_hwnd);

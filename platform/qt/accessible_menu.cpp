@@ -34,11 +34,7 @@ const WindowMirror* mirror()
 // accelerator.
 class MenuItemAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    MenuItemAccessible(QAction* action, QWidget* owner)
-        : m_action(action)
-        , m_owner(owner)
-    {
-    }
+    MenuItemAccessible(QAction* action, QWidget* owner) : m_action(action), m_owner(owner) { }
 
     bool isValid() const override { return m_action && m_owner; }
     QObject* object() const override { return m_action; }
@@ -55,7 +51,7 @@ public:
     QAccessibleInterface* child(int index) const override
     {
         return index == 0 && m_action && m_action->menu() ? QAccessible::queryAccessibleInterface(m_action->menu())
-                                                           : nullptr;
+                                                          : nullptr;
     }
     int childCount() const override { return m_action && m_action->menu() ? 1 : 0; }
     int indexOfChild(const QAccessibleInterface* child) const override
@@ -75,7 +71,7 @@ public:
             return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
+    void setText(QAccessible::Text, const QString&) override { }
 
     QRect rect() const override
     {

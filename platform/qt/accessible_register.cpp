@@ -29,12 +29,7 @@ class RegisterTable;
 // A cell of the register, or (row -1) a column's title.
 class RegisterCell final : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    RegisterCell(RegisterTable* table, int row, int column)
-        : m_table(table)
-        , m_row(row)
-        , m_column(column)
-    {
-    }
+    RegisterCell(RegisterTable* table, int row, int column) : m_table(table), m_row(row), m_column(column) { }
 
     bool isValid() const override;
     QObject* object() const override { return nullptr; }
@@ -45,7 +40,7 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
+    void setText(QAccessible::Text, const QString&) override { }
     QRect rect() const override;
     QAccessible::Role role() const override { return m_row < 0 ? QAccessible::ColumnHeader : QAccessible::Cell; }
     QAccessible::State state() const override;
@@ -79,11 +74,7 @@ private:
 // on the screen): the column titles first, then the cells row by row.
 class RegisterTable final : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    RegisterTable(ContainerView* view, HWND hwnd)
-        : QAccessibleWidget(view, QAccessible::Table)
-        , m_hwnd(hwnd)
-    {
-    }
+    RegisterTable(ContainerView* view, HWND hwnd) : QAccessibleWidget(view, QAccessible::Table), m_hwnd(hwnd) { }
 
     ~RegisterTable() override { forget_cells(); }
 
@@ -203,7 +194,7 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+    void modelChange(QAccessibleTableModelChangeEvent*) override { }
 
     // For the cells.
     QString cell_name(int row, int column) const

@@ -8,8 +8,7 @@
 
 namespace pm::qt {
 
-ClientWidget::ClientWidget(QWidget* parent)
-    : QWidget(parent)
+ClientWidget::ClientWidget(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -35,10 +34,8 @@ void ClientWidget::paintEvent(QPaintEvent* event)
     p.drawImage(event->rect(), backing(), event->rect());
 }
 
-ImagePainter::ImagePainter(ClientWidget* widget)
-    : m_widget(widget)
-{
-}
+ImagePainter::ImagePainter(ClientWidget* widget) : m_widget(widget)
+{ }
 
 bool ImagePainter::fill_rect(const RECTL& rect, LONG color)
 {

@@ -8,10 +8,8 @@
 
 namespace pm::qt {
 
-RecordWindowModel::RecordWindowModel(QObject* parent)
-    : QAbstractTableModel(parent)
-{
-}
+RecordWindowModel::RecordWindowModel(QObject* parent) : QAbstractTableModel(parent)
+{ }
 
 void RecordWindowModel::set_store(const container::RecordStore* store)
 {

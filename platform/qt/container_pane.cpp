@@ -34,9 +34,7 @@ const RecordWindowModel* window_model(const QAbstractItemModel* model)
 
 // ---- Titles ----------------------------------------------------------------------
 
-TitleHeader::TitleHeader(ContainerView& view, QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent)
-    , m_view(view)
+TitleHeader::TitleHeader(ContainerView& view, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), m_view(view)
 {
     setSectionResizeMode(QHeaderView::Fixed);
     setSectionsClickable(false);
@@ -90,11 +88,8 @@ void TitleHeader::wheelEvent(QWheelEvent* event)
 
 // ---- Cells -----------------------------------------------------------------------------
 
-CellDelegate::CellDelegate(ContainerView& view, QObject* parent)
-    : QStyledItemDelegate(parent)
-    , m_view(view)
-{
-}
+CellDelegate::CellDelegate(ContainerView& view, QObject* parent) : QStyledItemDelegate(parent), m_view(view)
+{ }
 
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -117,8 +112,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         const int margin = m_view.text_margin();
         painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(cell.adjusted(margin, 0, -margin, 0),
-                          int(field_alignment(field->flData)) | Qt::TextSingleLine,
-                          from_cp437(cell_text(record, *field)));
+            int(field_alignment(field->flData)) | Qt::TextSingleLine, from_cp437(cell_text(record, *field)));
     }
     if (field->flData & CFA_SEPARATOR) {
         painter->setPen(m_view.separator_color());
@@ -133,10 +127,7 @@ namespace {
 
 class SplitBar final : public QSplitterHandle {
 public:
-    SplitBar(Qt::Orientation orientation, QSplitter* parent)
-        : QSplitterHandle(orientation, parent)
-    {
-    }
+    SplitBar(Qt::Orientation orientation, QSplitter* parent) : QSplitterHandle(orientation, parent) { }
 
     bool held() const { return m_held; }
 
@@ -181,10 +172,8 @@ bool is_held(const QSplitterHandle* handle)
     return bar && bar->held();
 }
 
-SplitPanes::SplitPanes(QWidget* parent)
-    : QSplitter(Qt::Horizontal, parent)
-{
-}
+SplitPanes::SplitPanes(QWidget* parent) : QSplitter(Qt::Horizontal, parent)
+{ }
 
 QSplitterHandle* SplitPanes::createHandle()
 {
@@ -194,9 +183,7 @@ QSplitterHandle* SplitPanes::createHandle()
 // ---- The pane -------------------------------------------------------------------------------
 
 PaneView::PaneView(ContainerView& view, QWidget* parent)
-    : QTableView(parent)
-    , m_view(view)
-    , m_titles(new TitleHeader(view, this))
+    : QTableView(parent), m_view(view), m_titles(new TitleHeader(view, this))
 {
     setHorizontalHeader(m_titles);
     verticalHeader()->hide();

@@ -48,13 +48,9 @@ void set_no_focus(QWidget* w)
 } // namespace
 
 ContainerView::ContainerView(HWND hwnd, QWidget* parent)
-    : QWidget(parent)
-    , m_hwnd(hwnd)
-    , m_delegate(nullptr)
-    , m_splitter(new SplitPanes(this))
-    , m_left(new PaneView(*this, m_splitter))
-    , m_right(new PaneView(*this, m_splitter))
-    , m_scroll_bar(new QScrollBar(Qt::Vertical, this))
+    : QWidget(parent), m_hwnd(hwnd), m_delegate(nullptr), m_splitter(new SplitPanes(this)),
+      m_left(new PaneView(*this, m_splitter)), m_right(new PaneView(*this, m_splitter)),
+      m_scroll_bar(new QScrollBar(Qt::Vertical, this))
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
@@ -158,9 +154,9 @@ QRect ContainerView::title_on_screen(std::size_t column) const
     if (pane->isColumnHidden(c) || !pane->isVisibleTo(this) || !pane->titles()->isVisibleTo(this))
         return {};
     QWidget* port = pane->titles()->viewport();
-    const QRect title = QRect(pane->titles()->sectionViewportPosition(c), 0, pane->titles()->sectionSize(c),
-                              port->height()) &
-                        port->rect();
+    const QRect title =
+        QRect(pane->titles()->sectionViewportPosition(c), 0, pane->titles()->sectionSize(c), port->height()) &
+        port->rect();
     return title.isEmpty() ? QRect() : QRect(port->mapToGlobal(title.topLeft()), title.size());
 }
 
@@ -436,8 +432,8 @@ void ContainerView::apply_widths(bool from_titles)
         // The rows on the screen: a column is as wide as the widest content seen.
         const int extra = (columns[c]->flData & CFA_OWNER) ? owner_margin : 0;
         for (int row = 0; row < m_model.rowCount(); ++row)
-            w = std::max(w, fm.horizontalAdvance(from_cp437(cell_text(m_model.record(row), *columns[c]))) +
-                                2 * m_margin + extra);
+            w = std::max(w,
+                fm.horizontalAdvance(from_cp437(cell_text(m_model.record(row), *columns[c]))) + 2 * m_margin + extra);
         wanted[c] = w;
     }
     for (std::size_t c = 0; c < columns.size(); ++c) {

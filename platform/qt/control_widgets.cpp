@@ -23,8 +23,7 @@ void draw_frame(QPainter& painter, const QRect& rect, const QBrush& brush)
     painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), brush);
 }
 
-template<class Button>
-void FocusMarkedButton<Button>::set_focus_marked(bool marked)
+template <class Button> void FocusMarkedButton<Button>::set_focus_marked(bool marked)
 {
     if (marked == m_marked)
         return;
@@ -32,8 +31,7 @@ void FocusMarkedButton<Button>::set_focus_marked(bool marked)
     this->update();
 }
 
-template<class Button>
-void FocusMarkedButton<Button>::paintEvent(QPaintEvent* event)
+template <class Button> void FocusMarkedButton<Button>::paintEvent(QPaintEvent* event)
 {
     Button::paintEvent(event);
     if (!m_marked)
@@ -50,8 +48,7 @@ void FocusMarkedButton<Button>::paintEvent(QPaintEvent* event)
         around.adjust(-1, 0, 1, 0); // a little air on either side of the text
         // The indicator is close to its text here: the frame stops short of it.
         const QRect indicator = this->style()->subElementRect(
-            element == QStyle::SE_CheckBoxFocusRect ? QStyle::SE_CheckBoxIndicator
-                                                     : QStyle::SE_RadioButtonIndicator,
+            element == QStyle::SE_CheckBoxFocusRect ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator,
             &option, this);
         if (indicator.center().x() < around.center().x())
             around.setLeft(std::max(around.left(), indicator.right() + 1));
@@ -66,10 +63,8 @@ template class FocusMarkedButton<QPushButton>;
 template class FocusMarkedButton<QCheckBox>;
 template class FocusMarkedButton<QRadioButton>;
 
-StaticBitmapWidget::StaticBitmapWidget(QWidget* parent)
-    : QLabel(parent)
-{
-}
+StaticBitmapWidget::StaticBitmapWidget(QWidget* parent) : QLabel(parent)
+{ }
 
 QRect StaticBitmapWidget::picture_rect() const
 {
@@ -100,8 +95,7 @@ void StaticBitmapWidget::paintEvent(QPaintEvent*)
     p.drawImage(target.topLeft(), m_scaled);
 }
 
-GroupBoxWidget::GroupBoxWidget(QWidget* parent)
-    : QWidget(parent)
+GroupBoxWidget::GroupBoxWidget(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -165,8 +159,7 @@ QStyle* compact_button_style()
     return style;
 }
 
-DisplayLineEdit::DisplayLineEdit(QWidget* parent)
-    : QLineEdit(parent)
+DisplayLineEdit::DisplayLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     setFrame(false);
     setTextMargins(1, 0, 1, 0);
@@ -191,8 +184,7 @@ void DisplayLineEdit::paintEvent(QPaintEvent* event)
     draw_frame(p, rect(), palette().color(QPalette::Mid));
 }
 
-SpinArrows::SpinArrows(QWidget* parent)
-    : QWidget(parent)
+SpinArrows::SpinArrows(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -235,14 +227,11 @@ void SpinArrows::paintEvent(QPaintEvent*)
         QStyleOption option;
         option.initFrom(this);
         option.rect = halves[i].adjusted(1, 1, -1, -1);
-        style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &option, &p,
-                               this);
+        style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &option, &p, this);
     }
 }
 
-SpinButtonWidget::SpinButtonWidget(QWidget* parent, bool master)
-    : QWidget(parent)
-    , m_field(new DisplayLineEdit(this))
+SpinButtonWidget::SpinButtonWidget(QWidget* parent, bool master) : QWidget(parent), m_field(new DisplayLineEdit(this))
 {
     setFocusPolicy(Qt::NoFocus);
     setFocusProxy(m_field);

@@ -11,8 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -63,7 +63,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage m_scaled; // the picture at the size last drawn, in device pixels
+    QImage m_scaled;          // the picture at the size last drawn, in device pixels
     qint64 m_scaled_from = 0; // cacheKey of the pixmap it was made from
 };
 
@@ -75,13 +75,9 @@ void draw_frame(QPainter& painter, const QRect& rect, const QBrush& brush);
 // a dotted rectangle, whenever the window manager says it has the focus. Qt's
 // styles draw their focus frame only after Tab reached the widget through Qt,
 // which our focus never does.
-template<class Button>
-class FocusMarkedButton final : public Button {
+template <class Button> class FocusMarkedButton final : public Button {
 public:
-    explicit FocusMarkedButton(QWidget* parent)
-        : Button(parent)
-    {
-    }
+    explicit FocusMarkedButton(QWidget* parent) : Button(parent) { }
     void set_focus_marked(bool marked);
     bool focus_marked() const { return m_marked; }
 

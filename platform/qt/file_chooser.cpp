@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -184,7 +183,7 @@ FileChooser::FileChooser(bool open, const QString& title)
     auto* alt_up = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Up), this);
     connect(alt_up, &QShortcut::activated, this, [this] { up(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& index) { picked(index); });
+        [this](const QModelIndex& index) { picked(index); });
     connect(m_view, &QListView::activated, this, [this](const QModelIndex& index) { activated(index); });
     connect(m_name, &QLineEdit::returnPressed, this, [this] { take_name(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { take_name(); });

@@ -50,8 +50,8 @@ void run_file_dialog(HWND owner, FILEDLG& d)
     // The name given is the system's bytes: a mask ("*.QVL", maybe with a
     // directory) or a name to start from.
     const QByteArray initial(d.szFullFile, static_cast<qsizetype>(strnlen(d.szFullFile, sizeof d.szFullFile)));
-    QString title = d.pszTitle ? QString::fromLatin1(d.pszTitle)
-                               : (open ? QStringLiteral("Open") : QStringLiteral("Save as"));
+    QString title =
+        d.pszTitle ? QString::fromLatin1(d.pszTitle) : (open ? QStringLiteral("Open") : QStringLiteral("Save as"));
 
     FileChooser dialog(open, title);
     dialog.set_directory(current_directory());
@@ -116,7 +116,7 @@ void run_file_dialog(HWND owner, FILEDLG& d)
         } else {
             std::string question = shown + " already exists.\nDo you want to replace it?";
             ULONG answer = WinMessageBox(HWND_DESKTOP, owner, question.c_str(), caption.c_str(), 0,
-                                         MB_YESNO | MB_WARNING | MB_DEFBUTTON2 | MB_MOVEABLE);
+                MB_YESNO | MB_WARNING | MB_DEFBUTTON2 | MB_MOVEABLE);
             if (answer == MBID_YES)
                 break;
         }

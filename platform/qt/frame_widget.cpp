@@ -13,11 +13,8 @@
 
 namespace pm::qt {
 
-FrameWidget::FrameWidget(HWND hwnd)
-    : QWidget(nullptr, Qt::Window)
-    , m_hwnd(hwnd)
-{
-}
+FrameWidget::FrameWidget(HWND hwnd) : QWidget(nullptr, Qt::Window), m_hwnd(hwnd)
+{ }
 
 void FrameWidget::closeEvent(QCloseEvent* event)
 {

@@ -62,7 +62,7 @@ bool opens_menu_bar(QWidget* receiver, const QKeyEvent* event)
 bool is_mouse_button(QEvent::Type type)
 {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-           type == QEvent::MouseButtonDblClick;
+        type == QEvent::MouseButtonDblClick;
 }
 
 bool is_key_event(QEvent::Type type)
@@ -78,10 +78,8 @@ HWND key_target()
 
 } // namespace
 
-InputFilter::InputFilter(const WindowMirror& mirror)
-    : m_mirror(mirror)
-{
-}
+InputFilter::InputFilter(const WindowMirror& mirror) : m_mirror(mirror)
+{ }
 
 bool InputFilter::eventFilter(QObject* watched, QEvent* event)
 {
@@ -108,8 +106,8 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (is_key_event(event->type()))
-        if (auto* bar = qobject_cast<QMenuBar*>(receiver); bar && !bar->activeAction() &&
-                                                            !QApplication::activePopupWidget()) {
+        if (auto* bar = qobject_cast<QMenuBar*>(receiver);
+            bar && !bar->activeAction() && !QApplication::activePopupWidget()) {
             // Menu mode is over, but Qt left its focus on the bar, which would
             // open a menu on a plain letter: the key is the window's, and Qt's
             // focus goes back to the window manager's focus window.
@@ -164,7 +162,7 @@ bool InputFilter::key_press(QWidget*, QKeyEvent* event)
     event->accept();
     if (!event->isAutoRepeat())
         m_lone_alt = event->key() == Qt::Key_Alt &&
-                     (event->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+            (event->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) == Qt::NoModifier;
     std::optional<KeyMessage> key =
         translate_key(event->key(), event->modifiers(), event->text(), event->isAutoRepeat());
     HWND target = key_target();
@@ -241,8 +239,8 @@ bool InputFilter::mouse_move(QWidget* receiver, QMouseEvent* event)
     HWND hwnd = m_mirror.registry().hwnd_of(receiver);
     if (!wm::query_window(hwnd) || !m_mirror.widget(hwnd) || !wm::is_really_enabled(hwnd))
         return true;
-    wm::post_pointer_input(hwnd, WM_MOUSEMOVE, window_point(receiver, event, hwnd),
-                           MPFROM2SHORT(0, modifier_flags(event->modifiers())));
+    wm::post_pointer_input(
+        hwnd, WM_MOUSEMOVE, window_point(receiver, event, hwnd), MPFROM2SHORT(0, modifier_flags(event->modifiers())));
     return true;
 }
 
@@ -253,8 +251,8 @@ MPARAM InputFilter::window_point(QWidget* receiver, QMouseEvent* event, HWND hwn
 {
     QWidget* control = m_mirror.widget(hwnd);
     const wm::WindowState* r = wm::query_window(hwnd);
-    QPoint in_control = receiver == control ? event->position().toPoint()
-                                            : receiver->mapTo(control, event->position().toPoint());
+    QPoint in_control =
+        receiver == control ? event->position().toPoint() : receiver->mapTo(control, event->position().toPoint());
     QPoint offset = m_mirror.widget_rect(hwnd).topLeft() - m_mirror.window_rect(hwnd).topLeft();
     POINTL at = pm_point(in_control + offset, r->cy);
     return MPFROM2SHORT(static_cast<SHORT>(at.x), static_cast<SHORT>(at.y));

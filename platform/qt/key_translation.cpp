@@ -110,8 +110,8 @@ USHORT modifier_flags(Qt::KeyboardModifiers modifiers)
     return fs;
 }
 
-std::optional<KeyMessage> translate_key(int qt_key, Qt::KeyboardModifiers modifiers, const QString& text,
-                                        bool auto_repeat)
+std::optional<KeyMessage> translate_key(
+    int qt_key, Qt::KeyboardModifiers modifiers, const QString& text, bool auto_repeat)
 {
     // The context-menu key asks what Shift+F10 asks: the menu of the cursored item.
     if (qt_key == Qt::Key_Menu) {

@@ -30,8 +30,8 @@ bool is_menu_bar(HWND hwnd)
 {
     const wm::WindowState* r = wm::query_window(hwnd);
     const wm::WindowState* p = r ? wm::query_window(r->parent) : nullptr;
-    return r && p && r->id == FID_MENU && p->window_class && p->window_class->name == WC_FRAME &&
-           r->window_class && r->window_class->name == WC_MENU;
+    return r && p && r->id == FID_MENU && p->window_class && p->window_class->name == WC_FRAME && r->window_class &&
+        r->window_class->name == WC_MENU;
 }
 
 QMenu* submenu_widget(const wm::MenuItemState& item, const WidgetRegistry& registry)
@@ -99,7 +99,7 @@ void rebuild(HWND menu, QWidget* qt_menu, const wm::MenuState& state, const Widg
         // The choice is input: the window manager makes it the item's command
         // when its loop takes it.
         QObject::connect(a, &QAction::triggered, a,
-                         [menu, id] { wm::post_pointer_input(menu, wm::WM_MENUCHOICE, MPFROMSHORT(id), nullptr); });
+            [menu, id] { wm::post_pointer_input(menu, wm::WM_MENUCHOICE, MPFROMSHORT(id), nullptr); });
         qt_menu->addAction(a);
     }
 }

@@ -10,15 +10,12 @@
 namespace pm::qt {
 
 PaintBridge::PaintBridge(HWND hwnd, QPainter& painter, LONG window_cy, const QPalette& palette)
-    : m_painter(painter, window_cy, palette)
-    , m_hps(wm::make_presentation_space(hwnd, &m_painter))
-{
-}
+    : m_painter(painter, window_cy, palette), m_hps(wm::make_presentation_space(hwnd, &m_painter))
+{ }
 
 PaintBridge::PaintBridge(HWND hwnd, QPainter& painter, const QWidget& widget)
     : PaintBridge(hwnd, painter, widget.height(), widget.palette())
-{
-}
+{ }
 
 PaintBridge::~PaintBridge()
 {

@@ -39,11 +39,8 @@ int qt_text_flags(ULONG dt)
 }
 
 QtPainter::QtPainter(QPainter& painter, LONG window_cy, const QPalette& palette)
-    : m_painter(painter)
-    , m_window_cy(window_cy)
-    , m_palette(palette)
-{
-}
+    : m_painter(painter), m_window_cy(window_cy), m_palette(palette)
+{ }
 
 bool QtPainter::fill_rect(const RECTL& rect, LONG color)
 {

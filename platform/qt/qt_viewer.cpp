@@ -40,7 +40,7 @@ QMargins frame_margins(const QWidget& w)
     const QRect outer = w.frameGeometry();
     const QRect inner = w.geometry();
     return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                    outer.bottom() - inner.bottom());
+        outer.bottom() - inner.bottom());
 }
 
 class QtViewer final : public Viewer {
@@ -121,16 +121,14 @@ void QtViewer::build()
         if (std::optional<USHORT> id = panel_of_anchor(url.toString()))
             go(*id);
     });
-    QObject::connect(m_contents, &QTreeWidget::itemClicked, m_window.get(), [this](QTreeWidgetItem* item, int) {
-        go(static_cast<USHORT>(item->data(0, panel_role).toUInt()));
-    });
-    QObject::connect(m_contents, &QTreeWidget::itemActivated, m_window.get(), [this](QTreeWidgetItem* item, int) {
-        go(static_cast<USHORT>(item->data(0, panel_role).toUInt()));
-    });
-    QObject::connect(m_index, &QListWidget::itemClicked, m_window.get(),
-                     [this](QListWidgetItem* item) { go(index_panel(item)); });
-    QObject::connect(m_index, &QListWidget::itemActivated, m_window.get(),
-                     [this](QListWidgetItem* item) { go(index_panel(item)); });
+    QObject::connect(m_contents, &QTreeWidget::itemClicked, m_window.get(),
+        [this](QTreeWidgetItem* item, int) { go(static_cast<USHORT>(item->data(0, panel_role).toUInt())); });
+    QObject::connect(m_contents, &QTreeWidget::itemActivated, m_window.get(),
+        [this](QTreeWidgetItem* item, int) { go(static_cast<USHORT>(item->data(0, panel_role).toUInt())); });
+    QObject::connect(
+        m_index, &QListWidget::itemClicked, m_window.get(), [this](QListWidgetItem* item) { go(index_panel(item)); });
+    QObject::connect(
+        m_index, &QListWidget::itemActivated, m_window.get(), [this](QListWidgetItem* item) { go(index_panel(item)); });
     QObject::connect(m_back, &QPushButton::clicked, m_window.get(), [this] {
         if (m_session && m_session->back())
             render();
@@ -238,8 +236,8 @@ void QtViewer::place(HWND beside)
     // on another window while the main window's are not known yet.
     const QMargins main_margins = qt::frame_margins_of(beside);
     const QMargins margins = m_window->isVisible() ? frame_margins(*m_window) : main_margins;
-    const QRect frame = place_beside(main->geometry().marginsAdded(main_margins), m_window->size().grownBy(margins),
-                                     screen->availableGeometry());
+    const QRect frame = place_beside(
+        main->geometry().marginsAdded(main_margins), m_window->size().grownBy(margins), screen->availableGeometry());
     m_window->setGeometry(frame.marginsRemoved(margins));
 }
 

@@ -33,8 +33,7 @@ namespace {
 QtBackend* running = nullptr;
 }
 
-QtBackend::QtBackend()
-    : m_filter(m_mirror)
+QtBackend::QtBackend() : m_filter(m_mirror)
 {
     qApp->installEventFilter(&m_filter);
     install_accessibility();

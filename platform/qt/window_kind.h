@@ -23,7 +23,7 @@ enum class WindowKind {
     EntryField,
     SpinButton,
     MenuBar, // a frame's FID_MENU
-    Menu, // a submenu or a pop-up menu
+    Menu,    // a submenu or a pop-up menu
     Container,
     Other, // a system class without a look of its own
 };

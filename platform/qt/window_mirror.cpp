@@ -371,7 +371,7 @@ void WindowMirror::note_margins(const QWidget* w)
     const QRect outer = w->frameGeometry();
     const QRect inner = w->geometry();
     const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                           outer.bottom() - inner.bottom());
+        outer.bottom() - inner.bottom());
     if (!margins.isNull())
         m_seen_margins = margins;
 }
@@ -386,7 +386,7 @@ QMargins WindowMirror::frame_margins(HWND hwnd)
         const QRect outer = w->frameGeometry();
         const QRect inner = w->geometry();
         return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                        outer.bottom() - inner.bottom());
+            outer.bottom() - inner.bottom());
     }
     if (w && w->isWindow())
         m_guessed[hwnd] = m_seen_margins;
@@ -409,7 +409,7 @@ std::vector<HWND> WindowMirror::take_placed_on_guess()
         const QRect outer = w->frameGeometry();
         const QRect inner = w->geometry();
         const QMargins own(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                           outer.bottom() - inner.bottom());
+            outer.bottom() - inner.bottom());
         if (own != it->second)
             known.push_back(it->first);
         it = m_guessed.erase(it);

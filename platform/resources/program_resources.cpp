@@ -19,7 +19,7 @@ struct RegisteredFiles {
 constinit RegisteredFiles registered;
 
 struct ProgramResources {
-    ResourceSet parsed; // everything the script holds
+    ResourceSet parsed;  // everything the script holds
     ResourceSet visible; // what lookups see; tests may hide parts of it
     std::string error;
 };
@@ -74,7 +74,7 @@ void hide_dialog(ULONG id)
 {
     auto& dialogs = program().visible.dialogs;
     dialogs.erase(std::remove_if(dialogs.begin(), dialogs.end(), [id](const DialogTemplate& d) { return d.id == id; }),
-                  dialogs.end());
+        dialogs.end());
 }
 
 void restore_all()

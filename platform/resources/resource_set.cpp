@@ -4,8 +4,7 @@ namespace pm::res {
 
 namespace {
 
-template <typename T>
-const T* find_by_id(const std::vector<T>& list, ULONG id)
+template <typename T> const T* find_by_id(const std::vector<T>& list, ULONG id)
 {
     for (const auto& r : list)
         if (r.id == id)

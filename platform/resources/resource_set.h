@@ -38,8 +38,8 @@ struct ResourceSet {
 // Parses a resource script. Files the script names (bitmaps, icons) are looked up
 // by name among the embedded files. On failure returns false and sets error to
 // "line N: what is wrong".
-bool parse_resource_script(std::string_view text, const EmbeddedFile* files, std::size_t file_count,
-                           ResourceSet& out, std::string& error);
+bool parse_resource_script(
+    std::string_view text, const EmbeddedFile* files, std::size_t file_count, ResourceSet& out, std::string& error);
 
 // Hands the layer the program's embedded files (the array stays the program's,
 // for the life of the process). The program does it at start-up, before its

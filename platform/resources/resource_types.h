@@ -13,7 +13,7 @@ namespace pm::res {
 struct MenuItemTemplate {
     std::string text; // code page 437; "~" marks the mnemonic, "\t" separates the key text
     USHORT id = 0;
-    USHORT style = 0; // MIS_*
+    USHORT style = 0;     // MIS_*
     USHORT attribute = 0; // MIA_*
     std::vector<MenuItemTemplate> submenu;
 };
@@ -25,7 +25,7 @@ struct MenuTemplate {
 
 struct AccelEntry {
     USHORT flags = 0; // AF_*
-    USHORT key = 0; // a character (AF_CHAR) or a VK_ code (AF_VIRTUALKEY)
+    USHORT key = 0;   // a character (AF_CHAR) or a VK_ code (AF_VIRTUALKEY)
     USHORT command = 0;
 };
 
@@ -38,7 +38,7 @@ struct AccelTemplate {
 // dialog's client area.
 struct ControlTemplate {
     std::string window_class; // WC_* or a registered class name
-    std::string text; // code page 437; for a static bitmap "#<id>" names the bitmap
+    std::string text;         // code page 437; for a static bitmap "#<id>" names the bitmap
     ULONG id = 0;
     LONG x = 0, y = 0, cx = 0, cy = 0;
     ULONG style = 0; // WS_* | class styles
@@ -49,9 +49,9 @@ struct DialogTemplate {
     ULONG frame_id = 0;
     std::string title;
     LONG x = 0, y = 0, cx = 0, cy = 0;
-    ULONG style = 0; // WS_*, FS_*
+    ULONG style = 0;       // WS_*, FS_*
     ULONG frame_flags = 0; // FCF_*
-    std::string font; // "8.Helv"
+    std::string font;      // "8.Helv"
     std::vector<ControlTemplate> controls;
 };
 

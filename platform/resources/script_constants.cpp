@@ -24,7 +24,11 @@ struct ClassEntry {
 
 // The values come from the headers' own macros, so the script can never disagree
 // with the program about what a style bit means.
-#define PM_NUMBER(name) NumberEntry{#name, static_cast<std::int64_t>(name)}
+#define PM_NUMBER(name)                                                                                                \
+    NumberEntry                                                                                                        \
+    {                                                                                                                  \
+#name, static_cast < std::int64_t>(name)                                                                       \
+    }
 constexpr NumberEntry numbers[] = {
     PM_NUMBER(VK_BUTTON1),
     PM_NUMBER(VK_BUTTON2),
@@ -167,7 +171,11 @@ constexpr NumberEntry numbers[] = {
 };
 #undef PM_NUMBER
 
-#define PM_CLASS(name) ClassEntry{#name, name}
+#define PM_CLASS(name)                                                                                                 \
+    ClassEntry                                                                                                         \
+    {                                                                                                                  \
+#name, name                                                                                                    \
+    }
 constexpr ClassEntry classes[] = {
     PM_CLASS(WC_FRAME),
     PM_CLASS(WC_COMBOBOX),

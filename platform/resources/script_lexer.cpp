@@ -160,7 +160,8 @@ Token Lexer::lex_number(int line)
     if (pos_ < src_.size() && (is_name_start(src_[pos_]) || is_digit(src_[pos_])))
         return error_token(line, "malformed number '" + std::string(src_.substr(start, pos_ + 1 - start)) + "'");
     if (too_large)
-        return error_token(line, "number '" + std::string(src_.substr(start, pos_ - start)) + "' does not fit in 32 bits");
+        return error_token(
+            line, "number '" + std::string(src_.substr(start, pos_ - start)) + "' does not fit in 32 bits");
     t.number = negative ? -value : value;
     t.text = std::string(src_.substr(start, pos_ - start));
     return t;
@@ -181,12 +182,24 @@ bool Lexer::read_escaped(unsigned char& out, std::string& error)
     const char e = src_[pos_ + 1];
     pos_ += 2;
     switch (e) {
-    case 't': out = '\t'; return true;
-    case 'n': out = '\n'; return true;
-    case 'r': out = '\r'; return true;
-    case '\\': out = '\\'; return true;
-    case '"': out = '"'; return true;
-    case '\'': out = '\''; return true;
+    case 't':
+        out = '\t';
+        return true;
+    case 'n':
+        out = '\n';
+        return true;
+    case 'r':
+        out = '\r';
+        return true;
+    case '\\':
+        out = '\\';
+        return true;
+    case '"':
+        out = '"';
+        return true;
+    case '\'':
+        out = '\'';
+        return true;
     case 'x': {
         const int hi = pos_ < src_.size() ? pm::hex_digit(src_[pos_]) : -1;
         const int lo = pos_ + 1 < src_.size() ? pm::hex_digit(src_[pos_ + 1]) : -1;

@@ -9,19 +9,19 @@
 namespace pm::res::script {
 
 enum class TokenKind {
-    End, // end of the script
-    Name, // keyword or symbolic constant: [A-Za-z_][A-Za-z0-9_]*
-    Number, // decimal or 0x hexadecimal, optionally negative
-    Text, // "..." with its escapes resolved; bytes above 0x7F are code page 437
-    Char, // 'c': a single character, its value in number
-    Punct, // one of { } , ; |
+    End,       // end of the script
+    Name,      // keyword or symbolic constant: [A-Za-z_][A-Za-z0-9_]*
+    Number,    // decimal or 0x hexadecimal, optionally negative
+    Text,      // "..." with its escapes resolved; bytes above 0x7F are code page 437
+    Char,      // 'c': a single character, its value in number
+    Punct,     // one of { } , ; |
     Directive, // '#' first on its line: text holds the rest of that line
-    Error, // a malformed token; text holds what is wrong
+    Error,     // a malformed token; text holds what is wrong
 };
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    std::string text; // the name, the text's bytes, the punctuation, or the error
+    std::string text;        // the name, the text's bytes, the punctuation, or the error
     std::int64_t number = 0; // Number and Char
     int line = 1;
 };
@@ -29,7 +29,7 @@ struct Token {
 class Lexer {
 public:
     // first_line numbers the source's first line (a directive's line in its file).
-    explicit Lexer(std::string_view source, int first_line = 1) : src_(source), line_(first_line) {}
+    explicit Lexer(std::string_view source, int first_line = 1) : src_(source), line_(first_line) { }
 
     // The next token; after End or Error it keeps returning the same kind.
     Token next();

@@ -55,10 +55,7 @@ private:
     // ---- tokens ---------------------------------------------------------------
     void advance() { tok_ = lexer_.next(); }
 
-    bool fail(std::string what)
-    {
-        return fail_at(tok_.line, std::move(what));
-    }
+    bool fail(std::string what) { return fail_at(tok_.line, std::move(what)); }
 
     bool fail_at(int line, std::string what)
     {
@@ -75,13 +72,20 @@ private:
             if (directive_line_)
                 return "the end of the line";
             return file_.empty() ? "the end of the script" : "the end of " + file_;
-        case TokenKind::Name: return "'" + tok_.text + "'";
-        case TokenKind::Number: return "the number " + tok_.text;
-        case TokenKind::Text: return "a text";
-        case TokenKind::Char: return "a character";
-        case TokenKind::Punct: return "'" + tok_.text + "'";
-        case TokenKind::Directive: return "the directive #" + tok_.text;
-        case TokenKind::Error: return tok_.text;
+        case TokenKind::Name:
+            return "'" + tok_.text + "'";
+        case TokenKind::Number:
+            return "the number " + tok_.text;
+        case TokenKind::Text:
+            return "a text";
+        case TokenKind::Char:
+            return "a character";
+        case TokenKind::Punct:
+            return "'" + tok_.text + "'";
+        case TokenKind::Directive:
+            return "the directive #" + tok_.text;
+        case TokenKind::Error:
+            return tok_.text;
         }
         return "?";
     }
@@ -145,8 +149,9 @@ private:
         if (!parse_expr(value, what))
             return false;
         if (value < lo || value > hi)
-            return fail_at(line, std::string(what) + " " + std::to_string(value) + " is out of range " +
-                                     std::to_string(lo) + ".." + std::to_string(hi));
+            return fail_at(line,
+                std::string(what) + " " + std::to_string(value) + " is out of range " + std::to_string(lo) + ".." +
+                    std::to_string(hi));
         return true;
     }
 
@@ -357,8 +362,7 @@ private:
         return file;
     }
 
-    template <typename T>
-    bool check_unique(const std::vector<T>& existing, ULONG id, std::string_view kind, int line)
+    template <typename T> bool check_unique(const std::vector<T>& existing, ULONG id, std::string_view kind, int line)
     {
         for (const auto& r : existing)
             if (r.id == id)
@@ -495,10 +499,10 @@ private:
                 ok = once(have_title, keyword) && (advance(), parse_text(dlg.title, "the title"));
             } else if (keyword == "POSITION") {
                 ok = once(have_position, keyword) && (advance(), parse_long(dlg.x, long_min, "x")) &&
-                     expect_punct(',', "between x and y") && parse_long(dlg.y, long_min, "y");
+                    expect_punct(',', "between x and y") && parse_long(dlg.y, long_min, "y");
             } else if (keyword == "SIZE") {
                 ok = once(have_size, keyword) && (advance(), parse_long(dlg.cx, 0, "width")) &&
-                     expect_punct(',', "between width and height") && parse_long(dlg.cy, 0, "height");
+                    expect_punct(',', "between width and height") && parse_long(dlg.cy, 0, "height");
             } else if (keyword == "STYLE") {
                 ok = once(have_style, keyword) && (advance(), parse_ulong(dlg.style, "dialog style"));
             } else if (keyword == "FLAGS") {
@@ -534,12 +538,12 @@ private:
             return false;
         }
         return expect_punct(',', "after the class") && parse_text(c.text, "the control's text") &&
-               expect_punct(',', "after the control's text") && parse_id(c.id, "control id") && expect_punct(',', "after the id") &&
-               parse_long(c.x, long_min, "x") && expect_punct(',', "after x") && parse_long(c.y, long_min, "y") &&
-               expect_punct(',', "after y") && parse_long(c.cx, 0, "width") && expect_punct(',', "after the width") &&
-               parse_long(c.cy, 0, "height") && expect_punct(',', "after the height") &&
-               parse_ulong(c.style, "control style") && expect_punct(';', "after the control") &&
-               (dlg.controls.push_back(std::move(c)), true);
+            expect_punct(',', "after the control's text") && parse_id(c.id, "control id") &&
+            expect_punct(',', "after the id") && parse_long(c.x, long_min, "x") && expect_punct(',', "after x") &&
+            parse_long(c.y, long_min, "y") && expect_punct(',', "after y") && parse_long(c.cx, 0, "width") &&
+            expect_punct(',', "after the width") && parse_long(c.cy, 0, "height") &&
+            expect_punct(',', "after the height") && parse_ulong(c.style, "control style") &&
+            expect_punct(';', "after the control") && (dlg.controls.push_back(std::move(c)), true);
     }
 
     // BITMAP id "file" ;   ICON id "file" ;
@@ -574,8 +578,8 @@ private:
             return false;
         for (const auto& b : out.binaries)
             if (b.type == bin.type && b.id == bin.id)
-                return fail_at(line, "DATA " + std::to_string(bin.type) + ", " + std::to_string(bin.id) +
-                                         " defined twice");
+                return fail_at(
+                    line, "DATA " + std::to_string(bin.type) + ", " + std::to_string(bin.id) + " defined twice");
         if (!expect_punct('{', "to open the data"))
             return false;
         while (!is_punct('}')) {
@@ -625,8 +629,8 @@ private:
 
 } // namespace
 
-bool parse_resource_script(std::string_view text, const EmbeddedFile* files, std::size_t file_count,
-                           ResourceSet& out, std::string& error)
+bool parse_resource_script(
+    std::string_view text, const EmbeddedFile* files, std::size_t file_count, ResourceSet& out, std::string& error)
 {
     Parser parser(text, files, file_count);
     ResourceSet result;

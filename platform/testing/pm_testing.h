@@ -38,8 +38,14 @@ void set_file_dialog_handler(FileDialogHandler handler);
 // Calls whose next use fails, for the start-up failure paths and for a register
 // view that finds no memory for a record (the next CM_ALLOCRECORD of any
 // container answers null).
-enum class Failure { WinInitialize, WinCreateMsgQueue, WinDlgBox, WinRegisterClass, WinCreateStdWindow,
-                     RecordAllocation };
+enum class Failure {
+    WinInitialize,
+    WinCreateMsgQueue,
+    WinDlgBox,
+    WinRegisterClass,
+    WinCreateStdWindow,
+    RecordAllocation
+};
 void fail_next(Failure which);
 // The nth CM_ALLOCRECORD from now on (1 = the next one) answers null.
 void fail_record_allocation(ULONG nth);

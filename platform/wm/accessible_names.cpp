@@ -131,7 +131,7 @@ std::string field_label(HWND field)
         if (overlap(s->x, s->x + s->cx, nearest->x, nearest->x + nearest->cx))
             lines.push_back(s);
     std::stable_sort(lines.begin(), lines.end(),
-                     [](const WindowRecord* a, const WindowRecord* b) { return a->y + a->cy > b->y + b->cy; });
+        [](const WindowRecord* a, const WindowRecord* b) { return a->y + a->cy > b->y + b->cy; });
     for (const WindowRecord* s : lines)
         append_words(label, s->text);
     return label;

@@ -59,7 +59,7 @@ struct EditResult {
     bool rejected = false;
     bool inserted = false; // text was typed or pasted in (an auto-tab field may move on)
 };
-EditResult edit_text(std::string& text, EditCursor& edit, USHORT fs, USHORT ch, USHORT vk, std::size_t limit,
-                     bool digits_only);
+EditResult edit_text(
+    std::string& text, EditCursor& edit, USHORT fs, USHORT ch, USHORT vk, std::size_t limit, bool digits_only);
 
 } // namespace pm::wm

@@ -19,8 +19,7 @@ void set_control_state(HWND hwnd, std::unique_ptr<ControlState> state);
 // (Change flags of backend.h).
 void notify_changed(HWND hwnd, unsigned changes);
 
-template<class T>
-T* control_state_as(HWND hwnd)
+template <class T> T* control_state_as(HWND hwnd)
 {
     return dynamic_cast<T*>(control_state(hwnd));
 }

@@ -16,7 +16,7 @@ namespace pm::wm {
 
 struct ButtonState : ControlState {
     bool checked = false;
-    bool hilite = false; // pressed down
+    bool hilite = false;     // pressed down
     bool is_default = false; // draws the default emphasis; Enter presses it
     // The dialog's own default button (BS_DEFAULT in its template, or set by
     // BM_SETDEFAULT): while the focus is on another push button that one shows
@@ -44,7 +44,7 @@ struct SpinButtonState : ControlState {
     LONG upper = 0;
     LONG value = 0;
     std::size_t limit = 11;
-    HWND master = 0; // for a servant: the master whose arrows spin it
+    HWND master = 0;            // for a servant: the master whose arrows spin it
     std::vector<HWND> servants; // for a master
 };
 

@@ -253,8 +253,7 @@ HWND create_dialog(const res::DialogTemplate& t, HWND parent, HWND owner, PFNWP 
         }
     }
     HWND dialog = WinCreateWindow(parent, WC_FRAME, t.title.c_str(), t.style & ~WS_VISIBLE, frame.xLeft, frame.yBottom,
-                                  frame.xRight - frame.xLeft, frame.yTop - frame.yBottom, owner, HWND_TOP, t.frame_id,
-                                  nullptr, nullptr);
+        frame.xRight - frame.xLeft, frame.yTop - frame.yBottom, owner, HWND_TOP, t.frame_id, nullptr, nullptr);
     if (!dialog)
         return 0;
     WindowRecord* r = find_window(dialog);
@@ -264,14 +263,13 @@ HWND create_dialog(const res::DialogTemplate& t, HWND parent, HWND owner, PFNWP 
     r->frame_flags = t.frame_flags;
     r->proc = proc ? proc : WinDefDlgProc;
     if (!t.font.empty())
-        WinSetPresParam(dialog, PP_FONTNAMESIZE, static_cast<ULONG>(t.font.size() + 1),
-                        const_cast<char*>(t.font.c_str()));
+        WinSetPresParam(
+            dialog, PP_FONTNAMESIZE, static_cast<ULONG>(t.font.size() + 1), const_cast<char*>(t.font.c_str()));
     notify_changed(dialog, ChangeStyle);
     for (const res::ControlTemplate& c : t.controls) {
         const RECTL at = dialog_rect(c.x, c.y, c.cx, c.cy);
-        HWND control = WinCreateWindow(dialog, c.window_class.c_str(), c.text.c_str(), c.style,
-                                       at.xLeft + widened / 2, at.yBottom, at.xRight - at.xLeft, at.yTop - at.yBottom,
-                                       dialog, HWND_BOTTOM, c.id, nullptr, nullptr);
+        HWND control = WinCreateWindow(dialog, c.window_class.c_str(), c.text.c_str(), c.style, at.xLeft + widened / 2,
+            at.yBottom, at.xRight - at.xLeft, at.yTop - at.yBottom, dialog, HWND_BOTTOM, c.id, nullptr, nullptr);
         if (!control) {
             WinDestroyWindow(dialog);
             return 0;

@@ -115,8 +115,8 @@ MRESULT entry_field_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         }
         if (!s || !r || (r->style & ES_READONLY))
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
-        EditResult e = edit_text(r->text, s->edit, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2),
-                                 s->limit, false);
+        EditResult e =
+            edit_text(r->text, s->edit, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2), s->limit, false);
         if (!e.handled)
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
         if (e.rejected && backend())

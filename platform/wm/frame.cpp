@@ -80,15 +80,15 @@ MRESULT frame_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 using namespace pm::wm;
 
 HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass, PCSZ pszTitle,
-                        ULONG styleClient, HMODULE hmod, ULONG idResources, PHWND phwndClient)
+    ULONG styleClient, HMODULE hmod, ULONG idResources, PHWND phwndClient)
 {
     ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
     if (phwndClient)
         *phwndClient = 0;
     if (take_injected_failure(pm::testing::Failure::WinCreateStdWindow))
         return 0;
-    HWND frame = WinCreateWindow(hwndParent, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, 0, 0, 0, 0, 0, HWND_TOP,
-                                 idResources, nullptr, nullptr);
+    HWND frame = WinCreateWindow(
+        hwndParent, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, 0, 0, 0, 0, 0, HWND_TOP, idResources, nullptr, nullptr);
     if (!frame)
         return 0;
     WindowRecord* r = find_window(frame);
@@ -112,7 +112,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
     notify_changed(frame, ChangeStyle);
     if (pszClientClass && *pszClientClass) {
         HWND client = WinCreateWindow(frame, pszClientClass, nullptr, styleClient | WS_VISIBLE, 0, 0, 0, 0, frame,
-                                      HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
+            HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
         if (!client) {
             WinDestroyWindow(frame);
             return 0;

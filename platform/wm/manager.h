@@ -22,7 +22,7 @@ struct Manager {
     HWND focus = 0;
     HWND active = 0;
     std::map<std::string, WindowClass> classes;
-    Backend* backend = nullptr; // made by WinInitialize, deleted by WinTerminate
+    Backend* backend = nullptr;  // made by WinInitialize, deleted by WinTerminate
     bool user_placement = false; // the backend is reporting where the user put a window
 };
 
@@ -52,7 +52,6 @@ HWND next_in_group(HWND dialog, HWND from, bool forward);
 
 // Runs a nested loop until the dialog is dismissed or WM_QUIT arrives.
 void run_modal_loop(HWND dialog);
-
 
 } // namespace pm::wm
 

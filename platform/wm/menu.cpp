@@ -227,7 +227,7 @@ HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu)
         return 0;
     }
     bool bar = parent->window_class && parent->window_class->name == WC_FRAME && (parent->frame_flags & FCF_MENU) &&
-               !WinWindowFromID(hwndFrame, FID_MENU);
+        !WinWindowFromID(hwndFrame, FID_MENU);
     HWND menu = create_menu_window(hwndFrame, hwndFrame, bar ? FID_MENU : idMenu, t->items);
     if (menu && bar)
         WinShowWindow(menu, TRUE);

@@ -14,9 +14,9 @@ namespace pm::wm {
 
 struct MenuItemState {
     USHORT id = 0;
-    USHORT style = 0; // MIS_*
+    USHORT style = 0;     // MIS_*
     USHORT attribute = 0; // MIA_*
-    std::string text; // code page 437, "~" before the mnemonic, "\t" before the key text
+    std::string text;     // code page 437, "~" before the mnemonic, "\t" before the key text
     HWND submenu = 0;
 };
 

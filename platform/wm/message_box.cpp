@@ -94,8 +94,7 @@ MRESULT message_box_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 using namespace pm::wm;
 
 namespace {
-ULONG show_message_box(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow,
-                       ULONG flStyle);
+ULONG show_message_box(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULONG flStyle);
 }
 
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULONG flStyle)
@@ -111,8 +110,8 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapti
         return MBID_ERROR;
     bool queue_here = !manager().hmq;
     HMQ hmq = queue_here ? WinCreateMsgQueue(hab, 0) : manager().hmq;
-    ULONG answer = hmq ? show_message_box(HWND_DESKTOP, HWND_DESKTOP, pszText, pszCaption, idWindow, flStyle)
-                       : MBID_ERROR;
+    ULONG answer =
+        hmq ? show_message_box(HWND_DESKTOP, HWND_DESKTOP, pszText, pszCaption, idWindow, flStyle) : MBID_ERROR;
     if (queue_here && hmq)
         WinDestroyMsgQueue(hmq);
     if (connected_here)
@@ -188,8 +187,8 @@ ULONG show_message_box(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCa
         bt.window_class = WC_BUTTON;
         bt.text = buttons[i].text;
         bt.id = buttons[i].id;
-        bt.style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | (i == default_index ? BS_DEFAULT : 0) |
-                   (i == 0 ? WS_GROUP : 0);
+        bt.style =
+            WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | (i == default_index ? BS_DEFAULT : 0) | (i == 0 ? WS_GROUP : 0);
         bt.x = du_x(bx + static_cast<LONG>(i) * (button_w + gap));
         bt.y = du_y(margin);
         bt.cx = du_x(button_w);

@@ -7,12 +7,12 @@ namespace pm::wm {
 namespace {
 class NullBackend final : public Backend {
 public:
-    void process_events(bool) override {}
-    void wake() override {}
+    void process_events(bool) override { }
+    void wake() override { }
     bool can_wait() const override { return false; }
     SIZEL screen_size() override { return SIZEL{1024, 768}; }
     POINTL pointer_position() override { return POINTL{0, 0}; }
-    void beep(ULONG, ULONG) override {}
+    void beep(ULONG, ULONG) override { }
     FontMetrics font_metrics(const std::string&) override { return FontMetrics{}; }
     SIZEL text_extent(const std::string&, const std::string& text) override
     {
@@ -29,15 +29,15 @@ public:
         return SIZEL{longest * m.average_char_width, lines * m.char_height};
     }
     LONG menu_bar_height() override { return 20; }
-    void window_created(HWND) override {}
-    void window_destroying(HWND) override {}
-    void window_changed(HWND, unsigned) override {}
-    void focus_changed(HWND, HWND) override {}
-    void active_changed(HWND, HWND) override {}
+    void window_created(HWND) override { }
+    void window_destroying(HWND) override { }
+    void window_changed(HWND, unsigned) override { }
+    void focus_changed(HWND, HWND) override { }
+    void active_changed(HWND, HWND) override { }
     Painter* begin_paint(HWND) override { return nullptr; }
-    void end_paint(HWND, Painter*) override {}
-    void popup_menu(HWND, HWND, POINTL, ULONG) override {}
-    void start_menu_mode(HWND) override {}
+    void end_paint(HWND, Painter*) override { }
+    void popup_menu(HWND, HWND, POINTL, ULONG) override { }
+    void start_menu_mode(HWND) override { }
     void file_dialog(HWND, FILEDLG& dialog) override { dialog.lReturn = DID_CANCEL_VALUE; }
     // A clipboard of this run only.
     std::string clipboard_text() override { return m_clipboard; }

@@ -61,12 +61,12 @@ FramePlace keep_reachable(FramePlace place, const std::vector<RECTL>& areas, Fra
     Box all = boxes.front();
     for (const Box& b : boxes)
         all = Box{std::min(all.left, b.left), std::min(all.bottom, b.bottom), std::max(all.right, b.right),
-                  std::max(all.top, b.top)};
+            std::max(all.top, b.top)};
     std::int64_t cx = std::min<std::int64_t>(place.cx, std::max<std::int64_t>(1, all.width() - across));
     std::int64_t cy = std::min<std::int64_t>(place.cy, std::max<std::int64_t>(1, all.height() - down));
 
     const Box outer{std::int64_t{place.x} - m.left, std::int64_t{place.y} - m.bottom,
-                    std::int64_t{place.x} + cx + m.right, std::int64_t{place.y} + cy + m.top};
+        std::int64_t{place.x} + cx + m.right, std::int64_t{place.y} + cy + m.top};
     const std::int64_t grip_height = std::max<LONG>(m.top, 1);
     const std::int64_t grip_needed = std::min<std::int64_t>(outer.width(), min_grip_cx);
     const bool too_large = cx < place.cx || cy < place.cy;
@@ -99,8 +99,7 @@ FramePlace keep_reachable(HWND hwnd, FramePlace place)
 {
     WindowRecord* r = find_window(hwnd);
     Backend* b = backend();
-    if (!r || !b || r->parent != HWND_DESKTOP || r->is_dialog || !r->window_class ||
-        r->window_class->name != WC_FRAME)
+    if (!r || !b || r->parent != HWND_DESKTOP || r->is_dialog || !r->window_class || r->window_class->name != WC_FRAME)
         return place;
     return keep_reachable(place, b->work_areas(), b->frame_margins(hwnd));
 }

@@ -23,7 +23,7 @@ void add_rect(WindowRecord& r, const RECTL& rect)
 {
     RECTL whole{0, 0, r.cx, r.cy};
     RECTL clipped{std::max<LONG>(rect.xLeft, 0), std::max<LONG>(rect.yBottom, 0), std::min(rect.xRight, whole.xRight),
-                  std::min(rect.yTop, whole.yTop)};
+        std::min(rect.yTop, whole.yTop)};
     if (clipped.xLeft >= clipped.xRight || clipped.yBottom >= clipped.yTop) {
         // Windows of no size still get their one paint, so that a first paint of a
         // window always happens.

@@ -65,7 +65,7 @@ void spin(HWND hwnd, LONG steps)
     long long span = static_cast<long long>(s->upper) - s->lower + 1;
     long long v = static_cast<long long>(s->value) - s->lower;
     if (v < 0 || v >= span)
-        v = steps > 0 ? -1 : span; // from outside the range, spin onto its nearest end
+        v = steps > 0 ? -1 : span;          // from outside the range, spin onto its nearest end
     v = ((v + steps) % span + span) % span; // the value wraps at either end
     s->value = static_cast<LONG>(v + s->lower);
     show_value(hwnd);
@@ -216,9 +216,8 @@ MRESULT spin_button_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return MRFROMLONG(TRUE);
     case WM_CONTEXTMENU:
         if (SpinButtonState* s = spin_button_state(hwnd))
-            return MRFROMLONG(show_edit_menu(hwnd, s->edit, !(find_window(hwnd)->style & SPBS_READONLY), mp1, mp2)
-                                  ? TRUE
-                                  : FALSE);
+            return MRFROMLONG(
+                show_edit_menu(hwnd, s->edit, !(find_window(hwnd)->style & SPBS_READONLY), mp1, mp2) ? TRUE : FALSE);
         return MRFROMLONG(FALSE);
     case WM_COMMAND:
         if (edit_menu_command(hwnd, SHORT1FROMMP(mp1)))

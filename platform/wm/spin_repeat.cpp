@@ -10,7 +10,7 @@ namespace {
 class StoppedClock final : public Clock {
 public:
     CallId call_after(Milliseconds, std::function<void()>) override { return ++m_last; }
-    void cancel(CallId) override {}
+    void cancel(CallId) override { }
 
 private:
     CallId m_last = 0;

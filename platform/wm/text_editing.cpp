@@ -28,10 +28,17 @@ ClipboardKey clipboard_key(USHORT fs, USHORT ch, USHORT vk)
     }
     if ((fs & KC_CHAR) && (mods & ~KC_SHIFT) == KC_CTRL) {
         switch (ch) {
-        case 'c': case 'C': return ClipboardKey::Copy;
-        case 'x': case 'X': return ClipboardKey::Cut;
-        case 'v': case 'V': return ClipboardKey::Paste;
-        default: break;
+        case 'c':
+        case 'C':
+            return ClipboardKey::Copy;
+        case 'x':
+        case 'X':
+            return ClipboardKey::Cut;
+        case 'v':
+        case 'V':
+            return ClipboardKey::Paste;
+        default:
+            break;
         }
     }
     return ClipboardKey::None;
@@ -142,8 +149,8 @@ bool show_edit_menu(HWND field, const EditCursor& edit, bool editable, MPARAM mp
         return false;
     HWND menu = WinWindowFromID(field, edit_menu_id);
     if (!menu)
-        menu = WinCreateWindow(field, WC_MENU, nullptr, 0, 0, 0, 0, 0, field, HWND_BOTTOM, edit_menu_id, nullptr,
-                               nullptr);
+        menu =
+            WinCreateWindow(field, WC_MENU, nullptr, 0, 0, 0, 0, 0, field, HWND_BOTTOM, edit_menu_id, nullptr, nullptr);
     MenuState* state = menu ? menu_state(menu) : nullptr;
     if (!state)
         return false;
@@ -184,8 +191,7 @@ bool show_edit_menu(HWND field, const EditCursor& edit, bool editable, MPARAM mp
 
 bool is_edit_menu_key(USHORT fs, USHORT vk)
 {
-    return !(fs & KC_KEYUP) && (fs & KC_VIRTUALKEY) && vk == VK_F10 &&
-           (fs & (KC_SHIFT | KC_CTRL | KC_ALT)) == KC_SHIFT;
+    return !(fs & KC_KEYUP) && (fs & KC_VIRTUALKEY) && vk == VK_F10 && (fs & (KC_SHIFT | KC_CTRL | KC_ALT)) == KC_SHIFT;
 }
 
 bool edit_menu_command(HWND field, USHORT id)
@@ -199,8 +205,8 @@ bool edit_menu_command(HWND field, USHORT id)
     return false;
 }
 
-EditResult edit_text(std::string& text, EditCursor& e, USHORT fs, USHORT ch, USHORT vk, std::size_t limit,
-                     bool digits_only)
+EditResult edit_text(
+    std::string& text, EditCursor& e, USHORT fs, USHORT ch, USHORT vk, std::size_t limit, bool digits_only)
 {
     EditResult result;
     if (fs & KC_KEYUP)

@@ -35,7 +35,7 @@ struct WindowState {
     std::vector<HWND> children; // z-order, top first
     ULONG id = 0;
     ULONG style = 0;
-    std::string text; // code page 437
+    std::string text;                  // code page 437
     LONG x = 0, y = 0, cx = 0, cy = 0; // in the parent, PM's frame
     std::map<ULONG, std::vector<unsigned char>> pres_params;
 
@@ -77,10 +77,10 @@ HAB anchor_block();   // the anchor block of WinInitialize, or 0
 
 // The window tree.
 bool is_desktop(HWND hwnd);
-HWND top_level_of(HWND hwnd); // the ancestor whose parent is the desktop
+HWND top_level_of(HWND hwnd);                 // the ancestor whose parent is the desktop
 bool is_descendant(HWND ancestor, HWND hwnd); // hwnd inside ancestor (or equal)
-bool is_really_visible(HWND hwnd); // it and all its ancestors visible
-bool is_really_enabled(HWND hwnd); // it and all its ancestors enabled
+bool is_really_visible(HWND hwnd);            // it and all its ancestors visible
+bool is_really_enabled(HWND hwnd);            // it and all its ancestors enabled
 
 // The top-level window that a modal window of `owner` (a dialog, a message box,
 // the file dialog) stays above on the screen: the owner's frame, or for the

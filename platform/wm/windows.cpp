@@ -147,8 +147,8 @@ void destroy_tree(HWND hwnd)
 
 using namespace pm::wm;
 
-HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y, LONG cx,
-                     LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData, PVOID pPresParams)
+HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y, LONG cx, LONG cy,
+    HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData, PVOID pPresParams)
 {
     if (!initialized() || !pszClass) {
         set_last_error(PMERR_INVALID_PARAMETERS);
@@ -200,8 +200,8 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         PCSZ pszText;
         PCSZ pszClass;
         HWND hwndParent;
-    } create{pPresParams, pCtlData, id, hwndInsertBehind, hwndOwner, cy, cx, y, x, flStyle, pszName, pszClass,
-             hwndParent};
+    } create{
+        pPresParams, pCtlData, id, hwndInsertBehind, hwndOwner, cy, cx, y, x, flStyle, pszName, pszClass, hwndParent};
     MRESULT refused = call_procedure(hwnd, WM_CREATE, pCtlData, &create);
     if (!find_window(hwnd))
         return 0;

@@ -69,7 +69,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
     const bool shown = !(fl & SWP_HIDE) && ((r->style & WS_VISIBLE) || (fl & SWP_SHOW));
     if ((fl & (SWP_MOVE | SWP_SIZE)) && shown && !manager().user_placement) {
         const FramePlace wanted{(fl & SWP_MOVE) ? x : r->x, (fl & SWP_MOVE) ? y : r->y, (fl & SWP_SIZE) ? cx : r->cx,
-                                (fl & SWP_SIZE) ? cy : r->cy};
+            (fl & SWP_SIZE) ? cy : r->cy};
         const FramePlace kept = keep_reachable(hwnd, wanted);
         r->moved_on_screen = kept != wanted;
         r->asked_x = wanted.x;

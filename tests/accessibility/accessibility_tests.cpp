@@ -53,19 +53,32 @@ struct Expected {
 const char* role_name(QAccessible::Role role)
 {
     switch (role) {
-    case QAccessible::Dialog: return "Dialog";
-    case QAccessible::Window: return "Window";
-    case QAccessible::PushButton: return "PushButton";
-    case QAccessible::RadioButton: return "RadioButton";
-    case QAccessible::CheckBox: return "CheckBox";
-    case QAccessible::EditableText: return "EditableText";
-    case QAccessible::SpinBox: return "SpinBox";
-    case QAccessible::StaticText: return "StaticText";
-    case QAccessible::Grouping: return "Grouping";
-    case QAccessible::Graphic: return "Graphic";
-    case QAccessible::Table: return "Table";
-    case QAccessible::Client: return "Client (a filler)";
-    default: return "another role";
+    case QAccessible::Dialog:
+        return "Dialog";
+    case QAccessible::Window:
+        return "Window";
+    case QAccessible::PushButton:
+        return "PushButton";
+    case QAccessible::RadioButton:
+        return "RadioButton";
+    case QAccessible::CheckBox:
+        return "CheckBox";
+    case QAccessible::EditableText:
+        return "EditableText";
+    case QAccessible::SpinBox:
+        return "SpinBox";
+    case QAccessible::StaticText:
+        return "StaticText";
+    case QAccessible::Grouping:
+        return "Grouping";
+    case QAccessible::Graphic:
+        return "Graphic";
+    case QAccessible::Table:
+        return "Table";
+    case QAccessible::Client:
+        return "Client (a filler)";
+    default:
+        return "another role";
     }
 }
 
@@ -164,12 +177,12 @@ TEST_F(AccessibilityTest, EveryControlOfTheEntryDialogHasItsRoleAndName)
             EXPECT_EQ(focused->text(QAccessible::Name), QStringLiteral("Date"));
             EXPECT_TRUE(focused->state().focused);
             EXPECT_EQ(focused->parent(), interface_of(harness::active_window()));
-            press(VK_TAB); // to the day
-            press(VK_TAB); // to the year
-            press(VK_TAB); // to the description
-            press(VK_TAB); // to the dollars
-            press(VK_TAB); // to the cents
-            press(VK_TAB); // to the type
+            press(VK_TAB);  // to the day
+            press(VK_TAB);  // to the year
+            press(VK_TAB);  // to the description
+            press(VK_TAB);  // to the dollars
+            press(VK_TAB);  // to the cents
+            press(VK_TAB);  // to the type
             press(VK_DOWN); // Deposit
         });
         d.settle();
@@ -218,8 +231,7 @@ TEST_F(AccessibilityTest, EveryControlOfTheProductDialogHasItsRoleAndName)
         ASSERT_TRUE(dialog_up(d, title));
         d.act([title] {
             expect_controls({
-                {0, QAccessible::Dialog, title},
-                {DID_OK, QAccessible::PushButton, "OK"},
+                {0, QAccessible::Dialog, title}, {DID_OK, QAccessible::PushButton, "OK"},
                 {IDC_PRODUCTLOGO, QAccessible::Graphic, title}, // the logo is the product's
             });
             press(VK_ESC);
@@ -285,8 +297,8 @@ TEST_F(AccessibilityTest, TheRegisterViewIsOneTableOfEveryEntryWithOneLineTitles
             ASSERT_NE(t, nullptr);
             ASSERT_EQ(t->columnCount(), 7);
             ASSERT_EQ(t->rowCount(), 2);
-            const QStringList titles = {"Check Number", "Date", "Description", "Payment",
-                                        QString(QChar(0x221A)), "Deposit", "Balance"};
+            const QStringList titles = {
+                "Check Number", "Date", "Description", "Payment", QString(QChar(0x221A)), "Deposit", "Balance"};
             for (int c = 0; c < 7; ++c) {
                 EXPECT_EQ(t->columnDescription(c), titles[c]);
                 QAccessibleInterface* header = table->child(c);
@@ -342,7 +354,7 @@ void record_event(QAccessibleEvent* event)
 {
     QAccessibleInterface* iface = event->accessibleInterface();
     ReaderEvent seen{event->type(), iface ? iface->role() : QAccessible::NoRole,
-                     iface ? iface->text(QAccessible::Name).toStdString() : std::string(), -1};
+        iface ? iface->text(QAccessible::Name).toStdString() : std::string(), -1};
     if (iface && iface->tableCellInterface())
         seen.row = iface->tableCellInterface()->rowIndex();
     reader_events.push_back(seen);
@@ -435,8 +447,8 @@ std::vector<MenuItemSeen> items_of(QAccessibleInterface* menu)
         if (!item || item->role() == QAccessible::Separator)
             continue;
         EXPECT_EQ(item->role(), QAccessible::MenuItem);
-        seen.push_back({item->text(QAccessible::Name).toStdString(),
-                        item->text(QAccessible::Accelerator).toStdString()});
+        seen.push_back(
+            {item->text(QAccessible::Name).toStdString(), item->text(QAccessible::Accelerator).toStdString()});
     }
     return seen;
 }
@@ -479,16 +491,13 @@ TEST_F(AccessibilityTest, MenuItemsAreNamedWithoutTheirKeyTextWhichIsTheirAccele
             QAccessibleInterface* bar_iface = QAccessible::queryAccessibleInterface(bar);
             ASSERT_NE(bar_iface, nullptr);
             EXPECT_EQ(bar_iface->role(), QAccessible::MenuBar);
-            EXPECT_EQ(items_of(bar_iface), (std::vector<MenuItemSeen>{
-                                               {"File", ""}, {"Update", ""}, {"Search", ""}, {"Help", ""}}));
+            EXPECT_EQ(items_of(bar_iface),
+                (std::vector<MenuItemSeen>{{"File", ""}, {"Update", ""}, {"Search", ""}, {"Help", ""}}));
             QAccessibleInterface* file = bar_iface->child(0)->child(0);
             ASSERT_NE(file, nullptr);
-            EXPECT_EQ(items_of(file), (std::vector<MenuItemSeen>{{"New", ""},
-                                                                 {"Open...", ""},
-                                                                 {"Save", "Ctrl+S"},
-                                                                 {"Save as...", ""},
-                                                                 {"Print...", ""},
-                                                                 {"Exit...", ""}}));
+            EXPECT_EQ(items_of(file),
+                (std::vector<MenuItemSeen>{{"New", ""}, {"Open...", ""}, {"Save", "Ctrl+S"}, {"Save as...", ""},
+                    {"Print...", ""}, {"Exit...", ""}}));
             QAccessibleInterface* update = bar_iface->child(1)->child(0);
             ASSERT_NE(update, nullptr);
             const std::vector<MenuItemSeen> update_items = items_of(update);
@@ -497,8 +506,8 @@ TEST_F(AccessibilityTest, MenuItemsAreNamedWithoutTheirKeyTextWhichIsTheirAccele
             EXPECT_EQ(update_items[1], (MenuItemSeen{"Modify Record...", "Enter"}));
             EXPECT_EQ(update_items[2], (MenuItemSeen{"Delete Record", "Del"}));
             EXPECT_EQ(update_items[3], (MenuItemSeen{"Toggle Cleared", "End"}));
-            std::vector<QAccessibleInterface*> menus = {file, update, bar_iface->child(2)->child(0),
-                                                        bar_iface->child(3)->child(0)};
+            std::vector<QAccessibleInterface*> menus = {
+                file, update, bar_iface->child(2)->child(0), bar_iface->child(3)->child(0)};
             check_menus(menus);
             press(VK_F10, KC_SHIFT); // the pop-up menu, as the keyboard opens it
         });
@@ -515,4 +524,3 @@ TEST_F(AccessibilityTest, MenuItemsAreNamedWithoutTheirKeyTextWhichIsTheirAccele
         ASSERT_TRUE(d.wait([] { return !pm::qt::widget_for(hwndPopupMenu)->isVisible(); }, "the pop-up menu closed"));
     });
 }
-

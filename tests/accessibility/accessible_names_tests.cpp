@@ -60,7 +60,7 @@ TEST_P(FieldLabel, IsTheTextOnTheFieldsLineToItsLeft)
         // Made at the bottom of the z-order one after the other, as a dialog's
         // template makes them.
         field = WinCreateWindow(frame, control.window_class, control.text, control.style, control.x, control.y,
-                                control.cx, control.cy, frame, HWND_BOTTOM, id++, nullptr, nullptr);
+            control.cx, control.cy, frame, HWND_BOTTOM, id++, nullptr, nullptr);
         ASSERT_NE(field, 0u);
     }
     EXPECT_EQ(pm::wm::field_label(field), c.label);
@@ -69,43 +69,37 @@ TEST_P(FieldLabel, IsTheTextOnTheFieldsLineToItsLeft)
 
 const LabelCase label_cases[] = {
     {"the text on the line",
-     {{WC_STATIC, "Name", text_style, 3, 50, 30, 8}, {WC_ENTRYFIELD, "", field_style, 40, 50, 60, 8}},
-     "Name"},
+        {{WC_STATIC, "Name", text_style, 3, 50, 30, 8}, {WC_ENTRYFIELD, "", field_style, 40, 50, 60, 8}}, "Name"},
     {"the nearer of two texts on the line",
-     {{WC_STATIC, "Name", text_style, 3, 50, 30, 8},
-      {WC_STATIC, "City", text_style, 110, 50, 20, 8},
-      {WC_ENTRYFIELD, "", field_style, 140, 50, 60, 8}},
-     "City"},
+        {{WC_STATIC, "Name", text_style, 3, 50, 30, 8}, {WC_STATIC, "City", text_style, 110, 50, 20, 8},
+            {WC_ENTRYFIELD, "", field_style, 140, 50, 60, 8}},
+        "City"},
     {"not a unit mark just before the field",
-     {{WC_STATIC, "Amount", text_style, 3, 20, 30, 8},
-      {WC_STATIC, "$", text_style, 36, 20, 4, 8},
-      {WC_SPINBUTTON, "", WS_TABSTOP | WS_VISIBLE, 42, 20, 30, 9}},
-     "Amount"},
+        {{WC_STATIC, "Amount", text_style, 3, 20, 30, 8}, {WC_STATIC, "$", text_style, 36, 20, 4, 8},
+            {WC_SPINBUTTON, "", WS_TABSTOP | WS_VISIBLE, 42, 20, 30, 9}},
+        "Amount"},
     {"the lines of a label stacked within the field's height, top first",
-     {{WC_STATIC, "Transaction", text_style, 3, 20, 40, 6},
-      {WC_STATIC, "Amount of", text_style, 4, 26, 40, 6},
-      {WC_SPINBUTTON, "", WS_TABSTOP | WS_VISIBLE, 50, 20, 30, 12}},
-     "Amount of Transaction"},
+        {{WC_STATIC, "Transaction", text_style, 3, 20, 40, 6}, {WC_STATIC, "Amount of", text_style, 4, 26, 40, 6},
+            {WC_SPINBUTTON, "", WS_TABSTOP | WS_VISIBLE, 50, 20, 30, 12}},
+        "Amount of Transaction"},
     {"without the mnemonic marker",
-     {{WC_STATIC, "~Name:", text_style, 3, 50, 30, 8}, {WC_ENTRYFIELD, "", field_style, 40, 50, 60, 8}},
-     "Name:"},
+        {{WC_STATIC, "~Name:", text_style, 3, 50, 30, 8}, {WC_ENTRYFIELD, "", field_style, 40, 50, 60, 8}}, "Name:"},
     {"the text before it when none stands on its line",
-     {{WC_STATIC, "Notes", text_style, 3, 60, 30, 8}, {WC_ENTRYFIELD, "", field_style, 3, 40, 100, 8}},
-     "Notes"},
+        {{WC_STATIC, "Notes", text_style, 3, 60, 30, 8}, {WC_ENTRYFIELD, "", field_style, 3, 40, 100, 8}}, "Notes"},
     {"nothing when only a group box comes before it",
-     {{WC_STATIC, "Options", SS_GROUPBOX | WS_VISIBLE, 0, 0, 200, 100},
-      {WC_ENTRYFIELD, "", field_style, 40, 50, 60, 8}},
-     ""},
+        {{WC_STATIC, "Options", SS_GROUPBOX | WS_VISIBLE, 0, 0, 200, 100},
+            {WC_ENTRYFIELD, "", field_style, 40, 50, 60, 8}},
+        ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, FieldLabel, ::testing::ValuesIn(label_cases),
-                         [](const ::testing::TestParamInfo<LabelCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldLabel, ::testing::ValuesIn(label_cases), [](const ::testing::TestParamInfo<LabelCase>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
 
 TEST(SpokenText, DropsTheMarkersAndTheKeyTextWhichIsTheKey)
 {

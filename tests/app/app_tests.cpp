@@ -16,10 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <unistd.h>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -43,8 +43,8 @@ void print_boxes()
 void start_and_close_product_dialog(harness::Script& user, USHORT key)
 {
     pm::testing::use_null_backend();
-    user.step("product dialog up", [] { return harness::active_title_is(product_title); },
-              [key] { post_key_to_focus(key); });
+    user.step(
+        "product dialog up", [] { return harness::active_title_is(product_title); }, [key] { post_key_to_focus(key); });
 }
 
 class ProbeWindow : public Window {
@@ -144,8 +144,9 @@ TEST_F(AppTest, ProductDialogRunsModallyAndClearsTheCurrentDialog)
 {
     for (USHORT key : {USHORT(VK_NEWLINE), USHORT(VK_ESC)}) {
         harness::Script user;
-        user.step("product dialog up", [] { return harness::active_title_is(product_title); },
-                  [key] { post_key_to_focus(key); });
+        user.step(
+            "product dialog up", [] { return harness::active_title_is(product_title); },
+            [key] { post_key_to_focus(key); });
         int result;
         {
             ProductDlg dialog(HWND_DESKTOP, HWND_DESKTOP, NULLHANDLE, IDD_PRODUCT, nullptr);
@@ -161,11 +162,13 @@ TEST_F(AppTest, ProductDialogRunsModallyAndClearsTheCurrentDialog)
 TEST_F(AppTest, ProductDialogClosesOnAClickOnOk)
 {
     harness::Script user;
-    user.step("product dialog up", [] { return harness::active_title_is(product_title); }, [] {
-        HWND ok = WinWindowFromID(harness::active_window(), DID_OK);
-        WinPostMsg(ok, WM_BUTTON1DOWN, MPFROM2SHORT(5, 5), nullptr);
-        WinPostMsg(ok, WM_BUTTON1UP, MPFROM2SHORT(5, 5), nullptr);
-    });
+    user.step(
+        "product dialog up", [] { return harness::active_title_is(product_title); },
+        [] {
+            HWND ok = WinWindowFromID(harness::active_window(), DID_OK);
+            WinPostMsg(ok, WM_BUTTON1DOWN, MPFROM2SHORT(5, 5), nullptr);
+            WinPostMsg(ok, WM_BUTTON1UP, MPFROM2SHORT(5, 5), nullptr);
+        });
     ProductDlg dialog(HWND_DESKTOP, HWND_DESKTOP, NULLHANDLE, IDD_PRODUCT, nullptr);
     EXPECT_EQ(dialog.Run(), 1);
 }
@@ -221,11 +224,7 @@ TEST_F(AppTest, CenterDialogPlacesALargerDialogAtANegativePosition)
 // Runs a test in a fresh empty directory, where the program's profile goes.
 class InScratchDirectory {
 public:
-    InScratchDirectory()
-        : old_(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(dir_.path());
-    }
+    InScratchDirectory() : old_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
     ~InScratchDirectory()
     {
         std::error_code ec;
@@ -246,15 +245,17 @@ TEST(StartupTest, ProductDialogIsTheFirstWindowAndTheMainWindowFollowsOk)
     int windows_with_dialog = -1;
     HWND dialog_owner = 1234;
     pm::testing::use_null_backend();
-    user.step("product dialog up", [] { return harness::active_title_is(product_title); }, [&] {
-        HWND dialog = harness::active_window();
-        dialog_owner = WinQueryWindow(dialog, QW_OWNER);
-        windows_with_dialog = 0;
-        for (HWND h = WinQueryWindow(HWND_DESKTOP, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT))
-            if (WinIsWindowVisible(h))
-                ++windows_with_dialog;
-        post_key_to_focus(VK_NEWLINE);
-    });
+    user.step(
+        "product dialog up", [] { return harness::active_title_is(product_title); },
+        [&] {
+            HWND dialog = harness::active_window();
+            dialog_owner = WinQueryWindow(dialog, QW_OWNER);
+            windows_with_dialog = 0;
+            for (HWND h = WinQueryWindow(HWND_DESKTOP, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT))
+                if (WinIsWindowVisible(h))
+                    ++windows_with_dialog;
+            post_key_to_focus(VK_NEWLINE);
+        });
     {
         PMApp app;
         EXPECT_TRUE(user.done());

@@ -19,13 +19,12 @@ struct Damage {
 std::vector<Damage> damages()
 {
     const std::vector<Record> sound = {{0, 1, 3, 15, 26, 12, 7, "101", "Groceries"},
-                                       {1, 0, 3, 16, 26, 1500, 0, " ", "Salary"},
-                                       {0, 0, 3, 17, 26, 80, 5, "102", "Fuel"}};
+        {1, 0, 3, 16, 26, 1500, 0, " ", "Salary"}, {0, 0, 3, 17, 26, 80, 5, "102", "Fuel"}};
     const std::string good = register_bytes(sound);
     std::vector<Damage> out;
     out.push_back({"truncated in a record", good.substr(0, 16 + 84 + 40),
-                   {"header, byte 12", "the entry count is 3", "needs 268 bytes, but the file has 140",
-                    "2 records are missing", "record 2 is cut short after 40 of its 84 bytes"}});
+        {"header, byte 12", "the entry count is 3", "needs 268 bytes, but the file has 140", "2 records are missing",
+            "record 2 is cut short after 40 of its 84 bytes"}});
     std::string signature = good;
     signature[2] = 'q';
     out.push_back({"wrong signature", signature, {"header, byte 0", "\"--quorvell--\"", "this is no register file"}});
@@ -36,8 +35,7 @@ std::vector<Damage> damages()
     std::string no_zero = good;
     for (int i = 0; i < 50; ++i)
         no_zero[16 + 84 + 34 + i] = 'x';
-    out.push_back({"text without its zero byte", no_zero,
-                   {"record 2, byte 134", "the description has no zero byte"}});
+    out.push_back({"text without its zero byte", no_zero, {"record 2, byte 134", "the description has no zero byte"}});
     std::vector<Record> month = sound;
     month[2].month = 13;
     out.push_back({"a month of 13", register_bytes(month), {"record 3, byte 192", "the month is 13, outside 1-12"}});
@@ -46,13 +44,13 @@ std::vector<Damage> damages()
     ranges[0].year = 126;
     ranges[1].deposit = 2;
     out.push_back({"fields out of range", register_bytes(ranges),
-                   {"record 1, byte 40: the cents is 100", "record 1, byte 32: the year is 126",
-                    "record 2, byte 100: the deposit flag is 2"}});
+        {"record 1, byte 40: the cents is 100", "record 1, byte 32: the year is 126",
+            "record 2, byte 100: the deposit flag is 2"}});
     std::string check_no_zero = good;
     for (int i = 0; i < 6; ++i)
         check_no_zero[16 + 28 + i] = '9';
     out.push_back({"check number without its zero byte", check_no_zero,
-                   {"record 1, byte 44", "the check number has no zero byte"}});
+        {"record 1, byte 44", "the check number has no zero byte"}});
     out.push_back({"bytes after the last record", good + "junk", {"header, byte 268", "4 bytes follow"}});
     return out;
 }

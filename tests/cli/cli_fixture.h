@@ -40,7 +40,7 @@ inline std::string field(const std::string& bytes, std::size_t width)
 inline std::string record_bytes(const Record& r)
 {
     return le(r.deposit) + le(r.cleared) + le(r.month) + le(r.day) + le(r.year) + le(r.dollars) + le(r.cents) +
-           field(r.check, 6) + field(r.description, 50);
+        field(r.check, 6) + field(r.description, 50);
 }
 
 inline std::string register_bytes(const std::vector<Record>& records)
@@ -77,7 +77,7 @@ struct Outcome {
 // Runs the built qvl with the arguments, the standard input from input_file
 // (or /dev/null), in directory dir.
 inline Outcome run_qvl(const std::vector<std::string>& args, const std::string& dir, const std::string& input_file = "",
-                   const std::vector<std::string>& environment = {}, bool as_nobody = false)
+    const std::vector<std::string>& environment = {}, bool as_nobody = false)
 {
     const std::string out_path = dir + "/.qvl-stdout", err_path = dir + "/.qvl-stderr";
     pid_t pid = fork();

@@ -39,7 +39,9 @@ TEST(QvlImportRace, AMissingRegisterIsMadeAndAFailedImportLeavesNoFile)
     });
     EXPECT_EQ(failed, 1);
     EXPECT_FALSE(test_support::exists(target));
-    const int made = test_support::run_in_child([&] { return qvl::RunImport({target, "--from", "csv", dir.file("s.csv")}); });
+    const int made = test_support::run_in_child([&] {
+        return qvl::RunImport({target, "--from", "csv", dir.file("s.csv")});
+    });
     EXPECT_EQ(made, 0);
     EXPECT_EQ(test_support::read_bytes(target).size(), 16u + 84u);
 }

@@ -97,9 +97,9 @@ TEST_F(QvlProgram, AJournalGivesHledgerAndLedgerTheSameBalancesAsQvl)
 
 TEST_F(QvlProgram, DescriptionsThatLookLikeAStatusStayDescriptions)
 {
-    put("a.qvl", register_bytes({{0, 0, 1, 1, 26, 1, 0, "", "*not cleared"},
-                                 {0, 1, 1, 2, 26, 2, 0, "", "(not a code)"},
-                                 {0, 0, 1, 3, 26, 4, 0, "1)2", "!odd check"}}));
+    put("a.qvl",
+        register_bytes({{0, 0, 1, 1, 26, 1, 0, "", "*not cleared"}, {0, 1, 1, 2, 26, 2, 0, "", "(not a code)"},
+            {0, 0, 1, 3, 26, 4, 0, "1)2", "!odd check"}}));
     ASSERT_EQ(qvl({"export", "a.qvl", "--to", "ledger", "-o", "a.journal"}).status, 0);
     Outcome cleared = run_shell("hledger -f " + dir.file("a.journal") + " bal --cleared Assets:Checking");
     EXPECT_EQ(account_balance(cleared.out, "Assets:Checking"), -200) << cleared.out;
@@ -112,8 +112,7 @@ TEST_F(QvlProgram, DescriptionsThatLookLikeAStatusStayDescriptions)
 
 TEST_F(QvlProgram, ControlCodesInAFileDriveNeitherTheTerminalNorTheFormats)
 {
-    put("a.qvl", register_bytes({{0, 0, 1, 1, 26, 1, 0, "", "Two\nlines"},
-                                 {0, 1, 1, 2, 26, 2, 0, "", "\x1b[31mred"}}));
+    put("a.qvl", register_bytes({{0, 0, 1, 1, 26, 1, 0, "", "Two\nlines"}, {0, 1, 1, 2, 26, 2, 0, "", "\x1b[31mred"}}));
     Outcome show = qvl({"show", "a.qvl"});
     EXPECT_EQ(show.status, 0);
     EXPECT_EQ(show.out.find('\x1b'), std::string::npos);
@@ -164,29 +163,29 @@ TEST_F(QvlProgram, QifAndCsvExportsImportBackToTheSameEntries)
 
 TEST_F(QvlProgram, HandMadeBankStatementsImportToTheExpectedEntries)
 {
-    put("bank.csv", "Transaction Date,Check Number,Description,Withdrawals,Deposits,Running Balance\n"
-                    "02/28/2026,,OPENING DEPOSIT,,\"1,000.00\",1000.00\n"
-                    "03/02/2026,1042,\"SMITH, JOHN\",85.10,,914.90\n"
-                    "03/01/2026,,COFFEE,3.25,,996.75\n");
+    put("bank.csv",
+        "Transaction Date,Check Number,Description,Withdrawals,Deposits,Running Balance\n"
+        "02/28/2026,,OPENING DEPOSIT,,\"1,000.00\",1000.00\n"
+        "03/02/2026,1042,\"SMITH, JOHN\",85.10,,914.90\n"
+        "03/01/2026,,COFFEE,3.25,,996.75\n");
     put("bank.qif", "!Type:Bank\nD3/3'26\nT-12.00\nN1043\nPPHONE CO\nC*\n^\nD03/04/2026\nT50.00\nMREFUND\n^\n");
     Outcome csv = qvl({"import", "r.qvl", "--from", "csv", "bank.csv"});
     ASSERT_EQ(csv.status, 0) << csv.err;
     Outcome qif = qvl({"import", "r.qvl", "--from", "qif", "bank.qif"});
     ASSERT_EQ(qif.status, 0) << qif.err;
     EXPECT_EQ(qif.out, "r.qvl: 2 entries imported, 5 in all\n");
-    EXPECT_EQ(csv_of("r.qvl"), "Date,Check,Description,Amount,Cleared,Balance\r\n"
-                               "2026-02-28,,OPENING DEPOSIT,1000.00,no,1000.00\r\n"
-                               "2026-03-01,,COFFEE,-3.25,no,996.75\r\n"
-                               "2026-03-02,1042,\"SMITH, JOHN\",-85.10,no,911.65\r\n"
-                               "2026-03-03,1043,PHONE CO,-12.00,yes,899.65\r\n"
-                               "2026-03-04,,REFUND,50.00,no,949.65\r\n");
+    EXPECT_EQ(csv_of("r.qvl"),
+        "Date,Check,Description,Amount,Cleared,Balance\r\n"
+        "2026-02-28,,OPENING DEPOSIT,1000.00,no,1000.00\r\n"
+        "2026-03-01,,COFFEE,-3.25,no,996.75\r\n"
+        "2026-03-02,1042,\"SMITH, JOHN\",-85.10,no,911.65\r\n"
+        "2026-03-03,1043,PHONE CO,-12.00,yes,899.65\r\n"
+        "2026-03-04,,REFUND,50.00,no,949.65\r\n");
     // Saved as the window saves: in date order, a deposit's check number blank.
     EXPECT_EQ(test_support::read_bytes(dir.file("r.qvl")),
-              register_bytes({{1, 0, 2, 28, 26, 1000, 0, " ", "OPENING DEPOSIT"},
-                              {0, 0, 3, 1, 26, 3, 25, "", "COFFEE"},
-                              {0, 0, 3, 2, 26, 85, 10, "1042", "SMITH, JOHN"},
-                              {0, 1, 3, 3, 26, 12, 0, "1043", "PHONE CO"},
-                              {1, 0, 3, 4, 26, 50, 0, " ", "REFUND"}}));
+        register_bytes({{1, 0, 2, 28, 26, 1000, 0, " ", "OPENING DEPOSIT"}, {0, 0, 3, 1, 26, 3, 25, "", "COFFEE"},
+            {0, 0, 3, 2, 26, 85, 10, "1042", "SMITH, JOHN"}, {0, 1, 3, 3, 26, 12, 0, "1043", "PHONE CO"},
+            {1, 0, 3, 4, 26, 50, 0, " ", "REFUND"}}));
 }
 
 TEST_F(QvlProgram, AStatementCanComeFromTheStandardInput)
@@ -243,8 +242,12 @@ TEST_F(QvlProgram, AReadOnlyRegisterIsReadByEveryCommandThatOnlyReads)
     chmod(dir.path().c_str(), 0777);
     chmod(dir.file("a.qvl").c_str(), 0444);
     const std::vector<std::vector<std::string>> readers = {
-        {"show", "a.qvl"},        {"show", "a.qvl", "--reconcile"}, {"export", "a.qvl", "--to", "ledger"},
-        {"balance", "a.qvl"},     {"check", "a.qvl"},               {"chart", "a.qvl", "-o", "c.png"},
+        {"show", "a.qvl"},
+        {"show", "a.qvl", "--reconcile"},
+        {"export", "a.qvl", "--to", "ledger"},
+        {"balance", "a.qvl"},
+        {"check", "a.qvl"},
+        {"chart", "a.qvl", "-o", "c.png"},
     };
     for (const auto& command : readers) {
         Outcome run = run_qvl(command, dir.path(), "", {}, true);
@@ -263,9 +266,8 @@ TEST_F(QvlProgram, APipeIsNoRegisterAndIsNotWaitedOn)
     // Opened to be read, a named pipe would wait for a writer that never comes.
     ASSERT_EQ(mkfifo(dir.file("pipe.qvl").c_str(), 0600), 0);
     put("ok.csv", "Date,Description,Amount\n2026-04-01,Fine,-1.00\n");
-    for (const std::string command :
-         {"show pipe.qvl", "export pipe.qvl --to csv", "balance pipe.qvl", "chart pipe.qvl -o c.png",
-          "import pipe.qvl --from csv ok.csv"}) {
+    for (const std::string command : {"show pipe.qvl", "export pipe.qvl --to csv", "balance pipe.qvl",
+             "chart pipe.qvl -o c.png", "import pipe.qvl --from csv ok.csv"}) {
         Outcome run = run_shell("cd " + dir.path() + " && timeout 20 " + QVL_PROGRAM + " " + command);
         EXPECT_EQ(run.status, 1) << command << ": " << run.out;
         EXPECT_NE(run.out.find("qvl: pipe.qvl: is not a plain file"), std::string::npos) << command << ": " << run.out;
@@ -281,7 +283,7 @@ TEST_F(QvlProgram, ARegisterHeldByTheWindowIsNeitherReadNorWritten)
     test_support::LockHolder window(dir.file("a.qvl"));
     ASSERT_TRUE(window.held());
     for (const std::vector<std::string>& command :
-         {std::vector<std::string>{"show", "a.qvl"}, {"export", "a.qvl", "--to", "csv"}, {"balance", "a.qvl"}}) {
+        {std::vector<std::string>{"show", "a.qvl"}, {"export", "a.qvl", "--to", "csv"}, {"balance", "a.qvl"}}) {
         Outcome run = qvl(command);
         EXPECT_EQ(run.status, 1) << command[0];
         EXPECT_NE(run.err.find("qvl: a.qvl: Error in opening file It is in use by"), std::string::npos) << run.err;
@@ -293,16 +295,20 @@ TEST_F(QvlProgram, NoCommandChangesAFileItWasNotAskedToChange)
 {
     const std::string bytes = register_bytes(sample_register());
     put("a.qvl", bytes);
-    struct stat before {};
+    struct stat before { };
     stat(dir.file("a.qvl").c_str(), &before);
     const std::vector<std::vector<std::string>> commands = {
-        {"show", "a.qvl"},          {"show", "a.qvl", "--reconcile"}, {"export", "a.qvl", "--to", "qif"},
-        {"check", "a.qvl"},         {"balance", "a.qvl", "--cleared"}, {"chart", "a.qvl", "-o", "c.svg"},
+        {"show", "a.qvl"},
+        {"show", "a.qvl", "--reconcile"},
+        {"export", "a.qvl", "--to", "qif"},
+        {"check", "a.qvl"},
+        {"balance", "a.qvl", "--cleared"},
+        {"chart", "a.qvl", "-o", "c.svg"},
         {"export", "a.qvl", "--to", "csv", "-o", "a.qvl"},
     };
     for (const auto& command : commands)
         qvl(command);
-    struct stat after {};
+    struct stat after { };
     stat(dir.file("a.qvl").c_str(), &after);
     EXPECT_EQ(test_support::read_bytes(dir.file("a.qvl")), bytes);
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
@@ -329,7 +335,7 @@ TEST_F(QvlProgram, AnOutputNamedThroughASymbolicLinkReplacesTheFileNotTheLink)
     ASSERT_EQ(symlink("hop.csv", dir.file("current.csv").c_str()), 0);
     Outcome run = qvl({"export", "a.qvl", "--to", "csv", "-o", "current.csv"});
     ASSERT_EQ(run.status, 0) << run.err;
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(lstat(dir.file("current.csv").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(lstat(dir.file("hop.csv").c_str(), &st), 0);
@@ -386,9 +392,8 @@ TEST_F(QvlProgram, AResultThatCannotBeWrittenIsAFailure)
     // A full disk under the standard output: the answer is lost, so the
     // command must not say it succeeded.
     put("a.qvl", register_bytes(sample_register()));
-    for (const std::string command :
-         {"balance a.qvl", "balance a.qvl --at 2026-02-01", "check a.qvl", "show a.qvl", "export a.qvl --to qif",
-          "--help", "show --help", "--version"}) {
+    for (const std::string command : {"balance a.qvl", "balance a.qvl --at 2026-02-01", "check a.qvl", "show a.qvl",
+             "export a.qvl --to qif", "--help", "show --help", "--version"}) {
         Outcome run = run_shell("cd " + dir.path() + " && { " + QVL_PROGRAM + " " + command + " >/dev/full; }");
         EXPECT_EQ(run.status, 1) << command << ": " << run.out;
         EXPECT_NE(run.out.find("No space left on device"), std::string::npos) << command << ": " << run.out;
@@ -428,9 +433,9 @@ TEST_F(QvlProgram, BalanceAtADateGoesByTheCalendar)
 
 TEST_F(QvlProgram, ChartsAreImagesWithTheNegativeStretchInRed)
 {
-    put("a.qvl", register_bytes({{1, 0, 1, 1, 26, 100, 0, " ", "In"},
-                                 {0, 0, 2, 1, 26, 300, 0, "", "Out"},
-                                 {1, 0, 3, 1, 26, 500, 0, " ", "Back"}}));
+    put("a.qvl",
+        register_bytes({{1, 0, 1, 1, 26, 100, 0, " ", "In"}, {0, 0, 2, 1, 26, 300, 0, "", "Out"},
+            {1, 0, 3, 1, 26, 500, 0, " ", "Back"}}));
     put("plus.qvl", register_bytes({{1, 0, 1, 1, 26, 100, 0, " ", "In"}, {1, 0, 3, 1, 26, 500, 0, " ", "More"}}));
     auto red_pixels = [&](const std::string& png) {
         QImage image(QString::fromStdString(dir.file(png)));
@@ -452,33 +457,33 @@ TEST_F(QvlProgram, ChartsAreImagesWithTheNegativeStretchInRed)
     ASSERT_EQ(svg.status, 0) << svg.err;
     const std::string text = test_support::read_bytes(dir.file("a.svg"));
     EXPECT_NE(text.find("<svg"), std::string::npos);
-    EXPECT_NE(text.find("2026-02"), std::string::npos); // a dated axis
+    EXPECT_NE(text.find("2026-02"), std::string::npos);  // a dated axis
     EXPECT_NE(text.find("-$200.00"), std::string::npos); // an amount axis through the low point
     // The title says the range as it was given.
     EXPECT_NE(text.find("<title>Balance of a.qvl, from 2026-01-15</title>"), std::string::npos) << text;
     ASSERT_EQ(qvl({"chart", "a.qvl", "-o", "b.svg", "--to", "2026-02-15"}).status, 0);
     EXPECT_NE(test_support::read_bytes(dir.file("b.svg")).find("<title>Balance of a.qvl, to 2026-02-15</title>"),
-              std::string::npos);
+        std::string::npos);
     ASSERT_EQ(qvl({"chart", "a.qvl", "-o", "c.svg", "--from", "2026-01-15", "--to", "2026-02-15"}).status, 0);
-    EXPECT_NE(test_support::read_bytes(dir.file("c.svg"))
-                  .find("<title>Balance of a.qvl, 2026-01-15 to 2026-02-15</title>"),
-              std::string::npos);
+    EXPECT_NE(
+        test_support::read_bytes(dir.file("c.svg")).find("<title>Balance of a.qvl, 2026-01-15 to 2026-02-15</title>"),
+        std::string::npos);
 }
 
 TEST_F(QvlProgram, AnSvgChartShowsTheNegativeStretchAsThePngDoes)
 {
     // As another program draws it (rsvg-convert): red only below zero, blue
     // only above.
-    put("a.qvl", register_bytes({{1, 0, 1, 1, 26, 100, 0, " ", "In"},
-                                 {0, 0, 2, 1, 26, 300, 0, "", "Out"},
-                                 {1, 0, 3, 1, 26, 500, 0, " ", "Back"}}));
+    put("a.qvl",
+        register_bytes({{1, 0, 1, 1, 26, 100, 0, " ", "In"}, {0, 0, 2, 1, 26, 300, 0, "", "Out"},
+            {1, 0, 3, 1, 26, 500, 0, " ", "Back"}}));
     put("plus.qvl", register_bytes({{1, 0, 1, 1, 26, 100, 0, " ", "In"}, {1, 0, 3, 1, 26, 500, 0, " ", "More"}}));
     struct Colours {
         int reddish = 0, bluish = 0;
     };
     auto colours_of = [&](const std::string& svg) {
-        Outcome drawn = run_shell("rsvg-convert -b white -w 1000 -h 500 -o " + dir.file(svg + ".png") + " " +
-                                  dir.file(svg));
+        Outcome drawn =
+            run_shell("rsvg-convert -b white -w 1000 -h 500 -o " + dir.file(svg + ".png") + " " + dir.file(svg));
         EXPECT_EQ(drawn.status, 0) << drawn.out;
         const QImage image(QString::fromStdString(dir.file(svg + ".png")));
         EXPECT_EQ(image.size(), QSize(1000, 500));
@@ -510,7 +515,7 @@ TEST_F(QvlProgram, ShowToAPipeIsPlainTextWithoutAPager)
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(run.out.rfind("Register a.qvl, normal mode: every entry counts\n", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("8 entries, 4 cleared. Payments $3,215.54, deposits $101,800.05. Balance $98,584.51."),
-              std::string::npos)
+        std::string::npos)
         << run.out;
 }
 
@@ -519,7 +524,7 @@ TEST_F(QvlProgram, ShowOnATerminalGoesThroughThePager)
     put("a.qvl", register_bytes(sample_register()));
     // script(1) gives qvl a terminal; the pager marks every line it passes.
     const std::string command = "cd '" + dir.path() + "' && PAGER='sed s/^/paged:/' script -qec '" +
-                                std::string(QVL_PROGRAM) + " show a.qvl' /dev/null";
+        std::string(QVL_PROGRAM) + " show a.qvl' /dev/null";
     Outcome paged = run_shell(command);
     EXPECT_EQ(paged.status, 0) << paged.out;
     EXPECT_NE(paged.out.find("paged:Register a.qvl, normal mode"), std::string::npos) << paged.out;
@@ -527,8 +532,8 @@ TEST_F(QvlProgram, ShowOnATerminalGoesThroughThePager)
     // Negative balances are red on a terminal, as in the window, unless
     // NO_COLOR asks for none.
     put("neg.qvl", register_bytes({{0, 0, 1, 1, 26, 5, 0, "", "Out"}, {1, 0, 1, 2, 26, 9, 0, " ", "In"}}));
-    Outcome coloured = run_shell("cd '" + dir.path() + "' && PAGER=cat script -qec '" + std::string(QVL_PROGRAM) +
-                                 " show neg.qvl' /dev/null");
+    Outcome coloured = run_shell(
+        "cd '" + dir.path() + "' && PAGER=cat script -qec '" + std::string(QVL_PROGRAM) + " show neg.qvl' /dev/null");
     EXPECT_NE(coloured.out.find("\x1b[31m -$5.00\x1b[m"), std::string::npos) << coloured.out;
     for (const std::string& line : lines_of(coloured.out)) {
         if (line.find("$4.00") != std::string::npos) {
@@ -536,10 +541,10 @@ TEST_F(QvlProgram, ShowOnATerminalGoesThroughThePager)
         }
     }
     Outcome plain = run_shell("cd '" + dir.path() + "' && NO_COLOR=1 PAGER=cat script -qec '" +
-                              std::string(QVL_PROGRAM) + " show neg.qvl' /dev/null");
+        std::string(QVL_PROGRAM) + " show neg.qvl' /dev/null");
     EXPECT_EQ(plain.out.find('\x1b'), std::string::npos) << plain.out;
     Outcome broken = run_shell("cd '" + dir.path() + "' && PAGER=no-such-pager-here script -qec '" +
-                               std::string(QVL_PROGRAM) + " show a.qvl' /dev/null");
+        std::string(QVL_PROGRAM) + " show a.qvl' /dev/null");
     EXPECT_NE(broken.status, 0);
     EXPECT_NE(broken.out.find("the pager $PAGER could not be started"), std::string::npos) << broken.out;
 }
@@ -563,13 +568,13 @@ TEST(QvlCompletion, CompletesCommandsOptionsAndTheirValues)
     };
     for (const auto& c : cases) {
         const std::string script = "source /usr/share/bash-completion/bash_completion; source '" +
-                                   std::string(QVL_SOURCE_DIR) + "/cli/qvl.bash-completion'; cd '" + dir.path() +
-                                   "'; COMP_LINE='" + c.typed + "'; COMP_POINT=${#COMP_LINE}; "
-                                   "_comp_split() { read -ra COMP_WORDS <<<\"$COMP_LINE\"; }; _comp_split; "
-                                   "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=(''); "
-                                   "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
-                                   "_qvl qvl \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD - 1]}\"; "
-                                   "echo \"${COMPREPLY[*]}\"";
+            std::string(QVL_SOURCE_DIR) + "/cli/qvl.bash-completion'; cd '" + dir.path() + "'; COMP_LINE='" + c.typed +
+            "'; COMP_POINT=${#COMP_LINE}; "
+            "_comp_split() { read -ra COMP_WORDS <<<\"$COMP_LINE\"; }; _comp_split; "
+            "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=(''); "
+            "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
+            "_qvl qvl \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD - 1]}\"; "
+            "echo \"${COMPREPLY[*]}\"";
         test_support::write_bytes(dir.file("complete.sh"), script);
         Outcome run = run_shell("bash " + dir.file("complete.sh"));
         EXPECT_EQ(run.status, 0) << c.typed << ": " << run.out;
@@ -592,8 +597,8 @@ namespace {
 TEST(QvlInstall, TheProgramItsManPageAndCompletionAreInstalled)
 {
     test_support::ScratchDir prefix;
-    Outcome install = run_shell(std::string("'") + QVL_CMAKE + "' --install '" + QVL_BUILD_DIR + "' --prefix '" +
-                                prefix.path() + "'");
+    Outcome install = run_shell(
+        std::string("'") + QVL_CMAKE + "' --install '" + QVL_BUILD_DIR + "' --prefix '" + prefix.path() + "'");
     ASSERT_EQ(install.status, 0) << install.out;
     for (const char* file : {"bin/qvl", "share/man/man1/qvl.1", "share/bash-completion/completions/qvl"})
         EXPECT_TRUE(test_support::exists(prefix.file(file))) << file;
@@ -601,8 +606,10 @@ TEST(QvlInstall, TheProgramItsManPageAndCompletionAreInstalled)
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: qvl COMMAND"), std::string::npos) << help.out;
     // The completion is a bash script that defines its function for qvl.
-    Outcome completion = run_shell("bash -c '_init_completion() { return 0; }; complete() { echo \"complete $*\"; }; "
-                                   "source \"" + prefix.file("share/bash-completion/completions/qvl") + "\"'");
+    Outcome completion = run_shell(
+        "bash -c '_init_completion() { return 0; }; complete() { echo \"complete $*\"; }; "
+        "source \"" +
+        prefix.file("share/bash-completion/completions/qvl") + "\"'");
     EXPECT_EQ(completion.status, 0) << completion.out;
     EXPECT_NE(completion.out.find("complete -F _qvl qvl"), std::string::npos) << completion.out;
     const std::string page = test_support::read_bytes(prefix.file("share/man/man1/qvl.1"));

@@ -41,11 +41,20 @@ TEST(StatementDates, IsoAndUsFormsWithTheYearRule)
         const char* text;
         std::optional<Date> date;
     } const cases[] = {
-        {"2026-03-15", Date{2026, 3, 15}}, {"3/15/2026", Date{2026, 3, 15}}, {"03/05/2026", Date{2026, 3, 5}},
-        {"3/15/26", Date{2026, 3, 15}},    {"12/31/93", Date{1993, 12, 31}}, {"1/5'06", Date{2006, 1, 5}},
-        {" 1/ 5'06", Date{2006, 1, 5}},    {"03-15-2026", Date{2026, 3, 15}}, {"2026-02-30", std::nullopt},
-        {"15/3/2026", std::nullopt},       {"2026/03/15", std::nullopt},     {"yesterday", std::nullopt},
-        {"", std::nullopt},                {"3/15", std::nullopt},
+        {"2026-03-15", Date{2026, 3, 15}},
+        {"3/15/2026", Date{2026, 3, 15}},
+        {"03/05/2026", Date{2026, 3, 5}},
+        {"3/15/26", Date{2026, 3, 15}},
+        {"12/31/93", Date{1993, 12, 31}},
+        {"1/5'06", Date{2006, 1, 5}},
+        {" 1/ 5'06", Date{2006, 1, 5}},
+        {"03-15-2026", Date{2026, 3, 15}},
+        {"2026-02-30", std::nullopt},
+        {"15/3/2026", std::nullopt},
+        {"2026/03/15", std::nullopt},
+        {"yesterday", std::nullopt},
+        {"", std::nullopt},
+        {"3/15", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseStatementDate(c.text), c.date) << c.text;
@@ -77,12 +86,23 @@ TEST(Amounts, ParsedInTheFormsBanksWrite)
         LONGLONG cents;
         bool negative;
     } const cases[] = {
-        {"-12.07", true, 1207, true},  {"12.07", true, 1207, false},  {"+5", true, 500, false},
-        {"$1,234.56", true, 123456, false}, {"-$3.10", true, 310, true}, {"$-3.10", true, 310, true},
-        {"(12.07)", true, 1207, true}, {".5", true, 50, false},       {"-0.00", true, 0, true},
-        {" 7.1 ", true, 710, false},   {"1,23.00", false, 0, false},  {"1.234", false, 0, false},
-        {"12,07", false, 0, false},    {"abc", false, 0, false},      {"", false, 0, false},
-        {"--5", false, 0, false},      {"1234,567.00", false, 0, false},
+        {"-12.07", true, 1207, true},
+        {"12.07", true, 1207, false},
+        {"+5", true, 500, false},
+        {"$1,234.56", true, 123456, false},
+        {"-$3.10", true, 310, true},
+        {"$-3.10", true, 310, true},
+        {"(12.07)", true, 1207, true},
+        {".5", true, 50, false},
+        {"-0.00", true, 0, true},
+        {" 7.1 ", true, 710, false},
+        {"1,23.00", false, 0, false},
+        {"1.234", false, 0, false},
+        {"12,07", false, 0, false},
+        {"abc", false, 0, false},
+        {"", false, 0, false},
+        {"--5", false, 0, false},
+        {"1234,567.00", false, 0, false},
     };
     for (const Case& c : cases) {
         auto a = ParseAmount(c.text);
@@ -103,7 +123,10 @@ TEST(CodePage, TextsCrossToUtf8AndBack)
     EXPECT_TRUE(pm::cp437::from_utf8(utf8, back));
     EXPECT_EQ(back, cp437);
     std::string lossy;
-    EXPECT_FALSE(pm::cp437::from_utf8("a\xE2\x82\xAC" "b", lossy)); // the euro sign is not in the code page
+    EXPECT_FALSE(
+        pm::cp437::from_utf8("a\xE2\x82\xAC"
+                             "b",
+            lossy)); // the euro sign is not in the code page
     EXPECT_EQ(lossy, "a?b");
 }
 

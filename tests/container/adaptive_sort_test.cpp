@@ -43,8 +43,7 @@ void expect_sorted_like_stable_sort(const std::vector<int>& keys)
     std::vector<Item> expected = v;
     std::stable_sort(expected.begin(), expected.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
     std::size_t calls = 0;
-    const bool moved =
-        adaptive_stable_sort(v, Counted{&calls}, [](const Item& x) { return x.ordinal; });
+    const bool moved = adaptive_stable_sort(v, Counted{&calls}, [](const Item& x) { return x.ordinal; });
     ASSERT_EQ(v.size(), expected.size());
     for (std::size_t i = 0; i < v.size(); ++i) {
         EXPECT_EQ(v[i].key, expected[i].key) << "at " << i;

@@ -43,8 +43,8 @@ protected:
 
     Rec* add(int key)
     {
-        auto* r = static_cast<Rec*>(PVOIDFROMMR(WinSendMsg(
-            cnr, CM_ALLOCRECORD, MPFROMLONG(sizeof(Rec) - sizeof(MINIRECORDCORE)), MPFROMSHORT(1))));
+        auto* r = static_cast<Rec*>(PVOIDFROMMR(
+            WinSendMsg(cnr, CM_ALLOCRECORD, MPFROMLONG(sizeof(Rec) - sizeof(MINIRECORDCORE)), MPFROMSHORT(1))));
         EXPECT_NE(r, nullptr);
         r->key = key;
         RECORDINSERT ri{};
@@ -118,12 +118,12 @@ TEST_F(ContainerWindow, EmphasisRemovalAndSortThroughMessages)
     EXPECT_EQ(WinSendMsg(cnr, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_SELECTED)), &b->rc);
 
     PRECORDCORE one = &c->rc;
-    EXPECT_EQ(static_cast<LONG>(LONGFROMMR(WinSendMsg(cnr, CM_REMOVERECORD, MPFROMP(&one), MPFROM2SHORT(1, CMA_FREE)))),
-              2);
+    EXPECT_EQ(
+        static_cast<LONG>(LONGFROMMR(WinSendMsg(cnr, CM_REMOVERECORD, MPFROMP(&one), MPFROM2SHORT(1, CMA_FREE)))), 2);
     EXPECT_EQ(query(&b->rc, CMA_NEXT), &a->rc);
     // A record that is no longer there is refused.
-    EXPECT_EQ(static_cast<LONG>(LONGFROMMR(WinSendMsg(cnr, CM_REMOVERECORD, MPFROMP(&one), MPFROM2SHORT(1, CMA_FREE)))),
-              -1);
+    EXPECT_EQ(
+        static_cast<LONG>(LONGFROMMR(WinSendMsg(cnr, CM_REMOVERECORD, MPFROMP(&one), MPFROM2SHORT(1, CMA_FREE)))), -1);
     EXPECT_EQ(LONGFROMMR(WinSendMsg(cnr, CM_REMOVERECORD, MPVOID, MPFROM2SHORT(0, CMA_FREE))), 0u);
     EXPECT_EQ(records(), 0u);
     EXPECT_EQ(pm::container_store(cnr)->pool().live(), 0u);
@@ -146,8 +146,8 @@ TEST_F(ContainerWindow, ColumnsAndSettingsThroughMessages)
     info.flWindowAttr = CV_DETAIL | CA_DETAILSVIEWTITLES;
     info.pFieldInfoLast = third;
     info.xVertSplitbar = 323;
-    EXPECT_TRUE(WinSendMsg(cnr, CM_SETCNRINFO, MPFROMP(&info),
-                           MPFROMLONG(CMA_FLWINDOWATTR | CMA_PFIELDINFOLAST | CMA_XVERTSPLITBAR)));
+    EXPECT_TRUE(WinSendMsg(
+        cnr, CM_SETCNRINFO, MPFROMP(&info), MPFROMLONG(CMA_FLWINDOWATTR | CMA_PFIELDINFOLAST | CMA_XVERTSPLITBAR)));
     CNRINFO out{};
     EXPECT_EQ(LONGFROMMR(WinSendMsg(cnr, CM_QUERYCNRINFO, MPFROMP(&out), MPFROMLONG(sizeof out))), sizeof out);
     EXPECT_EQ(out.xVertSplitbar, 323);

@@ -33,8 +33,8 @@ struct Geometry : ::testing::Test {
     void SetUp() override
     {
         PFIELDINFO f = s.allocate_fields(2);
-        FIELDINFOINSERT fii{sizeof(FIELDINFOINSERT), reinterpret_cast<PFIELDINFO>(static_cast<ULONG_PTR>(CMA_END)),
-                            TRUE, 2};
+        FIELDINFOINSERT fii{
+            sizeof(FIELDINFOINSERT), reinterpret_cast<PFIELDINFO>(static_cast<ULONG_PTR>(CMA_END)), TRUE, 2};
         s.insert_fields(f, fii);
         last_left = f;
         CNRINFO info{};

@@ -315,7 +315,7 @@ TEST(RecordStore, SingleSelectionAndCursor)
     EXPECT_EQ(a->rc.flRecordAttr & (CRA_SELECTED | CRA_CURSORED), 0u);
     EXPECT_EQ(b->rc.flRecordAttr & (CRA_SELECTED | CRA_CURSORED), static_cast<ULONG>(CRA_SELECTED | CRA_CURSORED));
     EXPECT_EQ(s.query_emphasis(nullptr, CRA_SELECTED), &b->rc);
-    EXPECT_EQ(s.query_emphasis(&a->rc, CRA_SELECTED), &b->rc); // after a: b is later
+    EXPECT_EQ(s.query_emphasis(&a->rc, CRA_SELECTED), &b->rc);  // after a: b is later
     EXPECT_EQ(s.query_emphasis(&c->rc, CRA_SELECTED), nullptr); // nothing selected after c
     EXPECT_EQ(rec.events, (std::vector<std::string>{"emphasis 1", "emphasis 2"}));
 
@@ -417,8 +417,8 @@ TEST(RecordStore, ObserversHearInsertsRemovalsAndResets)
     s.remove(nullptr, 0, CMA_FREE);
     s.remove_observer(&rec);
     add(s, 0, 3);
-    EXPECT_EQ(rec.events, (std::vector<std::string>{"inserted 0 1", "inserted 1 1", "removed 1", "invalidated",
-                                                    "invalidated", "reset"}));
+    EXPECT_EQ(rec.events,
+        (std::vector<std::string>{"inserted 0 1", "inserted 1 1", "removed 1", "invalidated", "invalidated", "reset"}));
 }
 
 TEST(RecordStore, ClearFreesRecordsInAndOutOfTheView)

@@ -64,13 +64,13 @@ protected:
         hab = WinInitialize(0);
         hmq = WinCreateMsgQueue(hab, 0);
         ASSERT_TRUE(WinRegisterClass(hab, "InputOwner", owner_proc, 0, 0));
-        owner = WinCreateWindow(HWND_DESKTOP, "InputOwner", nullptr, WS_VISIBLE, 0, 0, kWidth, kHeight, 0, HWND_TOP,
-                                1, nullptr, nullptr);
+        owner = WinCreateWindow(
+            HWND_DESKTOP, "InputOwner", nullptr, WS_VISIBLE, 0, 0, kWidth, kHeight, 0, HWND_TOP, 1, nullptr, nullptr);
         ASSERT_NE(owner, 0u);
-        other = WinCreateWindow(owner, "InputOwner", nullptr, WS_VISIBLE, 0, 0, 10, 10, owner, HWND_TOP, 2, nullptr,
-                                nullptr);
+        other = WinCreateWindow(
+            owner, "InputOwner", nullptr, WS_VISIBLE, 0, 0, 10, 10, owner, HWND_TOP, 2, nullptr, nullptr);
         cnr = WinCreateWindow(owner, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, kWidth, kHeight,
-                              owner, HWND_BOTTOM, kId, nullptr, nullptr);
+            owner, HWND_BOTTOM, kId, nullptr, nullptr);
         ASSERT_NE(cnr, 0u);
         CNRINFO info{};
         info.cb = sizeof info;
@@ -90,7 +90,8 @@ protected:
     void add(int count)
     {
         for (int i = 0; i < count; ++i) {
-            auto* r = static_cast<PRECORDCORE>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCRECORD, MPFROMLONG(0), MPFROMSHORT(1))));
+            auto* r =
+                static_cast<PRECORDCORE>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCRECORD, MPFROMLONG(0), MPFROMSHORT(1))));
             ASSERT_NE(r, nullptr);
             RECORDINSERT ri{};
             ri.cb = sizeof ri;
@@ -230,8 +231,8 @@ TEST_F(ContainerInput, ADoubleClickGivesEnterWithTheRowOrWithNoneOnEmptySpace)
     add(5);
     mouse(WM_BUTTON1DOWN, 40, row_y(2));
     mouse(WM_BUTTON1DBLCLK, 40, row_y(2));
-    mouse(WM_BUTTON1DBLCLK, 40, 3);                                     // below the last row
-    mouse(WM_BUTTON1DBLCLK, 40, store->viewport_height() + 5);          // the titles: nothing
+    mouse(WM_BUTTON1DBLCLK, 40, 3);                            // below the last row
+    mouse(WM_BUTTON1DBLCLK, 40, store->viewport_height() + 5); // the titles: nothing
     ASSERT_EQ(notifications.size(), 2u);
     EXPECT_EQ(notifications[0].id, kId);
     EXPECT_EQ(notifications[0].code, CN_ENTER);
@@ -325,9 +326,9 @@ TEST_F(ContainerInput, KeysTheViewDoesNotUseGoToTheOwner)
 {
     add(3);
     select(records[1]);
-    key(VK_END);                // the Toggle Cleared accelerator's key, were it not taken before
-    key(VK_DOWN, KC_CTRL);      // with Ctrl: the owner's
-    key(VK_F10);                // F10 alone is not the context menu
+    key(VK_END);           // the Toggle Cleared accelerator's key, were it not taken before
+    key(VK_DOWN, KC_CTRL); // with Ctrl: the owner's
+    key(VK_F10);           // F10 alone is not the context menu
     pm::wm::post_keyboard_input(MPFROMLONG(KC_CHAR | (1u << 16)), MPFROM2SHORT('x', 0));
     pump();
     ASSERT_EQ(owner_keys.size(), 4u);
@@ -369,8 +370,8 @@ TEST_F(ContainerInput, TheContextMenuRequestNamesTheRecordAndLeavesTheSelectionT
 
 TEST_F(ContainerInput, AContainerWithoutAnOwnerTakesInputQuietly)
 {
-    HWND lone = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, 300, 100,
-                                0, HWND_BOTTOM, 7, nullptr, nullptr);
+    HWND lone = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, 300, 100, 0,
+        HWND_BOTTOM, 7, nullptr, nullptr);
     ASSERT_NE(lone, 0u);
     auto* r = static_cast<PRECORDCORE>(PVOIDFROMMR(WinSendMsg(lone, CM_ALLOCRECORD, MPFROMLONG(0), MPFROMSHORT(1))));
     RECORDINSERT ri{};

@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
-#include <QTest>
 #include <QPointer>
+#include <QTest>
 #include <QWindow>
 
 #include <algorithm>
@@ -122,7 +122,10 @@ protected:
     {
         d.act([] { key(Qt::Key_Insert); });
         return d.wait(
-            [] { return harness::active_title_is("Add Record...") && item_widget(IDC_DESCRIPTION) && item_widget(IDC_DESCRIPTION)->isVisible(); },
+            [] {
+                return harness::active_title_is("Add Record...") && item_widget(IDC_DESCRIPTION) &&
+                    item_widget(IDC_DESCRIPTION)->isVisible();
+            },
             "the add dialog");
     }
     // The focus in a field, which holds the text.
@@ -195,7 +198,8 @@ TEST_F(DialogMouse, ADoubleClickOnAButtonIsTwoClicks)
         };
         d.act([&] { double_click(IDC_CLEARED); });
         d.settle();
-        EXPECT_EQ(d.get<long>([] { return long(WinSendMsg(dlg_item(IDC_CLEARED), BM_QUERYCHECK, nullptr, nullptr)); }), 0)
+        EXPECT_EQ(
+            d.get<long>([] { return long(WinSendMsg(dlg_item(IDC_CLEARED), BM_QUERYCHECK, nullptr, nullptr)); }), 0)
             << "the Cleared box toggled twice";
         d.act([&] { double_click(1); });
         ASSERT_TRUE(d.wait([] { return entries().size() == 2; }, "two entries added"));
@@ -239,7 +243,8 @@ TEST_F(DialogMouse, AClickInAFieldPutsTheCaretWhereItLands)
         d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(IDC_CHECKNUMBER)); });
         d.act([&] { click_before(IDC_DESCRIPTION, "Hexllo"); });
         d.settle();
-        EXPECT_EQ(d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }), d.get<HWND>([] { return dlg_item(IDC_DESCRIPTION); }));
+        EXPECT_EQ(d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }),
+            d.get<HWND>([] { return dlg_item(IDC_DESCRIPTION); }));
         EXPECT_EQ(d.get<Selection>([] { return selection_of(IDC_DESCRIPTION); }), Selection(6, 6));
         d.act([&] { click_before(IDC_DESCRIPTION, "He", Qt::ShiftModifier); });
         d.settle();
@@ -312,13 +317,15 @@ TEST_F(DialogMouse, ARepeatDoesNotPullTheFocusBackAfterShiftTab)
         d.act([] { QTest::mousePress(arrows_of(IDC_YEAR), Qt::LeftButton, {}, QPoint(2, 1)); });
         d.settle();
         d.act([] { key(Qt::Key_Tab, Qt::ShiftModifier); });
-        ASSERT_TRUE(d.wait([] { return WinQueryFocus(HWND_DESKTOP) == dlg_item(IDC_CHECKNUMBER); }, "Shift+Tab to the check number"));
+        ASSERT_TRUE(d.wait(
+            [] { return WinQueryFocus(HWND_DESKTOP) == dlg_item(IDC_CHECKNUMBER); }, "Shift+Tab to the check number"));
         const std::string year = d.get<std::string>([] { return text_of(IDC_YEAR); });
         const int before = repeats_seen(d);
         let_the_repeat_timer_run(d);
         EXPECT_GT(repeats_seen(d), before) << "the arrow, still held, went on repeating";
-        EXPECT_EQ(d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }), d.get<HWND>([] { return dlg_item(IDC_CHECKNUMBER); }))
-            << "the repeat took the focus back";
+        EXPECT_EQ(d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }), d.get<HWND>([] {
+            return dlg_item(IDC_CHECKNUMBER);
+        })) << "the repeat took the focus back";
         EXPECT_EQ(d.get<std::string>([] { return text_of(IDC_YEAR); }), year) << "the year spun after the focus left";
         d.act([] { QTest::mouseRelease(arrows_of(IDC_YEAR), Qt::LeftButton, {}, QPoint(2, 1)); });
         d.settle();
@@ -401,7 +408,8 @@ TEST_F(DialogMouse, ADragReleasedElsewhereEnds)
         d.act([] {
             QWidget* control = item_widget(IDC_DESCRIPTION);
             QWidget* top = control->window();
-            QTest::mouseMove(top->windowHandle(), control->mapTo(top, QPoint(control->width() - 2, control->height() / 2)));
+            QTest::mouseMove(
+                top->windowHandle(), control->mapTo(top, QPoint(control->width() - 2, control->height() / 2)));
         });
         d.settle();
         EXPECT_EQ(d.get<Selection>([] { return selection_of(IDC_DESCRIPTION); }), after);
@@ -417,7 +425,10 @@ TEST_F(DialogMouse, ClosedWhileHeldNothingSpinsOn)
         ASSERT_TRUE(open_add(d));
         d.act([] { WinSetFocus(HWND_DESKTOP, dlg_item(IDC_CENTS)); });
         QPointer<QWidget> arrows;
-        d.act([&] { arrows = arrows_of(IDC_CENTS); QTest::mousePress(arrows, Qt::LeftButton, {}, QPoint(2, 1)); });
+        d.act([&] {
+            arrows = arrows_of(IDC_CENTS);
+            QTest::mousePress(arrows, Qt::LeftButton, {}, QPoint(2, 1));
+        });
         let_the_repeat_timer_run(d);
         ASSERT_TRUE(d.wait([] { return std::atoi(text_of(IDC_CENTS).c_str()) >= 2; }, "spinning"));
         const int held = repeats_seen(d);
@@ -426,7 +437,10 @@ TEST_F(DialogMouse, ClosedWhileHeldNothingSpinsOn)
         ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
         let_the_repeat_timer_run(d);
         EXPECT_EQ(repeats_seen(d), held) << "nothing spins on after the dialog closed";
-        d.act([&] { if (arrows) QTest::mouseRelease(arrows, Qt::LeftButton, {}, QPoint(2, 1)); });
+        d.act([&] {
+            if (arrows)
+                QTest::mouseRelease(arrows, Qt::LeftButton, {}, QPoint(2, 1));
+        });
         d.settle();
         EXPECT_TRUE(open_add(d));
         close_dialog(d);

@@ -59,11 +59,11 @@ void ProgramView::run(const std::function<void(harness::Driver&)>& body)
             client = main_window->client();
         },
         [&](harness::Driver& d) {
-            ASSERT_TRUE(d.wait([] { return harness::active_title_is(product_title) && active_widget(); },
-                               "the product dialog"));
+            ASSERT_TRUE(d.wait(
+                [] { return harness::active_title_is(product_title) && active_widget(); }, "the product dialog"));
             d.act([] { QTest::keyClick(active_widget(), Qt::Key_Return); });
-            ASSERT_TRUE(d.wait([this] { return frame && harness::active_window() == frame && view(); },
-                               "the main window"));
+            ASSERT_TRUE(
+                d.wait([this] { return frame && harness::active_window() == frame && view(); }, "the main window"));
             d.settle();
             body(d);
         },

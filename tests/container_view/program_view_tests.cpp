@@ -10,10 +10,10 @@
 #include "resources/quorvell_ids.h"
 #include "tests/harness/script.h"
 
-#include <QMenu>
-#include <QScrollBar>
-#include <QMouseEvent>
 #include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 
@@ -60,7 +60,7 @@ void close_popup()
         QTest::keyClick(menu, Qt::Key_Escape);
 }
 
-class ProgramViewTest : public ProgramView {};
+class ProgramViewTest : public ProgramView { };
 
 } // namespace
 
@@ -182,8 +182,8 @@ TEST_F(ProgramViewTest, EnterAndADoubleClickOpenTheModifyDialogOnTheirEntryAndEm
             const QImage image = view()->grab().toImage();
             const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
             const QRect cell = cell_on_screen(e[1], kBalance);
-            EXPECT_GT(count_pixels(image, cell, [&](QColor c) { return c == highlight; }),
-                      cell.width() * cell.height() / 2);
+            EXPECT_GT(
+                count_pixels(image, cell, [&](QColor c) { return c == highlight; }), cell.width() * cell.height() / 2);
             EXPECT_GT(count_pixels(image, cell, is_yellow), 5);
         });
         d.act([] { key(Qt::Key_Escape); });
@@ -218,8 +218,8 @@ TEST_F(ProgramViewTest, CursorKeysMoveTheSelectionAndEndTogglesTheSelectedEntry)
             Qt::Key key;
             int expected;
         };
-        const Step steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1},
-                              {Qt::Key_PageDown, 3}, {Qt::Key_Home, 0}, {Qt::Key_PageUp, 0}};
+        const Step steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_PageDown, 3},
+            {Qt::Key_Home, 0}, {Qt::Key_PageUp, 0}};
         for (const Step& s : steps) {
             d.act([&] { key(s.key); });
             EXPECT_TRUE(d.wait([&] { return selected() == e[s.expected]; }, "the selection to move")) << s.key;
@@ -248,7 +248,9 @@ TEST_F(ProgramViewTest, EveryRefreshBringsTheSelectedEntryToTheMiddleOfTheView)
         PCNRITEM chosen = d.get<PCNRITEM>([] { return selected(); });
         ASSERT_NE(chosen, e[1]);
         // A command repaints the client, and the refresh scrolls.
-        d.act([this] { WinPostMsg(client, WM_COMMAND, MPFROMSHORT(IDM_TOGGLECLEARED), MPFROM2SHORT(CMDSRC_MENU, FALSE)); });
+        d.act([this] {
+            WinPostMsg(client, WM_COMMAND, MPFROMSHORT(IDM_TOGGLECLEARED), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        });
         d.settle();
         d.act([&] {
             const pm::container::RecordStore& store = *view()->store();
@@ -257,8 +259,7 @@ TEST_F(ProgramViewTest, EveryRefreshBringsTheSelectedEntryToTheMiddleOfTheView)
             EXPECT_EQ(r.yTop, store.viewport_height() / 2);
             const QRect on_screen = row_on_screen(chosen);
             ASSERT_FALSE(on_screen.isNull());
-            EXPECT_EQ(on_screen.top(),
-                      store.title_height() + (store.viewport_height() - store.viewport_height() / 2));
+            EXPECT_EQ(on_screen.top(), store.title_height() + (store.viewport_height() - store.viewport_height() / 2));
             EXPECT_EQ(view()->scroll_bar()->value(), store.scroll_offset());
         });
     });
@@ -279,7 +280,7 @@ TEST_F(ProgramViewTest, TheSplitBarDraggedIsWhatTheProfileKeepsAtExit)
             for (int dx = -5; dx >= -40; dx -= 5) {
                 const QPoint global = start + QPoint(dx, 0);
                 QMouseEvent move(QEvent::MouseMove, QPointF(handle->mapFromGlobal(global)), QPointF(global),
-                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(handle, &move);
             }
             QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(start + QPoint(-40, 0)));

@@ -78,16 +78,16 @@ void ViewSession::SetUp()
     ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER;
     frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "ViewTestClient", "View", 0, 0, 1, &client);
     ASSERT_NE(frame, 0u);
-    ASSERT_TRUE(WinSetWindowPos(frame, HWND_TOP, 100, 100, 520, 300,
-                                SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE));
+    ASSERT_TRUE(WinSetWindowPos(
+        frame, HWND_TOP, 100, 100, 520, 300, SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE));
     RECTL rc{};
     WinQueryWindowRect(client, &rc);
     cnr = WinCreateWindow(client, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, rc.xRight, rc.yTop,
-                          client, HWND_BOTTOM, IDC_REGISTER, nullptr, nullptr);
+        client, HWND_BOTTOM, IDC_REGISTER, nullptr, nullptr);
     ASSERT_NE(cnr, 0u);
 
-    auto* first = static_cast<PFIELDINFO>(
-        PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMLONG(3), nullptr)));
+    auto* first =
+        static_cast<PFIELDINFO>(PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMLONG(3), nullptr)));
     ASSERT_NE(first, nullptr);
     columns[0] = first;
     columns[1] = first->pNextFieldInfo;
@@ -115,8 +115,8 @@ void ViewSession::SetUp()
     info.flWindowAttr = CV_DETAIL | CA_DETAILSVIEWTITLES;
     info.pFieldInfoLast = columns[1];
     info.xVertSplitbar = 220;
-    ASSERT_TRUE(WinSendMsg(cnr, CM_SETCNRINFO, MPFROMP(&info),
-                           MPFROMLONG(CMA_FLWINDOWATTR | CMA_PFIELDINFOLAST | CMA_XVERTSPLITBAR)));
+    ASSERT_TRUE(WinSendMsg(
+        cnr, CM_SETCNRINFO, MPFROMP(&info), MPFROMLONG(CMA_FLWINDOWATTR | CMA_PFIELDINFOLAST | CMA_XVERTSPLITBAR)));
     WinSetPresParam(cnr, PP_FONTNAMESIZE, 7, const_cast<char*>("8.Helv"));
     WinSetFocus(HWND_DESKTOP, cnr);
     settle();
@@ -144,8 +144,8 @@ std::vector<TestRecord*> ViewSession::add(int count, const char* name)
 {
     std::vector<TestRecord*> added;
     for (int i = 0; i < count; ++i) {
-        auto* r = static_cast<TestRecord*>(PVOIDFROMMR(WinSendMsg(
-            cnr, CM_ALLOCRECORD, MPFROMLONG(sizeof(TestRecord) - sizeof(MINIRECORDCORE)), MPFROMSHORT(1))));
+        auto* r = static_cast<TestRecord*>(PVOIDFROMMR(
+            WinSendMsg(cnr, CM_ALLOCRECORD, MPFROMLONG(sizeof(TestRecord) - sizeof(MINIRECORDCORE)), MPFROMSHORT(1))));
         EXPECT_NE(r, nullptr);
         if (!r)
             break;

@@ -31,8 +31,8 @@ struct TestRecord {
 
 // What the client answers to WM_DRAWITEM.
 enum class OwnerDraws {
-    Nothing,      // FALSE: the view draws the cell itself
-    GreenOrBlue,  // fills the cell green (blue when selected) and answers TRUE
+    Nothing,     // FALSE: the view draws the cell itself
+    GreenOrBlue, // fills the cell green (blue when selected) and answers TRUE
 };
 
 struct DrawItemSeen {

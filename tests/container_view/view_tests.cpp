@@ -68,7 +68,7 @@ bool is_dark(QColor c)
     return c.lightness() < 110;
 }
 
-class ContainerViewTest : public ViewSession {};
+class ContainerViewTest : public ViewSession { };
 
 } // namespace
 
@@ -126,12 +126,13 @@ TEST_F(ContainerViewTest, CellsAndTitlesShowTheFieldsInTheirPanes)
     EXPECT_EQ(model.data(model.index(1, 1), Qt::DisplayRole).toString(), QStringLiteral("3/16/26"));
     EXPECT_EQ(model.data(model.index(2, 2), Qt::DisplayRole).toString(), QStringLiteral("$2.00"));
     EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Check\nNumber"));
-    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
-              Qt::AlignHCenter);
+    EXPECT_EQ(
+        model.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+        Qt::AlignHCenter);
     EXPECT_EQ(model.data(model.index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
-              Qt::AlignRight);
+        Qt::AlignRight);
     EXPECT_EQ(model.data(model.index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
-              Qt::AlignLeft);
+        Qt::AlignLeft);
     // The left pane up to the last left column, the right pane after it.
     EXPECT_FALSE(v->left_pane()->isColumnHidden(0));
     EXPECT_FALSE(v->left_pane()->isColumnHidden(1));
@@ -144,13 +145,14 @@ TEST_F(ContainerViewTest, CellsAndTitlesShowTheFieldsInTheirPanes)
     const QFontMetrics fm(v->font());
     EXPECT_GE(v->left_pane()->columnWidth(0), fm.horizontalAdvance(QStringLiteral("Number")));
     EXPECT_GE(v->left_pane()->columnWidth(0), fm.horizontalAdvance(QStringLiteral("Entry 2")));
-    EXPECT_LT(v->left_pane()->columnWidth(0), fm.horizontalAdvance(QStringLiteral("Number")) + 4 * fm.averageCharWidth());
+    EXPECT_LT(
+        v->left_pane()->columnWidth(0), fm.horizontalAdvance(QStringLiteral("Number")) + 4 * fm.averageCharWidth());
     // A longer text that comes into view widens its column.
     const int before = v->left_pane()->columnWidth(0);
     add(1, "A much longer description than before");
     settle();
     EXPECT_GE(v->left_pane()->columnWidth(0),
-              fm.horizontalAdvance(QStringLiteral("A much longer description than before 3")));
+        fm.horizontalAdvance(QStringLiteral("A much longer description than before 3")));
     EXPECT_GT(v->left_pane()->columnWidth(0), before);
 }
 
@@ -219,7 +221,7 @@ TEST_F(ContainerViewTest, AClickOnARowOnTheScreenSelectsThatRecord)
         ASSERT_FALSE(row.isNull()) << c.record;
         const int y = c.dy >= 0 ? row.top() + c.dy : row.bottom();
         QTest::mouseClick(c.right ? view()->right_pane()->viewport() : view()->left_pane()->viewport(), Qt::LeftButton,
-                          {}, in_viewport(QPoint(row.left() + 20, y), c.right));
+            {}, in_viewport(QPoint(row.left() + 20, y), c.right));
         ASSERT_TRUE(pump_until([&] { return store().selected() == &records[c.record]->rc; })) << c.record;
         EXPECT_EQ(store().cursored(), &records[c.record]->rc);
     }
@@ -302,13 +304,13 @@ TEST_F(ContainerViewTest, TheWheelScrollsTheStoreThreeRowsANotch)
     QWidget* viewport = view()->left_pane()->viewport();
     const QPointF at(20, 20);
     QWheelEvent down(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
+        Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &down);
     EXPECT_EQ(store().scroll_offset(), 0); // the window manager scrolls, when it takes the turn
     settle();
     EXPECT_EQ(store().scroll_offset(), 3 * store().row_height());
-    QWheelEvent up(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 60), Qt::NoButton, Qt::NoModifier,
-                   Qt::NoScrollPhase, false);
+    QWheelEvent up(
+        at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 60), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &up); // half a notch: nothing yet
     settle();
     EXPECT_EQ(store().scroll_offset(), 3 * store().row_height());
@@ -335,7 +337,7 @@ TEST_F(ContainerViewTest, TheWheelScrollBarAndSplitBarAreInputTakenInTheirTurn)
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(target, Qt::Key_PageDown);
     QWheelEvent up(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                   Qt::NoScrollPhase, false);
+        Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &up);
     EXPECT_EQ(store().scroll_offset(), 0);
     settle();
@@ -355,7 +357,6 @@ TEST_F(ContainerViewTest, TheWheelScrollBarAndSplitBarAreInputTakenInTheirTurn)
     EXPECT_EQ(store().scroll_offset(), 0);
     EXPECT_EQ(bar->value(), 0);
 
-
     // The split bar dragged: the store follows as the moves are taken, and the
     // bar stays under the pointer meanwhile, even when the view catches up with
     // an earlier move.
@@ -367,7 +368,7 @@ TEST_F(ContainerViewTest, TheWheelScrollBarAndSplitBarAreInputTakenInTheirTurn)
     auto move_to = [&](int dx) {
         const QPoint global = start + QPoint(dx, 0);
         QMouseEvent move(QEvent::MouseMove, QPointF(handle->mapFromGlobal(global)), QPointF(global), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+            Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(handle, &move);
     };
     QTest::mousePress(handle, Qt::LeftButton, {}, grip);
@@ -402,7 +403,7 @@ TEST_F(ContainerViewTest, DraggingTheSplitBarMovesXVertSplitbarAndTheProgramMove
     for (int dx = 10; dx <= 60; dx += 10) {
         const QPoint global = start + QPoint(dx, 0);
         QMouseEvent move(QEvent::MouseMove, QPointF(handle->mapFromGlobal(global)), QPointF(global), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+            Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(handle, &move);
     }
     QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(start + QPoint(60, 0)));
@@ -478,13 +479,13 @@ TEST_F(ContainerViewTest, ColumnsWiderThanTheirPaneScrollSidewaysAboveTheRowsVie
     const long rows_at = store().scroll_offset();
     QWidget* port = left->viewport();
     const QPointF at(20, 20);
-    QWheelEvent sideways(at, port->mapToGlobal(at), QPoint(), QPoint(-120, 0), Qt::NoButton, Qt::NoModifier,
-                         Qt::NoScrollPhase, false);
+    QWheelEvent sideways(
+        at, port->mapToGlobal(at), QPoint(), QPoint(-120, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(port, &sideways);
     const int notch = bar->value();
     EXPECT_GT(notch, 0);
     QWheelEvent shifted(at, port->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier,
-                        Qt::NoScrollPhase, false);
+        Qt::NoScrollPhase, false);
     QApplication::sendEvent(port, &shifted);
     EXPECT_EQ(bar->value(), std::min(2 * notch, bar->maximum()));
     EXPECT_EQ(store().scroll_offset(), rows_at);
@@ -500,8 +501,7 @@ TEST_F(ContainerViewTest, ColumnsWiderThanTheirPaneScrollSidewaysAboveTheRowsVie
     WinQueryWindowPos(cnr, &swp);
     WinSetWindowPos(cnr, HWND_TOP, 0, 0, 900, swp.cy, SWP_SIZE);
     settle();
-    if (left->horizontalHeader()->length() <= left->width() &&
-        right->horizontalHeader()->length() <= right->width()) {
+    if (left->horizontalHeader()->length() <= left->width() && right->horizontalHeader()->length() <= right->width()) {
         EXPECT_FALSE(left->horizontalScrollBar()->isVisible());
         EXPECT_EQ(store().bottom_margin(), 0);
         EXPECT_EQ(left->horizontalHeader()->offset(), 0);
@@ -561,8 +561,8 @@ TEST_F(ContainerViewTest, WhenTheOwnerLeavesItTheViewDrawsTheTextAndTheSelection
         const QRect chosen = cell_on_screen(&records[2]->rc, column);
         EXPECT_GT(count_pixels(image, plain, is_dark), 5) << column; // text
         EXPECT_EQ(count_pixels(image, plain, [&](QColor c) { return c == highlight; }), 0) << column;
-        EXPECT_GT(count_pixels(image, chosen, [&](QColor c) { return c == highlight; }),
-                  chosen.width() * chosen.height() / 2)
+        EXPECT_GT(
+            count_pixels(image, chosen, [&](QColor c) { return c == highlight; }), chosen.width() * chosen.height() / 2)
             << column;
     }
 }

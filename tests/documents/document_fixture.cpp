@@ -201,7 +201,7 @@ void DocumentTest::typed_entries(harness::Driver& d)
     d.act([] {
         for (const Record& r : TYPED)
             program::post_entry(r.check == " " ? "" : r.check, r.month, r.day, r.year, r.description, r.dollars,
-                                r.cents, r.deposit != 0, r.cleared != 0);
+                r.cents, r.deposit != 0, r.cleared != 0);
     });
     ASSERT_TRUE(d.wait([] { return entries().size() >= TYPED.size(); }, "the typed entries"));
     d.act([] { press(VK_ESC); });
@@ -227,8 +227,8 @@ std::vector<std::string> DocumentTest::new_boxes(harness::Driver& d)
 {
     return d.get<std::vector<std::string>>([this] {
         std::vector<std::string> texts = boxes->texts();
-        std::vector<std::string> fresh(texts.begin() + static_cast<std::ptrdiff_t>(std::min(boxes_seen_, texts.size())),
-                                       texts.end());
+        std::vector<std::string> fresh(
+            texts.begin() + static_cast<std::ptrdiff_t>(std::min(boxes_seen_, texts.size())), texts.end());
         boxes_seen_ = texts.size();
         return fresh;
     });

@@ -72,11 +72,11 @@ protected:
     // The user's steps; each returns once the program has settled.
     void open(harness::Driver& d, const std::string& name);
     void open_cancelled(harness::Driver& d);
-    void save(harness::Driver& d);         // Ctrl+S
+    void save(harness::Driver& d); // Ctrl+S
     void save_as(harness::Driver& d, const std::string& name);
     void save_as_cancelled(harness::Driver& d);
-    void new_register(harness::Driver& d); // File New; queue the prompt's answer first
-    void toggle_first(harness::Driver& d); // End on the first entry
+    void new_register(harness::Driver& d);  // File New; queue the prompt's answer first
+    void toggle_first(harness::Driver& d);  // End on the first entry
     void typed_entries(harness::Driver& d); // TYPED through the add dialog
     // Exit; true once the message loop has ended.
     bool exit_program(harness::Driver& d);

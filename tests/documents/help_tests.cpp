@@ -63,14 +63,16 @@ protected:
         std::vector<std::pair<std::string, std::function<void()>>> ways = {
             {"F1", [] { press(VK_F1); }},
             {"Shift+F1", [] { press(VK_F1, KC_SHIFT); }},
-            {"General Help", [help_menu] {
-                 pm::wm::menu_opening(help_menu);
-                 choose(help_menu, IDM_GENERALHELP);
-             }},
-            {"Using Help", [help_menu] {
-                 pm::wm::menu_opening(help_menu);
-                 choose(help_menu, IDM_USINGHELP);
-             }},
+            {"General Help",
+                [help_menu] {
+                    pm::wm::menu_opening(help_menu);
+                    choose(help_menu, IDM_GENERALHELP);
+                }},
+            {"Using Help",
+                [help_menu] {
+                    pm::wm::menu_opening(help_menu);
+                    choose(help_menu, IDM_USINGHELP);
+                }},
         };
         std::vector<Asked> result;
         for (auto& [how, act] : ways) {
@@ -142,7 +144,7 @@ TEST_F(HelpTest, WithTheBuiltLibraryEveryWayShowsItsPanel)
         EXPECT_EQ(asked[0].pane, pm::help::Pane::Contents);
         EXPECT_EQ(asked[1].pane, pm::help::Pane::Index);
         EXPECT_EQ(asked[2].panel, IDH_MAINWINDOW); // the main window's general help
-        EXPECT_EQ(asked[3].panel, 0);    // the help manager's own "using help"
+        EXPECT_EQ(asked[3].panel, 0);              // the help manager's own "using help"
         EXPECT_EQ(asked[4].panel, IDH_POPUPMENU);
         // The help window stays beside the main window, which keeps running.
         EXPECT_TRUE(d.get<bool>([this] { return WinIsWindowVisible(frame) != FALSE; }));

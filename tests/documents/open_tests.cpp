@@ -159,7 +159,7 @@ TEST_F(OpenTest, ReconcileModeStaysAcrossOpenAndNew)
         EXPECT_EQ(d.get<ULONG>([] { return rec; }), 1u);
         // Only B's cleared entry counts.
         EXPECT_EQ(d.get<std::vector<std::string>>([] { return balances(); }),
-                  (std::vector<std::string>{"-$80.05", "-$80.05"}));
+            (std::vector<std::string>{"-$80.05", "-$80.05"}));
         new_register(d);
         EXPECT_EQ(d.get<ULONG>([] { return rec; }), 1u);
         EXPECT_EQ(state(d), unnamed(0, {}));
@@ -230,10 +230,12 @@ TEST_F(OpenTest, AFileAnotherCopyHoldsIsRefusedSayingWho)
         typed_entries(d);
         new_boxes(d);
         open(d, path("a.qvl"));
-        EXPECT_EQ(new_boxes(d), std::vector<std::string>{"Error in opening file\nIt is in use by " + other.holder() + "."});
+        EXPECT_EQ(
+            new_boxes(d), std::vector<std::string>{"Error in opening file\nIt is in use by " + other.holder() + "."});
         EXPECT_EQ(state(d), unnamed(1, entries_of(TYPED)));
         save_as(d, path("a.qvl"));
-        EXPECT_EQ(new_boxes(d), std::vector<std::string>{"Error in opening file\nIt is in use by " + other.holder() + "."});
+        EXPECT_EQ(
+            new_boxes(d), std::vector<std::string>{"Error in opening file\nIt is in use by " + other.holder() + "."});
         EXPECT_EQ(state(d), unnamed(1, entries_of(TYPED)));
     });
     EXPECT_EQ(contents("a.qvl"), register_bytes(A));
@@ -249,8 +251,9 @@ TEST_F(OpenTest, AFileReadInPartGivesAnUnnamedRegister)
     run([this](Driver& d) {
         new_boxes(d);
         open(d, path("cut.qvl"));
-        EXPECT_EQ(new_boxes(d), (std::vector<std::string>{"Error while reading file",
-                                                         "Only 2 entries could be read.\nSave will ask for a file name."}));
+        EXPECT_EQ(new_boxes(d),
+            (std::vector<std::string>{
+                "Error while reading file", "Only 2 entries could be read.\nSave will ask for a file name."}));
         EXPECT_EQ(state(d), unnamed(0, {"Rent", "Salary *"}));
         toggle_first(d);
         d.act([this] { cancel_file_dialog(); });

@@ -64,8 +64,9 @@ TEST_F(PromptTest, YesWithAFailingSaveKeepsTheEntriesTheChangesAndTheOldFile)
                 d.act([&] { pm::testing::fail_dos_call(fault.call, 1, ERROR_WRITE_FAULT); });
                 EXPECT_TRUE(yes(d, flow));
                 EXPECT_EQ(new_boxes(d), (std::vector<std::string>{prompt(flow), fault.message}));
-                EXPECT_EQ(state(d), fault.keeps_name ? named(path("a.qvl"), 1, entries_of(A_TOGGLED))
-                                                     : unnamed(1, entries_of(A_TOGGLED)));
+                EXPECT_EQ(state(d),
+                    fault.keeps_name ? named(path("a.qvl"), 1, entries_of(A_TOGGLED))
+                                     : unnamed(1, entries_of(A_TOGGLED)));
                 // The next try asks again.
                 d.act([this] { boxes->answer_next(MBID_CANCEL); });
                 if (flow == Flow::New)
@@ -141,9 +142,10 @@ TEST_F(PromptTest, YesOnAnEmptiedRegisterShowsTheRefusalAndGoesOn)
             } else {
                 EXPECT_TRUE(exit_program(d));
             }
-            EXPECT_EQ(new_boxes(d), (std::vector<std::string>{
-                                        prompt(flow), "Why do you want to save an empty\nfile?  Please add some "
-                                                      "records first."}));
+            EXPECT_EQ(new_boxes(d),
+                (std::vector<std::string>{prompt(flow),
+                    "Why do you want to save an empty\nfile?  Please add some "
+                    "records first."}));
         });
         EXPECT_EQ(contents("a.qvl"), register_bytes(A));
         if (flow == Flow::Close) {

@@ -7,8 +7,8 @@
 #include "files/document.h"
 #include "platform/qt/file_chooser.h"
 #include "platform/testing/pm_testing.h"
-#include "tests/harness/shown_file_dialog.h"
 #include "resources/quorvell_ids.h"
+#include "tests/harness/shown_file_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -75,8 +75,8 @@ void choose_in_list(int downs)
     QTest::keyClick(view, Qt::Key_Return);
 }
 
-const std::string kCafeLatin1 = "caf\xe9.qvl";  // "café" in ISO 8859-1: not UTF-8
-const std::string kCafeOther = "caf\xe8.qvl";   // shown the same, another file
+const std::string kCafeLatin1 = "caf\xe9.qvl";    // "café" in ISO 8859-1: not UTF-8
+const std::string kCafeOther = "caf\xe8.qvl";     // shown the same, another file
 const std::string kShown = "caf\xef\xbf\xbd.qvl"; // the unreadable byte shown as U+FFFD
 
 } // namespace
@@ -88,8 +88,11 @@ TEST_F(QtFileDialogBytesTest, OpenListsANameThatIsNotUtf8AndOpensThatFile)
     run([&, this](Driver& d) {
         d.act([this] { command(IDM_OPEN); });
         ASSERT_TRUE(dialog_up(d));
-        EXPECT_TRUE(d.wait([] { return listed() == std::vector<std::string>{kShown, "plain.qvl"}; },
-                           "both files listed"))
+        EXPECT_TRUE(d.wait(
+            [] {
+                return listed() == std::vector<std::string>{kShown, "plain.qvl"};
+            },
+            "both files listed"))
             << "listed: " << ::testing::PrintToString(d.get<std::vector<std::string>>(listed));
         d.act([] { choose_in_list(0); });
         EXPECT_TRUE(d.wait([] { return file_dialog() == nullptr; }, "the dialog closed"));
@@ -136,9 +139,7 @@ TEST_F(QtFileDialogBytesTest, ADirectoryWhoseNameIsNotUtf8IsEnteredAndItsFileOpe
         d.act([] { choose_in_list(0); });
         EXPECT_TRUE(d.wait([] { return listed() == std::vector<std::string>{"inner.qvl"}; }, "its file"));
         // Backspace goes back up, and Enter into it again.
-        d.act([] {
-            QTest::keyClick(list_view(), Qt::Key_Backspace);
-        });
+        d.act([] { QTest::keyClick(list_view(), Qt::Key_Backspace); });
         EXPECT_TRUE(d.wait([] { return listed() == std::vector<std::string>{"d\xef\xbf\xbd"}; }, "back up"));
         d.act([] { choose_in_list(0); });
         EXPECT_TRUE(d.wait([] { return listed() == std::vector<std::string>{"inner.qvl"}; }, "its file again"));
@@ -189,8 +190,9 @@ TEST_F(QtFileDialogBytesTest, OpenOfANameThatIsNotThereSaysSoAndStaysInTheDialog
             QTest::keyClick(edit, Qt::Key_Return);
         });
         EXPECT_TRUE(d.wait([&, this] { return boxes->count() > 0 && file_dialog() != nullptr; },
-                           "the message, then the dialog again"));
-        EXPECT_EQ(new_boxes(d), std::vector<std::string>{"missing.qvl\nFile not found.\nCheck the name and try again."});
+            "the message, then the dialog again"));
+        EXPECT_EQ(
+            new_boxes(d), std::vector<std::string>{"missing.qvl\nFile not found.\nCheck the name and try again."});
         d.act([] { QTest::keyClick(file_dialog(), Qt::Key_Escape); });
         EXPECT_TRUE(d.wait([] { return file_dialog() == nullptr; }, "the dialog closed"));
         d.settle();
@@ -206,10 +208,10 @@ TEST(FileDialogMask, MatchesBytesWithLettersOfEitherCase)
         const char* name;
         bool matches;
     } cases[] = {
-        {"*.QVL", "a.qvl", true},       {"*.QVL", "a.QvL", true},      {"*.QVL", "a.qvl.txt", false},
-        {"*.QVL", "caf\xe9.qvl", true}, {"*.QVL", ".qvl", true},       {"?.qvl", "ab.qvl", false},
-        {"?.qvl", "\xe9.qvl", true},    {"*", "", true},               {"a*b*c", "aXbYbZc", true},
-        {"a*b*c", "aXbYbZ", false},     {"\xe9*", "\xc9x", false}, // only a-z fold
+        {"*.QVL", "a.qvl", true}, {"*.QVL", "a.QvL", true}, {"*.QVL", "a.qvl.txt", false},
+        {"*.QVL", "caf\xe9.qvl", true}, {"*.QVL", ".qvl", true}, {"?.qvl", "ab.qvl", false},
+        {"?.qvl", "\xe9.qvl", true}, {"*", "", true}, {"a*b*c", "aXbYbZc", true}, {"a*b*c", "aXbYbZ", false},
+        {"\xe9*", "\xc9x", false}, // only a-z fold
     };
     for (const Case& c : cases)
         EXPECT_EQ(pm::qt::mask_matches(c.mask, c.name), c.matches) << c.mask << " / " << c.name;

@@ -7,8 +7,8 @@
 
 #include "files/document.h"
 #include "platform/testing/pm_testing.h"
-#include "tests/harness/shown_file_dialog.h"
 #include "resources/quorvell_ids.h"
+#include "tests/harness/shown_file_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -82,8 +82,11 @@ TEST_F(QtFileDialogTest, OpenListsRegisterFilesOfEitherCaseAndOpensTheOneTyped)
     run([&, this](Driver& d) {
         d.act([this] { command(IDM_OPEN); });
         ASSERT_TRUE(dialog_up(d));
-        EXPECT_TRUE(d.wait([] { return listed() == std::vector<std::string>{"lower.qvl", "upper.QVL"}; },
-                           "lower.qvl and upper.QVL listed, notes.txt not"))
+        EXPECT_TRUE(d.wait(
+            [] {
+                return listed() == std::vector<std::string>{"lower.qvl", "upper.QVL"};
+            },
+            "lower.qvl and upper.QVL listed, notes.txt not"))
             << "listed: " << ::testing::PrintToString(d.get<std::vector<std::string>>(listed));
         EXPECT_FALSE(d.get<bool>([this] { return WinIsWindowEnabled(frame) != 0; }))
             << "the main window takes no input behind the dialog";
@@ -165,9 +168,10 @@ TEST_F(QtFileDialogTest, SaveAsAsksBeforeReplacingAFile)
         ASSERT_TRUE(dialog_up(d));
         d.act([] { type_name_and_enter("old.qvl"); });
         EXPECT_TRUE(d.wait([&, this] { return boxes->count() == before + 1 && file_dialog() != nullptr; },
-                           "the question, then the dialog again"));
+            "the question, then the dialog again"));
         {
-            const pm::testing::MessageBoxInfo box = d.get<pm::testing::MessageBoxInfo>([this] { return boxes->last(); });
+            const pm::testing::MessageBoxInfo box =
+                d.get<pm::testing::MessageBoxInfo>([this] { return boxes->last(); });
             EXPECT_EQ(box.text, "old.qvl already exists.\nDo you want to replace it?");
             EXPECT_EQ(box.style & (MB_YESNO | MB_DEFBUTTON2), ULONG(MB_YESNO | MB_DEFBUTTON2));
         }
@@ -237,8 +241,9 @@ TEST_F(QtFileDialogTest, TabToCancelTakesTheEmphasisAndEnterCancelsWithANameType
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // to Save
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // to Cancel
         });
-        ASSERT_TRUE(d.wait([] { return dialog_button("Cancel") && QApplication::focusWidget() == dialog_button("Cancel"); },
-                           "the focus on Cancel"));
+        ASSERT_TRUE(
+            d.wait([] { return dialog_button("Cancel") && QApplication::focusWidget() == dialog_button("Cancel"); },
+                "the focus on Cancel"));
         d.act([] {
             EXPECT_TRUE(dialog_button("Cancel")->isDefault()) << "Cancel does not look the default";
             EXPECT_FALSE(dialog_button("Save")->isDefault()) << "Save still looks the default";
@@ -260,10 +265,12 @@ TEST_F(QtFileDialogTest, EnterOnADirectoryInTheListOpensItAndSavesNothing)
         d.act([this] { command(104); });
         ASSERT_TRUE(dialog_up(d));
         d.act([] { type_name("kept.qvl"); });
-        ASSERT_TRUE(d.wait([] {
-            const std::vector<std::string> names = listed();
-            return std::find(names.begin(), names.end(), "sub") != names.end();
-        }, "sub listed"));
+        ASSERT_TRUE(d.wait(
+            [] {
+                const std::vector<std::string> names = listed();
+                return std::find(names.begin(), names.end(), "sub") != names.end();
+            },
+            "sub listed"));
         d.act([] {
             auto* view = file_dialog()->findChild<QListView*>(QStringLiteral("listView"));
             ASSERT_NE(view, nullptr);

@@ -12,7 +12,7 @@ namespace {
 
 const char* const refusal = "Why do you want to save an empty\nfile?  Please add some records first.";
 
-class SaveTest : public DocumentTest {};
+class SaveTest : public DocumentTest { };
 
 } // namespace
 

@@ -62,12 +62,11 @@ protected:
         auto hex = [](LONG v) {
             char out[12];
             ULONG u = static_cast<ULONG>(v);
-            std::snprintf(out, sizeof out, "%02x%02x%02x%02x", u & 0xff, (u >> 8) & 0xff, (u >> 16) & 0xff,
-                          u >> 24);
+            std::snprintf(out, sizeof out, "%02x%02x%02x%02x", u & 0xff, (u >> 8) & 0xff, (u >> 16) & 0xff, u >> 24);
             return std::string(out);
         };
         return "; written by hand\n[Quorvell]\nWindowPosition=hex:" + hex(pos.x) + " " + hex(pos.y) + " " +
-               hex(pos.cx) + " " + hex(pos.cy) + "\nSplitbar=hex:" + hex(split) + "\nLastFile=" + last + "\n";
+            hex(pos.cx) + " " + hex(pos.cy) + "\nSplitbar=hex:" + hex(split) + "\nLastFile=" + last + "\n";
     }
 };
 
@@ -193,7 +192,7 @@ TEST_F(SettingsTest, ALastFileHeldByAnotherCopyStaysTheLastFile)
         ASSERT_TRUE(other.held());
         run([&, this](Driver& d) {
             EXPECT_EQ(new_boxes(d),
-                      std::vector<std::string>{"Error in opening file\nIt is in use by " + other.holder() + "."});
+                std::vector<std::string>{"Error in opening file\nIt is in use by " + other.holder() + "."});
             EXPECT_EQ(state(d), unnamed(0, {}));
             ASSERT_TRUE(exit_program(d));
         });
@@ -246,8 +245,9 @@ TEST_F(SettingsTest, AReadOnlyProfileIsReadAndEachWriteSaysItFailed)
         EXPECT_TRUE(new_boxes(d).empty());
         arrange(d, {1, 2, 620, 230}, 111);
         EXPECT_TRUE(exit_program(d)) << "the close goes on";
-        EXPECT_EQ(new_boxes(d), (std::vector<std::string>{"error writing window position", "error writing last file",
-                                                          "error writing splitbar offset"}));
+        EXPECT_EQ(new_boxes(d),
+            (std::vector<std::string>{
+                "error writing window position", "error writing last file", "error writing splitbar offset"}));
     });
     EXPECT_EQ(profile_text(), text);
 }
@@ -264,8 +264,8 @@ TEST_F(SettingsTest, AProfileThatCannotBeOpenedGivesTheDefaultsAndItsMessages)
         open(d, path("a.qvl"));
         EXPECT_TRUE(exit_program(d)) << "the close goes on";
         EXPECT_EQ(new_boxes(d),
-                  (std::vector<std::string>{"couldn't open ini file", "error writing window position",
-                                            "error writing last file", "error writing splitbar offset"}));
+            (std::vector<std::string>{"couldn't open ini file", "error writing window position",
+                "error writing last file", "error writing splitbar offset"}));
     });
     EXPECT_TRUE(std::filesystem::is_directory(path("quorvell.ini")));
     EXPECT_EQ(contents("a.qvl"), register_bytes(A));
@@ -283,10 +283,10 @@ TEST_F(SettingsTest, ADamagedProfileGivesTheDefaultsAndIsWrittenAfresh)
     } cases[] = {
         {"binary garbage", garbage},
         {"garbage after the section", "[Quorvell]\n" + garbage},
-        {"items of the wrong size",
-         "[Quorvell]\nWindowPosition=hex:01020304 05060708\nSplitbar=hex:0102\nLastFile=\n"},
+        {"items of the wrong size", "[Quorvell]\nWindowPosition=hex:01020304 05060708\nSplitbar=hex:0102\nLastFile=\n"},
         {"a write cut short", "[Quorvell]\nWindowPosition=hex:d4000000 1b01"},
-        {"bad hex digits", "[Quorvell]\nWindowPosition=hex:zz000000 1b010000 58020000 c9000000\nSplitbar=hex:4g010000\n"},
+        {"bad hex digits",
+            "[Quorvell]\nWindowPosition=hex:zz000000 1b010000 58020000 c9000000\nSplitbar=hex:4g010000\n"},
         {"a last file longer than a name can be", "[Quorvell]\nLastFile=" + long_name + "\n"},
         {"the items under another name", "[quorvell]\nSplitbar=hex:96000000\nLastFile=" + path("a.qvl") + "\n"},
         {"an unterminated section", "[Quorvell\nSplitbar=hex:96000000\n"},

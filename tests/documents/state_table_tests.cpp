@@ -61,9 +61,9 @@ protected:
             break;
         }
         before = state(d);
-        DocState expected = is_named() ? named(path("a.qvl"), is_changed(), entries_of(current))
-                                       : unnamed(is_changed(), entries_of(current),
-                                                 GetParam() == Start::UnnamedChanged ? "" : kDefaultName);
+        DocState expected = is_named()
+            ? named(path("a.qvl"), is_changed(), entries_of(current))
+            : unnamed(is_changed(), entries_of(current), GetParam() == Start::UnnamedChanged ? "" : kDefaultName);
         ASSERT_EQ(before, expected);
         new_boxes(d);
     }
@@ -113,11 +113,9 @@ protected:
 using ChangedStateTest = StateTableTest;
 
 INSTANTIATE_TEST_SUITE_P(FourStates, StateTableTest,
-                         ::testing::Values(Start::UnnamedClean, Start::UnnamedChanged, Start::NamedClean,
-                                           Start::NamedChanged),
-                         start_name);
-INSTANTIATE_TEST_SUITE_P(ChangedStates, ChangedStateTest,
-                         ::testing::Values(Start::UnnamedChanged, Start::NamedChanged), start_name);
+    ::testing::Values(Start::UnnamedClean, Start::UnnamedChanged, Start::NamedClean, Start::NamedChanged), start_name);
+INSTANTIATE_TEST_SUITE_P(
+    ChangedStates, ChangedStateTest, ::testing::Values(Start::UnnamedChanged, Start::NamedChanged), start_name);
 
 const char* const new_prompt = "The current file is not saved.\nSave?";
 const char* const close_prompt = "The current file is not saved,\nSave?";
@@ -135,15 +133,24 @@ TEST_P(StateTableTest, EachEditMarksTheRegisterChangedAndKeepsItsName)
             std::vector<std::string> after = before.entries;
             switch (edit) {
             case Edit::Toggle:
-                d.act([] { select(entries()[1]); press(VK_END); });
+                d.act([] {
+                    select(entries()[1]);
+                    press(VK_END);
+                });
                 after[1] = after[1].ends_with(" *") ? after[1].substr(0, after[1].size() - 2) : after[1] + " *";
                 break;
             case Edit::Delete:
-                d.act([] { select(entries()[1]); press(VK_DELETE); });
+                d.act([] {
+                    select(entries()[1]);
+                    press(VK_DELETE);
+                });
                 after.erase(after.begin() + 1);
                 break;
             case Edit::Modify:
-                d.act([] { select(entries()[1]); press(VK_NEWLINE); });
+                d.act([] {
+                    select(entries()[1]);
+                    press(VK_NEWLINE);
+                });
                 ASSERT_TRUE(d.wait([] { return harness::active_title_is("Modify..."); }, "the modify dialog"));
                 d.act([] { press(VK_NEWLINE); }); // OK, nothing typed: still a modification
                 ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "the main window"));

@@ -21,7 +21,8 @@ protected:
     ScratchDir dir;
 };
 
-TEST_F(DosFaults, NthWriteFailsOnceAndWritesNothing) {
+TEST_F(DosFaults, NthWriteFailsOnceAndWritesNothing)
+{
     HFILE hf = 0;
     ASSERT_EQ(create_or_replace(dir.file("f"), hf), NO_ERROR);
     pm::testing::fail_dos_call(DosCall::Write, 2, ERROR_DISK_FULL);
@@ -34,7 +35,8 @@ TEST_F(DosFaults, NthWriteFailsOnceAndWritesNothing) {
     EXPECT_EQ(read_bytes(dir.file("f")), "onethree");
 }
 
-TEST_F(DosFaults, OpenAndReadFailuresDoNothing) {
+TEST_F(DosFaults, OpenAndReadFailuresDoNothing)
+{
     pm::testing::fail_dos_call(DosCall::Open, 1, ERROR_ACCESS_DENIED);
     HFILE hf = 0;
     EXPECT_EQ(create_or_replace(dir.file("f"), hf), ERROR_ACCESS_DENIED);
@@ -50,7 +52,8 @@ TEST_F(DosFaults, OpenAndReadFailuresDoNothing) {
     EXPECT_EQ(DosClose(hf), NO_ERROR);
 }
 
-TEST_F(DosFaults, FailedCloseStillReleasesTheFile) {
+TEST_F(DosFaults, FailedCloseStillReleasesTheFile)
+{
     HFILE hf = 0;
     ASSERT_EQ(create_or_replace(dir.file("f"), hf), NO_ERROR);
     ASSERT_EQ(write_text(hf, "kept"), NO_ERROR);
@@ -62,7 +65,8 @@ TEST_F(DosFaults, FailedCloseStillReleasesTheFile) {
     EXPECT_EQ(DosClose(hf), NO_ERROR);
 }
 
-TEST_F(DosFaults, ActionRunsBeforeTheNthCallAndResetDisarms) {
+TEST_F(DosFaults, ActionRunsBeforeTheNthCallAndResetDisarms)
+{
     int ran = 0;
     pm::testing::before_dos_call(DosCall::Move, 2, [&] { ++ran; });
     pm::testing::fail_dos_call(DosCall::Delete, 1, ERROR_ACCESS_DENIED);
@@ -79,7 +83,8 @@ TEST_F(DosFaults, ActionRunsBeforeTheNthCallAndResetDisarms) {
     EXPECT_EQ(DosDelete(dir.file("d").c_str()), NO_ERROR);
 }
 
-TEST_F(DosFaults, ErrnoFaultsGiveTheErrorOfTheirCall) {
+TEST_F(DosFaults, ErrnoFaultsGiveTheErrorOfTheirCall)
+{
     HFILE hf = 0;
     pm::testing::fail_dos_call_errno(DosCall::Open, 1, EMFILE);
     EXPECT_EQ(create_or_replace(dir.file("f"), hf), ERROR_TOO_MANY_OPEN_FILES);
@@ -95,7 +100,8 @@ TEST_F(DosFaults, ErrnoFaultsGiveTheErrorOfTheirCall) {
     EXPECT_EQ(DosClose(hf), NO_ERROR);
 }
 
-TEST_F(DosFaults, ShortCountsMoveOnlyThePartAndSaySo) {
+TEST_F(DosFaults, ShortCountsMoveOnlyThePartAndSaySo)
+{
     HFILE hf = 0;
     ASSERT_EQ(create_or_replace(dir.file("f"), hf), NO_ERROR);
     pm::testing::shorten_dos_call(DosCall::Write, 1, 2);
@@ -111,7 +117,8 @@ TEST_F(DosFaults, ShortCountsMoveOnlyThePartAndSaySo) {
     EXPECT_EQ(read_bytes(dir.file("f")), "abXY");
 }
 
-TEST_F(DosFaults, CallsAreCountedByKindUntilReset) {
+TEST_F(DosFaults, CallsAreCountedByKindUntilReset)
+{
     pm::testing::count_dos_calls();
     HFILE hf = 0;
     ASSERT_EQ(create_or_replace(dir.file("f"), hf), NO_ERROR);

@@ -18,7 +18,8 @@ using namespace dos_test;
 using test_support::ScratchDir;
 using test_support::write_bytes;
 
-TEST(DosDupHandle, KeepsTheSoleUseAfterTheFirstHandleIsClosed) {
+TEST(DosDupHandle, KeepsTheSoleUseAfterTheFirstHandleIsClosed)
+{
     ScratchDir dir;
     write_bytes(dir.file("f"), "abc");
     HFILE first = 0, second = 0, other = 0;
@@ -33,7 +34,8 @@ TEST(DosDupHandle, KeepsTheSoleUseAfterTheFirstHandleIsClosed) {
     EXPECT_EQ(DosClose(other), NO_ERROR);
 }
 
-TEST(DosQuerySameFile, TellsWhetherTheNameStillLeadsToTheHandlesFile) {
+TEST(DosQuerySameFile, TellsWhetherTheNameStillLeadsToTheHandlesFile)
+{
     ScratchDir dir;
     write_bytes(dir.file("f"), "abc");
     ASSERT_EQ(symlink("f", dir.file("link").c_str()), 0);
@@ -51,7 +53,8 @@ TEST(DosQuerySameFile, TellsWhetherTheNameStillLeadsToTheHandlesFile) {
     EXPECT_EQ(DosClose(hf), NO_ERROR);
 }
 
-TEST(DosQueryFileInfo, SaysReadOnlyOnceNobodyMayWrite) {
+TEST(DosQueryFileInfo, SaysReadOnlyOnceNobodyMayWrite)
+{
     ScratchDir dir;
     write_bytes(dir.file("f"), "abcd");
     HFILE hf = 0;
@@ -67,7 +70,8 @@ TEST(DosQueryFileInfo, SaysReadOnlyOnceNobodyMayWrite) {
     EXPECT_EQ(DosClose(hf), NO_ERROR);
 }
 
-TEST(DosQueryFileHolder, NamesTheUserProgramAndProcessThatHoldIt) {
+TEST(DosQueryFileHolder, NamesTheUserProgramAndProcessThatHoldIt)
+{
     ScratchDir dir;
     write_bytes(dir.file("f"), "abc");
     char holder[80];

@@ -15,7 +15,8 @@ using test_support::read_bytes;
 using test_support::ScratchDir;
 using test_support::write_bytes;
 
-TEST(DosIo, FieldsWrittenOneByOneComeBackInOrder) {
+TEST(DosIo, FieldsWrittenOneByOneComeBackInOrder)
+{
     ScratchDir dir;
     std::string path = dir.file("fields");
     HFILE hf = 0;
@@ -45,7 +46,8 @@ TEST(DosIo, FieldsWrittenOneByOneComeBackInOrder) {
     EXPECT_EQ(DosClose(hf), NO_ERROR);
 }
 
-TEST(DosIo, ReadAtTheEndIsShortButNotAnError) {
+TEST(DosIo, ReadAtTheEndIsShortButNotAnError)
+{
     ScratchDir dir;
     std::string path = dir.file("short");
     write_bytes(path, "0123456789");
@@ -61,7 +63,8 @@ TEST(DosIo, ReadAtTheEndIsShortButNotAnError) {
     EXPECT_EQ(DosClose(hf), NO_ERROR);
 }
 
-TEST(DosIo, BigTransfersPassTheBuffer) {
+TEST(DosIo, BigTransfersPassTheBuffer)
+{
     ScratchDir dir;
     std::string path = dir.file("big");
     std::mt19937 random(7);
@@ -84,7 +87,8 @@ TEST(DosIo, BigTransfersPassTheBuffer) {
     EXPECT_EQ(DosClose(hf), NO_ERROR);
 }
 
-TEST(DosIo, MixedReadsWritesAndSeeksSeeOneFile) {
+TEST(DosIo, MixedReadsWritesAndSeeksSeeOneFile)
+{
     ScratchDir dir;
     std::string path = dir.file("mixed");
     write_bytes(path, "abcdefghij");
@@ -110,7 +114,8 @@ TEST(DosIo, MixedReadsWritesAndSeeksSeeOneFile) {
     EXPECT_EQ(read_bytes(path), "abXYefghiJK");
 }
 
-TEST(DosIo, SetFileSizeCutsAndKeepsBufferedBytes) {
+TEST(DosIo, SetFileSizeCutsAndKeepsBufferedBytes)
+{
     ScratchDir dir;
     std::string path = dir.file("sized");
     HFILE hf = 0;
@@ -121,7 +126,8 @@ TEST(DosIo, SetFileSizeCutsAndKeepsBufferedBytes) {
     EXPECT_EQ(read_bytes(path), "0123");
 }
 
-TEST(DosIo, FullDiskIsReportedOnceByTheCallThatWrites) {
+TEST(DosIo, FullDiskIsReportedOnceByTheCallThatWrites)
+{
     HFILE hf = 0;
     ASSERT_EQ(open_existing("/dev/full", hf, OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE), NO_ERROR);
     ULONG type = 99;
@@ -138,7 +144,8 @@ TEST(DosIo, FullDiskIsReportedOnceByTheCallThatWrites) {
     EXPECT_EQ(DosClose(hf), NO_ERROR);
 }
 
-TEST(DosIo, HandlesDieWithTheirClose) {
+TEST(DosIo, HandlesDieWithTheirClose)
+{
     ScratchDir dir;
     HFILE first = 0;
     ASSERT_EQ(create_or_replace(dir.file("a"), first), NO_ERROR);
@@ -160,7 +167,8 @@ TEST(DosIo, HandlesDieWithTheirClose) {
     EXPECT_EQ(DosRead(0, &byte, 1, &n), ERROR_INVALID_HANDLE);
 }
 
-TEST(DosIo, WriteOnlyHandleCannotRead) {
+TEST(DosIo, WriteOnlyHandleCannotRead)
+{
     ScratchDir dir;
     HFILE hf = 0;
     ASSERT_EQ(create_or_replace(dir.file("w"), hf, OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYREADWRITE), NO_ERROR);
@@ -170,7 +178,8 @@ TEST(DosIo, WriteOnlyHandleCannotRead) {
     EXPECT_EQ(DosClose(hf), NO_ERROR);
 }
 
-TEST(DosIo, BeepNeverFailsAndIsCounted) {
+TEST(DosIo, BeepNeverFailsAndIsCounted)
+{
     unsigned before = pm::testing::beep_count();
     EXPECT_EQ(DosBeep(440, 100), NO_ERROR);
     EXPECT_EQ(DosBeep(0, 0), NO_ERROR);

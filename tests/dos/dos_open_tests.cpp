@@ -28,9 +28,10 @@ struct OpenCase {
     friend std::ostream& operator<<(std::ostream& os, const OpenCase& c) { return os << c.name; }
 };
 
-class DosOpenActions : public ::testing::TestWithParam<OpenCase> {};
+class DosOpenActions : public ::testing::TestWithParam<OpenCase> { };
 
-TEST_P(DosOpenActions, TakeTheActionTheFlagsAskFor) {
+TEST_P(DosOpenActions, TakeTheActionTheFlagsAskFor)
+{
     const OpenCase& c = GetParam();
     ScratchDir dir;
     std::string path = dir.file("register.qvl");
@@ -51,35 +52,35 @@ TEST_P(DosOpenActions, TakeTheActionTheFlagsAskFor) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DosOpenActions,
-    ::testing::Values(
-        OpenCase{"MissingOpenIfExists", false, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                 ERROR_OPEN_FAILED, 0, nullptr},
+INSTANTIATE_TEST_SUITE_P(Table, DosOpenActions,
+    ::testing::Values(OpenCase{"MissingOpenIfExists", false, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                          ERROR_OPEN_FAILED, 0, nullptr},
         OpenCase{"MissingCreate", false, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS, NO_ERROR,
-                 FILE_CREATED, ""},
+            FILE_CREATED, ""},
         OpenCase{"ExistingReplace", true, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS, NO_ERROR,
-                 FILE_TRUNCATED, ""},
+            FILE_TRUNCATED, ""},
         OpenCase{"ExistingOpen", true, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW, NO_ERROR, FILE_EXISTED,
-                 "old contents"},
+            "old contents"},
         OpenCase{"ExistingFailIfExists", true, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW,
-                 ERROR_OPEN_FAILED, 0, "old contents"},
-        OpenCase{"NoActionAtAll", true, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                 ERROR_INVALID_PARAMETER, 0, "old contents"},
+            ERROR_OPEN_FAILED, 0, "old contents"},
+        OpenCase{"NoActionAtAll", true, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW, ERROR_INVALID_PARAMETER,
+            0, "old contents"},
         OpenCase{"UnknownAction", true, 0x0003, ERROR_INVALID_PARAMETER, 0, "old contents"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DosOpen, RefusesAMissingDirectoryAndADirectory) {
+TEST(DosOpen, RefusesAMissingDirectoryAndADirectory)
+{
     ScratchDir dir;
     HFILE hf = 0;
     EXPECT_EQ(create_or_replace(dir.file("no/such/file"), hf), ERROR_PATH_NOT_FOUND);
     EXPECT_EQ(open_existing(dir.path(), hf, OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE), ERROR_ACCESS_DENIED);
     EXPECT_EQ(open_existing("", hf), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(DosOpen(nullptr, &hf, nullptr, 0, 0, OPEN_ACTION_OPEN_IF_EXISTS, kSoleReadWrite, nullptr),
-              ERROR_INVALID_PARAMETER);
+        ERROR_INVALID_PARAMETER);
 }
 
-TEST(DosOpen, ReadOnlyFileRefusesWriteAccessButNotReading) {
+TEST(DosOpen, ReadOnlyFileRefusesWriteAccessButNotReading)
+{
     ScratchDir dir;
     std::string path = dir.file("locked.qvl");
     write_bytes(path, "keep me");
@@ -94,14 +95,14 @@ TEST(DosOpen, ReadOnlyFileRefusesWriteAccessButNotReading) {
     EXPECT_EQ(DosClose(hf), NO_ERROR);
 }
 
-TEST(DosOpen, CreatedReadOnlyFileIsWritableThroughItsOwnHandle) {
+TEST(DosOpen, CreatedReadOnlyFileIsWritableThroughItsOwnHandle)
+{
     ScratchDir dir;
     std::string path = dir.file("new.qvl");
     HFILE hf = 0;
     ULONG action = 0;
-    ASSERT_EQ(DosOpen(path.c_str(), &hf, &action, 0, FILE_READONLY, OPEN_ACTION_CREATE_IF_NEW, kSoleReadWrite,
-                      nullptr),
-              NO_ERROR);
+    ASSERT_EQ(DosOpen(path.c_str(), &hf, &action, 0, FILE_READONLY, OPEN_ACTION_CREATE_IF_NEW, kSoleReadWrite, nullptr),
+        NO_ERROR);
     EXPECT_EQ(write_text(hf, "abc"), NO_ERROR);
     EXPECT_EQ(DosClose(hf), NO_ERROR);
     EXPECT_EQ(read_bytes(path), "abc");
@@ -109,13 +110,13 @@ TEST(DosOpen, CreatedReadOnlyFileIsWritableThroughItsOwnHandle) {
     EXPECT_EQ(open_existing(path, hf), ERROR_ACCESS_DENIED);
 }
 
-TEST(DosOpen, InitialSizeAppliesToACreatedFile) {
+TEST(DosOpen, InitialSizeAppliesToACreatedFile)
+{
     ScratchDir dir;
     std::string path = dir.file("sized");
     HFILE hf = 0;
-    ASSERT_EQ(DosOpen(path.c_str(), &hf, nullptr, 10, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW, kSoleReadWrite,
-                      nullptr),
-              NO_ERROR);
+    ASSERT_EQ(DosOpen(path.c_str(), &hf, nullptr, 10, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW, kSoleReadWrite, nullptr),
+        NO_ERROR);
     EXPECT_EQ(DosClose(hf), NO_ERROR);
     EXPECT_EQ(read_bytes(path), std::string(10, '\0'));
 }
@@ -128,9 +129,10 @@ struct ShareCase {
     friend std::ostream& operator<<(std::ostream& os, const ShareCase& c) { return os << c.name; }
 };
 
-class DosShareModes : public ::testing::TestWithParam<ShareCase> {};
+class DosShareModes : public ::testing::TestWithParam<ShareCase> { };
 
-TEST_P(DosShareModes, SoleUseExcludesEveryOtherOpenInThisProcess) {
+TEST_P(DosShareModes, SoleUseExcludesEveryOtherOpenInThisProcess)
+{
     const ShareCase& c = GetParam();
     ScratchDir dir;
     std::string path = dir.file("shared");
@@ -152,13 +154,14 @@ constexpr ULONG kReadShared = OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE;
 constexpr ULONG kWriteShared = OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE;
 
 INSTANTIATE_TEST_SUITE_P(Table, DosShareModes,
-                         ::testing::Values(ShareCase{"SoleThenSole", kSoleReadWrite, kSoleReadWrite, false},
-                                           ShareCase{"SoleThenShared", kSoleReadWrite, kReadShared, false},
-                                           ShareCase{"SharedThenSole", kReadShared, kSoleReadWrite, false},
-                                           ShareCase{"SharedThenShared", kReadShared, kWriteShared, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(ShareCase{"SoleThenSole", kSoleReadWrite, kSoleReadWrite, false},
+        ShareCase{"SoleThenShared", kSoleReadWrite, kReadShared, false},
+        ShareCase{"SharedThenSole", kReadShared, kSoleReadWrite, false},
+        ShareCase{"SharedThenShared", kReadShared, kWriteShared, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DosOpen, FileHeldByAnotherProcessIsASharingViolationUntilReleased) {
+TEST(DosOpen, FileHeldByAnotherProcessIsASharingViolationUntilReleased)
+{
     ScratchDir dir;
     std::string path = dir.file("held.qvl");
     write_bytes(path, "in use");
@@ -174,7 +177,8 @@ TEST(DosOpen, FileHeldByAnotherProcessIsASharingViolationUntilReleased) {
     EXPECT_EQ(DosClose(hf), NO_ERROR);
 }
 
-TEST(DosOpen, SharedOpenInAnotherProcessStillBlocksSoleUse) {
+TEST(DosOpen, SharedOpenInAnotherProcessStillBlocksSoleUse)
+{
     ScratchDir dir;
     std::string path = dir.file("reading.qvl");
     write_bytes(path, "being read");
@@ -186,7 +190,8 @@ TEST(DosOpen, SharedOpenInAnotherProcessStillBlocksSoleUse) {
     EXPECT_EQ(DosClose(hf), NO_ERROR);
 }
 
-TEST(DosOpen, FileNamesAreBytes) {
+TEST(DosOpen, FileNamesAreBytes)
+{
     ScratchDir dir;
     // Not valid UTF-8: the name must reach the file system unchanged.
     std::string name = std::string("caf") + static_cast<char>(0xe9) + static_cast<char>(0x82) + ".qvl";

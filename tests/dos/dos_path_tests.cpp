@@ -16,7 +16,8 @@ using test_support::read_bytes;
 using test_support::ScratchDir;
 using test_support::write_bytes;
 
-std::string full_name(const std::string& path, APIRET* rc_out = nullptr) {
+std::string full_name(const std::string& path, APIRET* rc_out = nullptr)
+{
     char buffer[1024] = {};
     APIRET rc = DosQueryPathInfo(path.c_str(), FIL_QUERYFULLNAME, buffer, sizeof buffer);
     if (rc_out)
@@ -24,7 +25,8 @@ std::string full_name(const std::string& path, APIRET* rc_out = nullptr) {
     return rc == NO_ERROR ? buffer : "";
 }
 
-TEST(DosQueryPathInfo, FollowsLinksToTheFileTheNameLeadsTo) {
+TEST(DosQueryPathInfo, FollowsLinksToTheFileTheNameLeadsTo)
+{
     ScratchDir dir;
     ASSERT_EQ(mkdir(dir.file("real").c_str(), 0700), 0);
     write_bytes(dir.file("real/target.qvl"), "x");
@@ -38,7 +40,8 @@ TEST(DosQueryPathInfo, FollowsLinksToTheFileTheNameLeadsTo) {
     EXPECT_EQ(full_name(dir.file("plain")), dir.file("plain"));
 }
 
-TEST(DosQueryPathInfo, RelativeNamesStartAtTheCurrentDirectory) {
+TEST(DosQueryPathInfo, RelativeNamesStartAtTheCurrentDirectory)
+{
     ScratchDir dir;
     char* old = getcwd(nullptr, 0);
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
@@ -50,7 +53,8 @@ TEST(DosQueryPathInfo, RelativeNamesStartAtTheCurrentDirectory) {
     free(real);
 }
 
-TEST(DosQueryPathInfo, RefusesLoopsSmallBuffersAndOtherLevels) {
+TEST(DosQueryPathInfo, RefusesLoopsSmallBuffersAndOtherLevels)
+{
     ScratchDir dir;
     ASSERT_EQ(symlink(dir.file("b").c_str(), dir.file("a").c_str()), 0);
     ASSERT_EQ(symlink(dir.file("a").c_str(), dir.file("b").c_str()), 0);
@@ -63,7 +67,8 @@ TEST(DosQueryPathInfo, RefusesLoopsSmallBuffersAndOtherLevels) {
 }
 
 // The system follows 40 links in one name; so do we, and no more.
-TEST(DosQueryPathInfo, FollowsFortyLinksAndRefusesTheFortyFirst) {
+TEST(DosQueryPathInfo, FollowsFortyLinksAndRefusesTheFortyFirst)
+{
     for (int links : {40, 41}) {
         ScratchDir dir;
         std::string next = "file";
@@ -82,7 +87,8 @@ TEST(DosQueryPathInfo, FollowsFortyLinksAndRefusesTheFortyFirst) {
     }
 }
 
-TEST(DosQueryPathInfo, RefusesANameThatGrowsPastTheLongestPath) {
+TEST(DosQueryPathInfo, RefusesANameThatGrowsPastTheLongestPath)
+{
     ScratchDir dir;
     std::string dots;
     while (dots.size() < 2100)
@@ -91,10 +97,11 @@ TEST(DosQueryPathInfo, RefusesANameThatGrowsPastTheLongestPath) {
     ASSERT_EQ(symlink((dots + "inner").c_str(), dir.file("outer").c_str()), 0);
     char buffer[8192];
     EXPECT_EQ(DosQueryPathInfo(dir.file("outer").c_str(), FIL_QUERYFULLNAME, buffer, sizeof buffer),
-              ERROR_FILENAME_EXCED_RANGE);
+        ERROR_FILENAME_EXCED_RANGE);
 }
 
-TEST(DosMove, ReplacesTheTargetInOneStep) {
+TEST(DosMove, ReplacesTheTargetInOneStep)
+{
     ScratchDir dir;
     write_bytes(dir.file("new"), "new bytes");
     write_bytes(dir.file("old"), "old bytes");
@@ -106,7 +113,8 @@ TEST(DosMove, ReplacesTheTargetInOneStep) {
     EXPECT_NE(DosFlushDirectory(dir.file("nowhere").c_str()), NO_ERROR);
 }
 
-TEST(DosDelete, RemovesAFileOnly) {
+TEST(DosDelete, RemovesAFileOnly)
+{
     ScratchDir dir;
     write_bytes(dir.file("f"), "x");
     EXPECT_EQ(DosDelete(dir.file("f").c_str()), NO_ERROR);
@@ -115,7 +123,8 @@ TEST(DosDelete, RemovesAFileOnly) {
     EXPECT_EQ(DosDelete(dir.path().c_str()), ERROR_ACCESS_DENIED);
 }
 
-TEST(DosCopyFileAccess, GivesTheTargetTheSourcesPermissions) {
+TEST(DosCopyFileAccess, GivesTheTargetTheSourcesPermissions)
+{
     ScratchDir dir;
     write_bytes(dir.file("source"), "s");
     ASSERT_EQ(chmod(dir.file("source").c_str(), 0640), 0);
@@ -126,7 +135,8 @@ TEST(DosCopyFileAccess, GivesTheTargetTheSourcesPermissions) {
     EXPECT_EQ(DosClose(target), NO_ERROR);
     EXPECT_EQ(DosClose(source), NO_ERROR);
     EXPECT_EQ(test_support::mode_of(dir.file("target")), 0640u);
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     stat(dir.file("source").c_str(), &a);
     stat(dir.file("target").c_str(), &b);
     EXPECT_EQ(a.st_gid, b.st_gid);

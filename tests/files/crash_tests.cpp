@@ -30,9 +30,10 @@ struct KillCase {
     friend std::ostream& operator<<(std::ostream& os, const KillCase& c) { return os << c.name; }
 };
 
-class KilledSave : public RegisterFileTest, public ::testing::WithParamInterface<KillCase> {};
+class KilledSave : public RegisterFileTest, public ::testing::WithParamInterface<KillCase> { };
 
-TEST_P(KilledSave, LeavesTheOldOrTheNewFile) {
+TEST_P(KilledSave, LeavesTheOldOrTheNewFile)
+{
     const KillCase& c = GetParam();
     add_many(kEntries);
     std::string reference = dir.file("reference.qvl");
@@ -60,18 +61,15 @@ TEST_P(KilledSave, LeavesTheOldOrTheNewFile) {
     EXPECT_EQ(read_bytes(path), fresh);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, KilledSave,
+INSTANTIATE_TEST_SUITE_P(Table, KilledSave,
     ::testing::Values(KillCase{"FirstWrite", DosCall::Write, 1, false},
-                      KillCase{"MiddleWrite", DosCall::Write, 2, false},
-                      KillCase{"LastWrite", DosCall::Write, 3, false},
-                      KillCase{"FlushToDisk", DosCall::ResetBuffer, 1, false},
-                      KillCase{"Close", DosCall::Close, 1, false},
-                      KillCase{"Rename", DosCall::Move, 1, false},
-                      KillCase{"DirectoryFlush", DosCall::FlushDirectory, 1, true}),
+        KillCase{"MiddleWrite", DosCall::Write, 2, false}, KillCase{"LastWrite", DosCall::Write, 3, false},
+        KillCase{"FlushToDisk", DosCall::ResetBuffer, 1, false}, KillCase{"Close", DosCall::Close, 1, false},
+        KillCase{"Rename", DosCall::Move, 1, false}, KillCase{"DirectoryFlush", DosCall::FlushDirectory, 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RegisterFileTest, SaveKilledAtRandomMomentsNeverLeavesAMix) {
+TEST_F(RegisterFileTest, SaveKilledAtRandomMomentsNeverLeavesAMix)
+{
     constexpr ULONG kBig = 5000;
     std::string registers[2];
     for (ULONG seed = 0; seed < 2; ++seed) {

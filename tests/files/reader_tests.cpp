@@ -23,17 +23,19 @@ protected:
     // An entry already on screen, to see whether a failed read keeps it.
     void add_old_entry() { add(true, 3, 4, 95, "old entry", 7, 0); }
     std::vector<std::string> texts() const { return boxes.texts(); }
-    static std::string partly_read(ULONG entries) {
+    static std::string partly_read(ULONG entries)
+    {
         return "Only " + std::to_string(entries) + " entries could be read.\nSave will ask for a file name.";
     }
 };
 
-TEST_F(Reader, ReadsEveryFieldInFileOrderAndRebuildsTheBalances) {
+TEST_F(Reader, ReadsEveryFieldInFileOrderAndRebuildsTheBalances)
+{
     add_old_entry();
     std::string path = dir.file("home.qvl");
-    write_bytes(path, file_of({{1, 0, 12, 31, 93, 100, 0, " ", "Pay check"},
-                               {0, 1, 1, 2, 94, 12, 7, "12345", "Grocer"},
-                               {0, 0, 1, 3, 94, 1000, 50, "", ""}}));
+    write_bytes(path,
+        file_of({{1, 0, 12, 31, 93, 100, 0, " ", "Pay check"}, {0, 1, 1, 2, 94, 12, 7, "12345", "Grocer"},
+            {0, 0, 1, 3, 94, 1000, 50, "", ""}}));
     open_named(path);
     EXPECT_TRUE(texts().empty());
     std::vector<Entry> got = entries();
@@ -51,7 +53,8 @@ TEST_F(Reader, ReadsEveryFieldInFileOrderAndRebuildsTheBalances) {
     EXPECT_EQ(FileName, FileN);
 }
 
-TEST_F(Reader, FlagsOfAnyNonzeroValueReadAsACleardDeposit) {
+TEST_F(Reader, FlagsOfAnyNonzeroValueReadAsACleardDeposit)
+{
     std::string path = dir.file("flags.qvl");
     write_bytes(path, file_of({{2, 2, 5, 6, 97, 3, 4, " ", "two"}}));
     open_named(path);
@@ -73,9 +76,10 @@ struct TextCase {
     friend std::ostream& operator<<(std::ostream& os, const TextCase& c) { return os << c.name; }
 };
 
-class ReaderTexts : public Reader, public ::testing::WithParamInterface<TextCase> {};
+class ReaderTexts : public Reader, public ::testing::WithParamInterface<TextCase> { };
 
-TEST_P(ReaderTexts, EndAtTheFirstZeroAndNeverPassTheLastByte) {
+TEST_P(ReaderTexts, EndAtTheFirstZeroAndNeverPassTheLastByte)
+{
     const TextCase& c = GetParam();
     std::string path = dir.file("texts.qvl");
     write_bytes(path, file_of({{0, 0, 1, 1, 94, 1, 0, c.check_field, c.description_field}}));
@@ -86,14 +90,13 @@ TEST_P(ReaderTexts, EndAtTheFirstZeroAndNeverPassTheLastByte) {
     EXPECT_TRUE(texts().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReaderTexts,
+INSTANTIATE_TEST_SUITE_P(Table, ReaderTexts,
     ::testing::Values(TextCase{"FiveAndFortyNine", "12345", std::string(49, 'd'), "12345", std::string(49, 'd')},
-                      TextCase{"LastByteNonzero", "123456", std::string(50, 'x'), "12345", std::string(49, 'x')},
-                      TextCase{"GarbageAfterTheTerminator", std::string("12\0zz\x01", 6),
-                               std::string("ab\0junk", 7) + std::string(43, '\x7f'), "12", "ab"},
-                      TextCase{"Empty", "", "", "", ""},
-                      TextCase{"HighBytesAsTheyAre", "\x9b\xfb", "caf\x82", "\x9b\xfb", "caf\x82"}),
+        TextCase{"LastByteNonzero", "123456", std::string(50, 'x'), "12345", std::string(49, 'x')},
+        TextCase{"GarbageAfterTheTerminator", std::string("12\0zz\x01", 6),
+            std::string("ab\0junk", 7) + std::string(43, '\x7f'), "12", "ab"},
+        TextCase{"Empty", "", "", "", ""},
+        TextCase{"HighBytesAsTheyAre", "\x9b\xfb", "caf\x82", "\x9b\xfb", "caf\x82"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SignatureCase {
@@ -102,9 +105,10 @@ struct SignatureCase {
     friend std::ostream& operator<<(std::ostream& os, const SignatureCase& c) { return os << c.name; }
 };
 
-class ReaderSignature : public Reader, public ::testing::WithParamInterface<SignatureCase> {};
+class ReaderSignature : public Reader, public ::testing::WithParamInterface<SignatureCase> { };
 
-TEST_P(ReaderSignature, WrongOrShortIsRefusedAndKeepsTheEntries) {
+TEST_P(ReaderSignature, WrongOrShortIsRefusedAndKeepsTheEntries)
+{
     add_old_entry();
     std::string path = dir.file("bad.qvl");
     write_bytes(path, GetParam().bytes);
@@ -119,20 +123,21 @@ TEST_P(ReaderSignature, WrongOrShortIsRefusedAndKeepsTheEntries) {
     EXPECT_EQ(read_bytes(path), GetParam().bytes);
 }
 
-std::string with_byte(std::string s, std::size_t at, char c) {
+std::string with_byte(std::string s, std::size_t at, char c)
+{
     s[at] = c;
     return s;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReaderSignature,
-                         ::testing::Values(SignatureCase{"Empty", ""}, SignatureCase{"FiveBytes", "--Quo"},
-                                           SignatureCase{"ElevenBytes", "--Quorvell-"},
-                                           SignatureCase{"LowerCase", "--quorvell--" + le(0)},
-                                           SignatureCase{"FirstByte", with_byte(header(1), 0, '+') + record({})},
-                                           SignatureCase{"LastByte", with_byte(header(1), 11, '_') + record({})}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(SignatureCase{"Empty", ""}, SignatureCase{"FiveBytes", "--Quo"},
+        SignatureCase{"ElevenBytes", "--Quorvell-"}, SignatureCase{"LowerCase", "--quorvell--" + le(0)},
+        SignatureCase{"FirstByte", with_byte(header(1), 0, '+') + record({})},
+        SignatureCase{"LastByte", with_byte(header(1), 11, '_') + record({})}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Reader, SignatureWithoutACountIsAReadErrorAndKeepsTheEntries) {
+TEST_F(Reader, SignatureWithoutACountIsAReadErrorAndKeepsTheEntries)
+{
     add_old_entry();
     std::string path = dir.file("twelve.qvl");
     write_bytes(path, "--Quorvell--\x02\x00");
@@ -144,7 +149,8 @@ TEST_F(Reader, SignatureWithoutACountIsAReadErrorAndKeepsTheEntries) {
     EXPECT_EQ(newfile, 1u);
 }
 
-TEST_F(Reader, CountOfZeroEmptiesTheRegister) {
+TEST_F(Reader, CountOfZeroEmptiesTheRegister)
+{
     add_old_entry();
     std::string path = dir.file("zero.qvl");
     write_bytes(path, header(0));
@@ -161,9 +167,10 @@ struct ShortCase {
     friend std::ostream& operator<<(std::ostream& os, const ShortCase& c) { return os << c.name; }
 };
 
-class ReaderShortFile : public Reader, public ::testing::WithParamInterface<ShortCase> {};
+class ReaderShortFile : public Reader, public ::testing::WithParamInterface<ShortCase> { };
 
-TEST_P(ReaderShortFile, KeepsTheWholeRecordsAndSaysSoOnce) {
+TEST_P(ReaderShortFile, KeepsTheWholeRecordsAndSaysSoOnce)
+{
     add_old_entry();
     std::string path = dir.file("short.qvl");
     write_bytes(path, GetParam().bytes);
@@ -178,19 +185,21 @@ TEST_P(ReaderShortFile, KeepsTheWholeRecordsAndSaysSoOnce) {
     EXPECT_EQ(notsaved, 0u);
 }
 
-Record numbered(ULONG i) { return {i % 2, 0, 1, i + 1, 94, i, 0, "", std::string("r").append(std::to_string(i))}; }
+Record numbered(ULONG i)
+{
+    return {i % 2, 0, 1, i + 1, 94, i, 0, "", std::string("r").append(std::to_string(i))};
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReaderShortFile,
+INSTANTIATE_TEST_SUITE_P(Table, ReaderShortFile,
     ::testing::Values(ShortCase{"CountLargerThanTheFile", header(1000) + record(numbered(0)) + record(numbered(1)), 2},
-                      ShortCase{"LargestCount", header(0xffffffff) + record(numbered(0)), 1},
-                      ShortCase{"CountButNoRecord", header(1), 0},
-                      ShortCase{"HalfARecord", header(2) + record(numbered(0)) + record(numbered(1)).substr(0, 42), 1},
-                      ShortCase{"CutInTheDescription",
-                                header(1) + record(numbered(0)).substr(0, 83), 0}),
+        ShortCase{"LargestCount", header(0xffffffff) + record(numbered(0)), 1},
+        ShortCase{"CountButNoRecord", header(1), 0},
+        ShortCase{"HalfARecord", header(2) + record(numbered(0)) + record(numbered(1)).substr(0, 42), 1},
+        ShortCase{"CutInTheDescription", header(1) + record(numbered(0)).substr(0, 83), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Reader, BytesAfterTheLastCountedRecordAreIgnored) {
+TEST_F(Reader, BytesAfterTheLastCountedRecordAreIgnored)
+{
     std::string path = dir.file("extra.qvl");
     write_bytes(path, header(1) + record(numbered(0)) + record(numbered(1)) + "trailing junk");
     open_named(path);
@@ -199,7 +208,8 @@ TEST_F(Reader, BytesAfterTheLastCountedRecordAreIgnored) {
     EXPECT_EQ(entries()[0].description, "r0");
 }
 
-TEST_F(Reader, DefaultNameReadsNothingEvenWhenThatFileExists) {
+TEST_F(Reader, DefaultNameReadsNothingEvenWhenThatFileExists)
+{
     add_old_entry();
     std::string good = file_of({numbered(0), numbered(1)});
     char* old = getcwd(nullptr, 0);
@@ -227,9 +237,10 @@ struct OpenFailureCase {
     friend std::ostream& operator<<(std::ostream& os, const OpenFailureCase& c) { return os << c.name; }
 };
 
-class ReaderOpenFailure : public Reader, public ::testing::WithParamInterface<OpenFailureCase> {};
+class ReaderOpenFailure : public Reader, public ::testing::WithParamInterface<OpenFailureCase> { };
 
-TEST_P(ReaderOpenFailure, SaysErrorInOpeningAndKeepsTheEntries) {
+TEST_P(ReaderOpenFailure, SaysErrorInOpeningAndKeepsTheEntries)
+{
     add_old_entry();
     std::string path = dir.file("r.qvl");
     std::string bytes = file_of({numbered(0)});
@@ -261,14 +272,14 @@ TEST_P(ReaderOpenFailure, SaysErrorInOpeningAndKeepsTheEntries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReaderOpenFailure,
-                         ::testing::Values(OpenFailureCase{"Missing", OpenFailureCase::Missing},
-                                           OpenFailureCase{"ReadOnly", OpenFailureCase::ReadOnly},
-                                           OpenFailureCase{"Directory", OpenFailureCase::Directory},
-                                           OpenFailureCase{"Pipe", OpenFailureCase::Pipe},
-                                           OpenFailureCase{"Injected", OpenFailureCase::Injected}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(OpenFailureCase{"Missing", OpenFailureCase::Missing},
+        OpenFailureCase{"ReadOnly", OpenFailureCase::ReadOnly},
+        OpenFailureCase{"Directory", OpenFailureCase::Directory}, OpenFailureCase{"Pipe", OpenFailureCase::Pipe},
+        OpenFailureCase{"Injected", OpenFailureCase::Injected}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Reader, FileHeldByAnotherProcessCannotBeOpened) {
+TEST_F(Reader, FileHeldByAnotherProcessCannotBeOpened)
+{
     std::string path = dir.file("held.qvl");
     write_bytes(path, file_of({numbered(0)}));
     {
@@ -286,9 +297,10 @@ TEST_F(Reader, FileHeldByAnotherProcessCannotBeOpened) {
 
 // Every read of a file of two blocks of records and two more, failing in turn:
 // the first two are the header, then one per block.
-class ReaderReadFailure : public Reader, public ::testing::WithParamInterface<ULONG> {};
+class ReaderReadFailure : public Reader, public ::testing::WithParamInterface<ULONG> { };
 
-TEST_P(ReaderReadFailure, StopsAtTheFailedReadAndKeepsTheWholeRecords) {
+TEST_P(ReaderReadFailure, StopsAtTheFailedReadAndKeepsTheWholeRecords)
+{
     const ULONG nth = GetParam();
     add_old_entry();
     std::string path = dir.file("io.qvl");
@@ -321,7 +333,8 @@ TEST_P(ReaderReadFailure, StopsAtTheFailedReadAndKeepsTheWholeRecords) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRead, ReaderReadFailure, ::testing::Range<ULONG>(1, 6));
 
-TEST_F(Reader, FailedCloseIsShownAndTheEntriesStay) {
+TEST_F(Reader, FailedCloseIsShownAndTheEntriesStay)
+{
     std::string path = dir.file("close.qvl");
     write_bytes(path, file_of({numbered(0), numbered(1)}));
     pm::testing::fail_dos_call(DosCall::Close, 1, ERROR_WRITE_FAULT);
@@ -330,7 +343,8 @@ TEST_F(Reader, FailedCloseIsShownAndTheEntriesStay) {
     EXPECT_EQ(entry_count(), 2u);
 }
 
-TEST_F(Reader, CreationNumbersGoOnAcrossReads) {
+TEST_F(Reader, CreationNumbersGoOnAcrossReads)
+{
     std::string path = dir.file("index.qvl");
     write_bytes(path, file_of({numbered(0), numbered(1)}));
     open_named(path);
@@ -343,14 +357,13 @@ TEST_F(Reader, CreationNumbersGoOnAcrossReads) {
 // creation numbers and the balances carried in file order, as record after
 // record appended would give; but they lie in memory in date order, so after
 // the refresh the walk of the register goes through memory one way.
-TEST_F(Reader, EntriesOfAFileInNoDateOrderLieInMemoryInDateOrder) {
+TEST_F(Reader, EntriesOfAFileInNoDateOrderLieInMemoryInDateOrder)
+{
     std::string path = dir.file("shuffled.qvl");
-    write_bytes(path, file_of({{0, 0, 1, 1, 95, 1, 0, "0", "first, in order"},
-                               {0, 0, 3, 1, 95, 10, 0, "1", "march"},
-                               {1, 1, 1, 5, 95, 100, 0, " ", "january pay"},
-                               {0, 1, 3, 1, 95, 2, 50, "2", "march again"},
-                               {0, 0, 1, 5, 5, 1, 1, "3", "year five"},
-                               {0, 0, 1, 5, 95, 7, 0, "4", "january bill"}}));
+    write_bytes(path,
+        file_of({{0, 0, 1, 1, 95, 1, 0, "0", "first, in order"}, {0, 0, 3, 1, 95, 10, 0, "1", "march"},
+            {1, 1, 1, 5, 95, 100, 0, " ", "january pay"}, {0, 1, 3, 1, 95, 2, 50, "2", "march again"},
+            {0, 0, 1, 5, 5, 1, 1, "3", "year five"}, {0, 0, 1, 5, 95, 7, 0, "4", "january bill"}}));
     const ULONG first_index = globalIndex;
     open_named(path);
     EXPECT_TRUE(texts().empty());
@@ -360,8 +373,9 @@ TEST_F(Reader, EntriesOfAFileInNoDateOrderLieInMemoryInDateOrder) {
         order.push_back(p->Description);
         numbers.push_back(p->index - static_cast<LONG>(first_index));
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"first, in order", "march", "january pay", "march again",
-                                               "year five", "january bill"}));
+    EXPECT_EQ(order,
+        (std::vector<std::string>{
+            "first, in order", "march", "january pay", "march again", "year five", "january bill"}));
     EXPECT_EQ(numbers, (std::vector<LONG>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(globalIndex, first_index + 6);
     std::vector<std::string> carried;
@@ -378,8 +392,9 @@ TEST_F(Reader, EntriesOfAFileInNoDateOrderLieInMemoryInDateOrder) {
         order.push_back(p->Description);
         walk.push_back(p);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"year five", "first, in order", "january pay", "january bill",
-                                               "march", "march again"}));
+    EXPECT_EQ(order,
+        (std::vector<std::string>{
+            "year five", "first, in order", "january pay", "january bill", "march", "march again"}));
     // The first two came in date order and were made at once; the others, from
     // the first one out of order on, lie in memory in date order behind them.
     EXPECT_LT(walk[1], walk[4]);
@@ -393,12 +408,12 @@ TEST_F(Reader, EntriesOfAFileInNoDateOrderLieInMemoryInDateOrder) {
 // A record that finds no memory among those made at the end: it is reported,
 // and the balances after it are carried without it, as when every record is
 // appended in turn.
-TEST_F(Reader, ARecordOutOfOrderWithoutMemoryCountsInNoBalance) {
+TEST_F(Reader, ARecordOutOfOrderWithoutMemoryCountsInNoBalance)
+{
     std::string path = dir.file("lost.qvl");
-    write_bytes(path, file_of({{0, 0, 5, 1, 95, 1, 0, "1", "may"},
-                               {1, 0, 1, 1, 95, 100, 0, " ", "january"},
-                               {0, 0, 2, 1, 95, 10, 0, "2", "february"},
-                               {0, 0, 3, 1, 95, 20, 0, "3", "march"}}));
+    write_bytes(path,
+        file_of({{0, 0, 5, 1, 95, 1, 0, "1", "may"}, {1, 0, 1, 1, 95, 100, 0, " ", "january"},
+            {0, 0, 2, 1, 95, 10, 0, "2", "february"}, {0, 0, 3, 1, 95, 20, 0, "3", "march"}}));
     // Made at once: may. Then in date order: january, february (no memory), march.
     pm::testing::fail_record_allocation(3);
     open_named(path);
@@ -414,11 +429,12 @@ TEST_F(Reader, ARecordOutOfOrderWithoutMemoryCountsInNoBalance) {
 // A file cut short: while "Error while reading file" is on the screen (and the
 // main window may repaint behind it), every record read before is an entry,
 // those made at once and those that waited alike.
-TEST_F(Reader, RecordsReadBeforeAFailedReadAreEntriesWhileTheMessageIsUp) {
+TEST_F(Reader, RecordsReadBeforeAFailedReadAreEntriesWhileTheMessageIsUp)
+{
     std::string path = dir.file("cut.qvl");
-    write_bytes(path, header(3) + record({0, 0, 5, 1, 95, 1, 0, "1", "may"}) +
-                          record({0, 0, 1, 1, 95, 2, 0, "2", "january"}) +
-                          record({0, 0, 2, 1, 95, 3, 0, "3", "february"}).substr(0, 40));
+    write_bytes(path,
+        header(3) + record({0, 0, 5, 1, 95, 1, 0, "1", "may"}) + record({0, 0, 1, 1, 95, 2, 0, "2", "january"}) +
+            record({0, 0, 2, 1, 95, 3, 0, "3", "february"}).substr(0, 40));
     std::vector<std::string> shown_at_message;
     pm::testing::set_message_box_handler([&](const pm::testing::MessageBoxInfo& box) -> ULONG {
         if (box.text == "Error while reading file")
@@ -434,7 +450,8 @@ TEST_F(Reader, RecordsReadBeforeAFailedReadAreEntriesWhileTheMessageIsUp) {
 
 // Dates too wide for the packed order (only a strange file has them) leave the
 // entries in file order; the refresh sorts them.
-TEST_F(Reader, EntriesWithWideDatesAreSortedByTheRefresh) {
+TEST_F(Reader, EntriesWithWideDatesAreSortedByTheRefresh)
+{
     std::string path = dir.file("wide.qvl");
     write_bytes(path, file_of({{0, 0, 1, 1, 70000, 1, 0, "1", "far"}, {0, 0, 1, 1, 95, 2, 0, "2", "near"}}));
     open_named(path);
@@ -445,7 +462,8 @@ TEST_F(Reader, EntriesWithWideDatesAreSortedByTheRefresh) {
 }
 
 // A record that finds no memory is reported, and the others are built.
-TEST_F(Reader, ARecordWithoutMemoryIsReportedAndTheOthersStay) {
+TEST_F(Reader, ARecordWithoutMemoryIsReportedAndTheOthersStay)
+{
     std::string path = dir.file("memory.qvl");
     write_bytes(path, file_of({numbered(0), numbered(1), numbered(2)}));
     pm::testing::fail_next(pm::testing::Failure::RecordAllocation);

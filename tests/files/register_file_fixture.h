@@ -33,27 +33,34 @@ struct Record {
     std::string description;
 };
 
-inline std::string le(ULONG value) {
+inline std::string le(ULONG value)
+{
     std::string out(4, '\0');
     for (int i = 0; i < 4; ++i)
         out[i] = static_cast<char>((value >> (8 * i)) & 0xff);
     return out;
 }
 
-inline std::string field(const std::string& bytes, std::size_t width) {
+inline std::string field(const std::string& bytes, std::size_t width)
+{
     std::string out = bytes.substr(0, width);
     out.resize(width, '\0');
     return out;
 }
 
-inline std::string header(ULONG count) { return std::string("--Quorvell--") + le(count); }
-
-inline std::string record(const Record& r) {
-    return le(r.deposit) + le(r.cleared) + le(r.month) + le(r.day) + le(r.year) + le(r.dollars) + le(r.cents) +
-           field(r.check, 6) + field(r.description, 50);
+inline std::string header(ULONG count)
+{
+    return std::string("--Quorvell--") + le(count);
 }
 
-inline std::string file_of(const std::vector<Record>& records) {
+inline std::string record(const Record& r)
+{
+    return le(r.deposit) + le(r.cleared) + le(r.month) + le(r.day) + le(r.year) + le(r.dollars) + le(r.cents) +
+        field(r.check, 6) + field(r.description, 50);
+}
+
+inline std::string file_of(const std::vector<Record>& records)
+{
     std::string out = header(static_cast<ULONG>(records.size()));
     for (const Record& r : records)
         out += record(r);
@@ -74,7 +81,8 @@ protected:
 
     // An entry added the way the entry dialog adds it.
     void add(bool deposit, ULONG mm, ULONG dd, ULONG yy, const char* description, ULONG dollars, ULONG cents,
-             const char* check = "", bool cleared = false) {
+        const char* check = "", bool cleared = false)
+    {
         szDescription = MakeText(description, kDescriptionMax);
         szCheckNum = MakeText(check, kCheckNumMax);
         FillInRecord(deposit, mm, dd, yy, szDescription, dollars, cents, szCheckNum, cleared);
@@ -83,7 +91,8 @@ protected:
     }
 
     // A register of n entries of every kind, different for each seed.
-    void add_many(ULONG n, ULONG seed = 0) {
+    void add_many(ULONG n, ULONG seed = 0)
+    {
         for (ULONG i = 0; i < n; ++i) {
             ULONG k = i + seed;
             std::string description = "entry " + std::to_string(k);
@@ -93,22 +102,25 @@ protected:
         }
     }
 
-    static std::vector<Entry> entries() {
+    static std::vector<Entry> entries()
+    {
         std::vector<Entry> out;
         for (PCNRITEM p = FirstEntry(); p; p = NextEntry(p))
             out.push_back({p->Depst, p->Clrd, p->mo, p->dy, p->yr, p->Amt, p->AmtC, p->CheckNum, p->Description,
-                           p->Payment, p->Deposit, p->Balance, p->Cleared});
+                p->Payment, p->Deposit, p->Balance, p->Cleared});
         return out;
     }
 
-    static ULONG entry_count() {
+    static ULONG entry_count()
+    {
         CNRINFO info{};
         WinSendMsg(hwndCnr, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
         return info.cRecords;
     }
 
     // The Open command once a name is chosen: named, clean, then the reader.
-    static void open_named(const std::string& path) {
+    static void open_named(const std::string& path)
+    {
         std::strcpy(FileN, path.c_str());
         FileName = FileN;
         notsaved = 0;
@@ -118,7 +130,8 @@ protected:
 
     // A named register with unsaved changes, saved: Save as once the name is
     // chosen.
-    static void save_named(const std::string& path) {
+    static void save_named(const std::string& path)
+    {
         std::strcpy(FileN, path.c_str());
         FileName = FileN;
         newfile = 0;

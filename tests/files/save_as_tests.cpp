@@ -13,7 +13,8 @@ class SaveAsTest : public RegisterFileTest {
 protected:
     int dialogs = 0;
     FILEDLG seen{};
-    void answer(LONG result, const std::string& name) {
+    void answer(LONG result, const std::string& name)
+    {
         pm::testing::set_file_dialog_handler([this, result, name](HWND, FILEDLG& d) {
             ++dialogs;
             seen = d;
@@ -23,7 +24,8 @@ protected:
     }
 };
 
-TEST_F(SaveAsTest, SaveOfAnUnnamedRegisterAsksForANameAndWritesIt) {
+TEST_F(SaveAsTest, SaveOfAnUnnamedRegisterAsksForANameAndWritesIt)
+{
     add_many(2);
     std::string path = dir.file("chosen");
     answer(DID_OK, path);
@@ -42,7 +44,8 @@ TEST_F(SaveAsTest, SaveOfAnUnnamedRegisterAsksForANameAndWritesIt) {
     EXPECT_EQ(notsaved, 0u);
 }
 
-TEST_F(SaveAsTest, CancelChangesNothing) {
+TEST_F(SaveAsTest, CancelChangesNothing)
+{
     add_many(2);
     answer(DID_CANCEL, dir.file("never"));
     notsaved = 1;
@@ -56,19 +59,21 @@ TEST_F(SaveAsTest, CancelChangesNothing) {
     EXPECT_FALSE(exists(dir.file("never")));
 }
 
-TEST_F(SaveAsTest, EmptyRegisterKeepsTheChosenNameAndStaysChanged) {
+TEST_F(SaveAsTest, EmptyRegisterKeepsTheChosenNameAndStaysChanged)
+{
     std::string path = dir.file("empty.qvl");
     answer(DID_OK, path);
     SaveAs();
     EXPECT_EQ(boxes.texts(),
-              std::vector<std::string>{"Why do you want to save an empty\nfile?  Please add some records first."});
+        std::vector<std::string>{"Why do you want to save an empty\nfile?  Please add some records first."});
     EXPECT_FALSE(exists(path));
     EXPECT_STREQ(FileName, path.c_str());
     EXPECT_EQ(newfile, 0u);
     EXPECT_EQ(notsaved, 1u);
 }
 
-TEST_F(SaveAsTest, ANameThatFillsTheWholeFieldIsRefused) {
+TEST_F(SaveAsTest, ANameThatFillsTheWholeFieldIsRefused)
+{
     add_many(1);
     pm::testing::set_file_dialog_handler([](HWND, FILEDLG& d) {
         d.lReturn = DID_OK;

@@ -24,13 +24,15 @@ const std::string kOld = file_of({{1, 1, 1, 1, 90, 5, 0, " ", "the old file"}});
 class WriterFailure : public RegisterFileTest {
 protected:
     std::string path;
-    void SetUp() override {
+    void SetUp() override
+    {
         RegisterFileTest::SetUp();
         add_many(3);
         path = dir.file("reg.qvl");
         write_bytes(path, kOld);
     }
-    void expect_old_file_and_changes_kept() {
+    void expect_old_file_and_changes_kept()
+    {
         EXPECT_EQ(read_bytes(path), kOld);
         EXPECT_EQ(notsaved, 1u);
         EXPECT_FALSE(exists(path + ".~tmp"));
@@ -41,13 +43,15 @@ protected:
 // one part full.
 class WriterWriteFailure : public WriterFailure, public ::testing::WithParamInterface<ULONG> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WriterFailure::SetUp();
         add_many(2 * register_file::kWriteBlockRecords);
     }
 };
 
-TEST_P(WriterWriteFailure, IsShownOnceAndLeavesTheOldFile) {
+TEST_P(WriterWriteFailure, IsShownOnceAndLeavesTheOldFile)
+{
     pm::testing::fail_dos_call(DosCall::Write, GetParam(), ERROR_DISK_FULL);
     save_named(path);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error in write operation"});
@@ -67,9 +71,10 @@ struct StepCase {
     friend std::ostream& operator<<(std::ostream& os, const StepCase& c) { return os << c.name; }
 };
 
-class WriterStepFailure : public WriterFailure, public ::testing::WithParamInterface<StepCase> {};
+class WriterStepFailure : public WriterFailure, public ::testing::WithParamInterface<StepCase> { };
 
-TEST_P(WriterStepFailure, IsShownOnceAndLeavesTheOldFile) {
+TEST_P(WriterStepFailure, IsShownOnceAndLeavesTheOldFile)
+{
     const StepCase& c = GetParam();
     pm::testing::fail_dos_call(c.call, c.nth, ERROR_WRITE_FAULT);
     save_named(path);
@@ -77,14 +82,14 @@ TEST_P(WriterStepFailure, IsShownOnceAndLeavesTheOldFile) {
     expect_old_file_and_changes_kept();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WriterStepFailure,
+INSTANTIATE_TEST_SUITE_P(Table, WriterStepFailure,
     ::testing::Values(StepCase{"FlushToDisk", DosCall::ResetBuffer, 1, "Error in write operation"},
-                      StepCase{"Close", DosCall::Close, 1, "Error closing file"},
-                      StepCase{"Rename", DosCall::Move, 1, "Error in write operation"}),
+        StepCase{"Close", DosCall::Close, 1, "Error closing file"},
+        StepCase{"Rename", DosCall::Move, 1, "Error in write operation"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WriterFailure, DirectoryFlushFailureKeepsTheChangesMarked) {
+TEST_F(WriterFailure, DirectoryFlushFailureKeepsTheChangesMarked)
+{
     pm::testing::fail_dos_call(DosCall::FlushDirectory, 1, ERROR_WRITE_FAULT);
     save_named(path);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error in write operation"});
@@ -99,9 +104,10 @@ struct OpenCase {
     friend std::ostream& operator<<(std::ostream& os, const OpenCase& c) { return os << c.name; }
 };
 
-class WriterOpenFailure : public WriterFailure, public ::testing::WithParamInterface<OpenCase> {};
+class WriterOpenFailure : public WriterFailure, public ::testing::WithParamInterface<OpenCase> { };
 
-TEST_P(WriterOpenFailure, ForgetsTheNameButKeepsTheChanges) {
+TEST_P(WriterOpenFailure, ForgetsTheNameButKeepsTheChanges)
+{
     std::unique_ptr<test_support::LockHolder> other;
     switch (GetParam().kind) {
     case OpenCase::Injected:
@@ -125,12 +131,12 @@ TEST_P(WriterOpenFailure, ForgetsTheNameButKeepsTheChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WriterOpenFailure,
-                         ::testing::Values(OpenCase{"Injected", OpenCase::Injected},
-                                           OpenCase{"ReadOnly", OpenCase::ReadOnly},
-                                           OpenCase{"HeldElsewhere", OpenCase::HeldElsewhere}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(OpenCase{"Injected", OpenCase::Injected}, OpenCase{"ReadOnly", OpenCase::ReadOnly},
+        OpenCase{"HeldElsewhere", OpenCase::HeldElsewhere}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WriterFailure, FailedSaveOfANewNameLeavesNoFile) {
+TEST_F(WriterFailure, FailedSaveOfANewNameLeavesNoFile)
+{
     std::string fresh = dir.file("fresh.qvl");
     pm::testing::fail_dos_call(DosCall::Write, 1, ERROR_DISK_FULL);
     save_named(fresh);
@@ -140,7 +146,8 @@ TEST_F(WriterFailure, FailedSaveOfANewNameLeavesNoFile) {
     EXPECT_EQ(notsaved, 1u);
 }
 
-TEST_F(WriterFailure, FullDiskForRealLeavesTheOldFile) {
+TEST_F(WriterFailure, FullDiskForRealLeavesTheOldFile)
+{
     // The file size limit makes the system refuse the write as a full disk would.
     RemoveAllEntries();
     add_many(2000); // 168 kB: more than one buffer of the file layer
@@ -162,25 +169,27 @@ TEST_F(WriterFailure, FullDiskForRealLeavesTheOldFile) {
 
 // What is written into a pipe is kept nowhere, and a large register would block
 // the program once the pipe is full.
-TEST_F(WriterFailure, PipeIsRefusedAsAFileThatCannotBeOpened) {
+TEST_F(WriterFailure, PipeIsRefusedAsAFileThatCannotBeOpened)
+{
     std::string pipe = dir.file("pipe.qvl");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     add_many(1000);
     save_named(pipe);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error in opening file"});
     EXPECT_EQ(notsaved, 1u);
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(stat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // A register is saved into a plain file only.
-TEST_F(WriterFailure, FullDeviceIsRefusedAsAFileThatCannotBeOpened) {
+TEST_F(WriterFailure, FullDeviceIsRefusedAsAFileThatCannotBeOpened)
+{
     save_named("/dev/full");
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error in opening file"});
     EXPECT_EQ(notsaved, 1u);
     EXPECT_EQ(newfile, 1u);
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(stat("/dev/full", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }

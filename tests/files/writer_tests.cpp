@@ -14,46 +14,51 @@ using test_support::exists;
 using test_support::read_bytes;
 using test_support::write_bytes;
 
-ino_t inode_of(const std::string& path) {
-    struct stat st {};
+ino_t inode_of(const std::string& path)
+{
+    struct stat st { };
     stat(path.c_str(), &st);
     return st.st_ino;
 }
 
-bool only_the_file_in(const std::string& dir, const std::string& name) {
+bool only_the_file_in(const std::string& dir, const std::string& name)
+{
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         if (entry.path().filename() != name)
             return false;
     return true;
 }
 
-class Writer : public RegisterFileTest {};
+class Writer : public RegisterFileTest { };
 
-TEST_F(Writer, OneEntryIsAHundredBytes) {
+TEST_F(Writer, OneEntryIsAHundredBytes)
+{
     add(false, 12, 31, 94, std::string(49, 'D').c_str(), 99999, 99, "12345", true);
     std::string path = dir.file("one.qvl");
     save_named(path);
     EXPECT_TRUE(boxes.texts().empty());
     std::string expected = header(1) + le(0) + le(1) + le(12) + le(31) + le(94) + le(99999) + le(99) + "12345" +
-                           std::string(1, '\0') + std::string(49, 'D') + std::string(1, '\0');
+        std::string(1, '\0') + std::string(49, 'D') + std::string(1, '\0');
     EXPECT_EQ(read_bytes(path), expected);
     EXPECT_EQ(read_bytes(path).size(), 100u);
     EXPECT_EQ(notsaved, 0u);
     EXPECT_TRUE(only_the_file_in(dir.path(), "one.qvl"));
 }
 
-TEST_F(Writer, TextsArePaddedWithZerosAndADepositStoresABlank) {
+TEST_F(Writer, TextsArePaddedWithZerosAndADepositStoresABlank)
+{
     add(true, 1, 2, 95, "Salary", 2500, 0, "777");
     add(false, 1, 3, 95, "", 10, 5, "");
     std::string path = dir.file("texts.qvl");
     save_named(path);
-    std::string expected = header(2) + record({1, 0, 1, 2, 95, 2500, 0, " ", "Salary"}) +
-                           record({0, 0, 1, 3, 95, 10, 5, "", ""});
+    std::string expected =
+        header(2) + record({1, 0, 1, 2, 95, 2500, 0, " ", "Salary"}) + record({0, 0, 1, 3, 95, 10, 5, "", ""});
     EXPECT_EQ(read_bytes(path), expected);
     EXPECT_EQ(expected.substr(16 + 28, 6), std::string("\x20\0\0\0\0\0", 6));
 }
 
-TEST_F(Writer, RegisterOfNEntriesIsSixteenPlusEightyFourN) {
+TEST_F(Writer, RegisterOfNEntriesIsSixteenPlusEightyFourN)
+{
     add_many(257);
     std::string path = dir.file("n.qvl");
     save_named(path);
@@ -65,11 +70,11 @@ TEST_F(Writer, RegisterOfNEntriesIsSixteenPlusEightyFourN) {
         EXPECT_EQ(bytes.substr(16 + 84 * i + 34, shown[i].description.size()), shown[i].description);
 }
 
-TEST_F(Writer, ReadingThenSavingGivesBackTheSameBytes) {
+TEST_F(Writer, ReadingThenSavingGivesBackTheSameBytes)
+{
     std::string original = file_of({{2, 2, 5, 6, 97, 3, 4, " ", "two"},
-                                    {0, 1, 12, 31, 99, 4294967295u, 4294967295u, "12345", std::string(49, 'z')},
-                                    {1, 7, 0, 0, 4294967295u, 0, 0, " ", ""},
-                                    {0, 0, 13, 32, 100, 100000, 100, "", "\x82\x9b\xfb"}});
+        {0, 1, 12, 31, 99, 4294967295u, 4294967295u, "12345", std::string(49, 'z')},
+        {1, 7, 0, 0, 4294967295u, 0, 0, " ", ""}, {0, 0, 13, 32, 100, 100000, 100, "", "\x82\x9b\xfb"}});
     std::string path = dir.file("round.qvl");
     write_bytes(path, original);
     open_named(path);
@@ -80,7 +85,8 @@ TEST_F(Writer, ReadingThenSavingGivesBackTheSameBytes) {
     EXPECT_EQ(read_bytes(path), original);
 }
 
-TEST_F(Writer, EmptyRegisterIsRefusedBeforeAnyOtherGate) {
+TEST_F(Writer, EmptyRegisterIsRefusedBeforeAnyOtherGate)
+{
     for (ULONG changed : {0u, 1u}) {
         for (ULONG unnamed : {0u, 1u}) {
             boxes.clear();
@@ -112,7 +118,8 @@ TEST_F(Writer, EmptyRegisterIsRefusedBeforeAnyOtherGate) {
     }
 }
 
-TEST_F(Writer, NoUnsavedChangesWritesNothing) {
+TEST_F(Writer, NoUnsavedChangesWritesNothing)
+{
     add_many(3);
     std::string path = dir.file("clean.qvl");
     write_bytes(path, "old");
@@ -125,7 +132,8 @@ TEST_F(Writer, NoUnsavedChangesWritesNothing) {
     EXPECT_EQ(read_bytes(path), "old");
 }
 
-TEST_F(Writer, ReplacesTheFileKeepingItsPermissions) {
+TEST_F(Writer, ReplacesTheFileKeepingItsPermissions)
+{
     add_many(5);
     std::string path = dir.file("perm.qvl");
     write_bytes(path, "old contents");
@@ -138,7 +146,8 @@ TEST_F(Writer, ReplacesTheFileKeepingItsPermissions) {
     EXPECT_TRUE(only_the_file_in(dir.path(), "perm.qvl"));
 }
 
-TEST_F(Writer, SymbolicLinkStaysAndItsFileIsReplaced) {
+TEST_F(Writer, SymbolicLinkStaysAndItsFileIsReplaced)
+{
     add_many(2);
     ASSERT_EQ(mkdir(dir.file("real").c_str(), 0700), 0);
     std::string real = dir.file("real/reg.qvl");
@@ -146,14 +155,15 @@ TEST_F(Writer, SymbolicLinkStaysAndItsFileIsReplaced) {
     std::string link = dir.file("link.qvl");
     ASSERT_EQ(symlink("real/reg.qvl", link.c_str()), 0);
     save_named(link);
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(read_bytes(real).size(), 16u + 84u * 2u);
     EXPECT_TRUE(only_the_file_in(dir.file("real"), "reg.qvl"));
 }
 
-TEST_F(Writer, LeftoverTemporaryOfACrashedSaveIsReplacedNotFollowed) {
+TEST_F(Writer, LeftoverTemporaryOfACrashedSaveIsReplacedNotFollowed)
+{
     add_many(2);
     std::string path = dir.file("reg.qvl");
     write_bytes(path, "old");
@@ -168,7 +178,8 @@ TEST_F(Writer, LeftoverTemporaryOfACrashedSaveIsReplacedNotFollowed) {
 
 // Rewriting the file in place would leave it cut short by a failure or a kill:
 // where no new file can be made beside it, the save is refused instead.
-TEST_F(Writer, WhereNoFileCanBeMadeBesideItNothingIsWritten) {
+TEST_F(Writer, WhereNoFileCanBeMadeBesideItNothingIsWritten)
+{
     add_many(4);
     std::string path = dir.file("inplace.qvl");
     const std::string old(1000, 'o');
@@ -182,7 +193,8 @@ TEST_F(Writer, WhereNoFileCanBeMadeBesideItNothingIsWritten) {
     EXPECT_TRUE(only_the_file_in(dir.path(), "inplace.qvl"));
 }
 
-TEST_F(Writer, DirectoryWithoutWritePermissionRefusesTheSave) {
+TEST_F(Writer, DirectoryWithoutWritePermissionRefusesTheSave)
+{
     add_many(4);
     std::string path = dir.file("shared.qvl");
     write_bytes(path, "old");
@@ -193,16 +205,16 @@ TEST_F(Writer, DirectoryWithoutWritePermissionRefusesTheSave) {
             return 10;
         boxes.clear();
         save_named(path);
-        return boxes.texts() == std::vector<std::string>{"Error in opening file"} && notsaved == 1 && newfile == 1
-                   ? 0
-                   : 11;
+        return boxes.texts() == std::vector<std::string>{"Error in opening file"} && notsaved == 1 && newfile == 1 ? 0
+                                                                                                                   : 11;
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(read_bytes(path), "old");
     EXPECT_TRUE(only_the_file_in(dir.path(), "shared.qvl"));
 }
 
-TEST_F(Writer, NewFileIsCreated) {
+TEST_F(Writer, NewFileIsCreated)
+{
     add_many(3);
     std::string path = dir.file("new.qvl");
     save_named(path);

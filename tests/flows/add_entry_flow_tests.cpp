@@ -10,7 +10,14 @@ using harness::Driver;
 namespace {
 
 const std::vector<ULONG> add_messages = {
-    WM_COMMAND, WM_INITDLG, WM_ENABLE, WM_SHOW, WM_PAINT, CM_ALLOCRECORD, CM_INSERTRECORD, CM_SORTRECORD,
+    WM_COMMAND,
+    WM_INITDLG,
+    WM_ENABLE,
+    WM_SHOW,
+    WM_PAINT,
+    CM_ALLOCRECORD,
+    CM_INSERTRECORD,
+    CM_SORTRECORD,
     CM_INVALIDATERECORD,
 };
 

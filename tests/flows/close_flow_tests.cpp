@@ -18,7 +18,14 @@ using harness::Driver;
 namespace {
 
 const std::vector<ULONG> close_messages = {
-    WM_COMMAND, WM_SYSCOMMAND, WM_CLOSE, WM_INITDLG, WM_ENABLE, WM_SHOW, WM_PAINT, CM_REMOVEDETAILFIELDINFO,
+    WM_COMMAND,
+    WM_SYSCOMMAND,
+    WM_CLOSE,
+    WM_INITDLG,
+    WM_ENABLE,
+    WM_SHOW,
+    WM_PAINT,
+    CM_REMOVEDETAILFIELDINFO,
     CM_REMOVERECORD,
 };
 
@@ -90,19 +97,18 @@ TEST_F(FlowTest, CloseWithUnsavedChanges)
 {
     const CloseCase cases[] = {
         {"Alt+X, No", Close::AltX, 'n',
-         join({exit_command, prompt, painted_under_prompt, answered(MBID_NO), shut_down}), true, false},
+            join({exit_command, prompt, painted_under_prompt, answered(MBID_NO), shut_down}), true, false},
         {"Alt+X, Yes (Save as, a name chosen)", Close::AltX, 'y',
-         join({exit_command, prompt, painted_under_prompt, answered(MBID_YES), shut_down}), true, true},
+            join({exit_command, prompt, painted_under_prompt, answered(MBID_YES), shut_down}), true, true},
         // The Save as dialog cancelled: nothing was saved, so the program stays,
         // rather than lose the entry.
         {"Alt+X, Yes, Save as cancelled", Close::AltX, 'y',
-         join({exit_command, prompt, painted_under_prompt, answered(MBID_YES)}), false, false, true},
+            join({exit_command, prompt, painted_under_prompt, answered(MBID_YES)}), false, false, true},
         {"Alt+X, Escape", Close::AltX, 0, join({exit_command, prompt, painted_under_prompt, answered(DID_CANCEL)}),
-         false, false},
+            false, false},
         {"frame close, No", Close::FrameClose, 'n', join({frame_close, prompt, answered(MBID_NO), shut_down}), true,
-         false},
-        {"frame close, Escape", Close::FrameClose, 0, join({frame_close, prompt, answered(DID_CANCEL)}), false,
-         false},
+            false},
+        {"frame close, Escape", Close::FrameClose, 0, join({frame_close, prompt, answered(DID_CANCEL)}), false, false},
     };
     int number = 0;
     for (const CloseCase& c : cases) {

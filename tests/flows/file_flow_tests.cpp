@@ -21,8 +21,17 @@ using harness::Driver;
 namespace {
 
 const std::vector<ULONG> file_messages = {
-    WM_INITMENU, WM_COMMAND, WM_INITDLG, WM_SHOW, WM_ENABLE, WM_PAINT, CM_REMOVERECORD, CM_ALLOCRECORD,
-    CM_INSERTRECORD, CM_SORTRECORD, CM_INVALIDATERECORD,
+    WM_INITMENU,
+    WM_COMMAND,
+    WM_INITDLG,
+    WM_SHOW,
+    WM_ENABLE,
+    WM_PAINT,
+    CM_REMOVERECORD,
+    CM_ALLOCRECORD,
+    CM_INSERTRECORD,
+    CM_SORTRECORD,
+    CM_INVALIDATERECORD,
 };
 
 // A command chosen from the File menu: the menu bar and then the File menu
@@ -124,7 +133,7 @@ TEST_F(FlowTest, OpenFromTheFileMenuInTheFileDialog)
     });
     std::filesystem::remove(path("quorvell.ini")); // start empty again
 
-    answer_boxes_with_keys(); // a prompt would wait, and show in the table
+    answer_boxes_with_keys();                 // a prompt would wait, and show in the table
     pm::testing::set_file_dialog_handler({}); // the real dialog
     struct {
         const char* name;

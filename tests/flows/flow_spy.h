@@ -56,5 +56,4 @@ private:
 
 // Checks what the spy recorded against a named table; a mismatch names the
 // table, the case and the caller's line, and prints both sides row by row.
-#define EXPECT_FLOW(spy, table, context)                                                                          \
-    EXPECT_TRUE((spy).matches(table)) << "flow table " #table ", " << (context)
+#define EXPECT_FLOW(spy, table, context) EXPECT_TRUE((spy).matches(table)) << "flow table " #table ", " << (context)

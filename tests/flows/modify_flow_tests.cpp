@@ -10,7 +10,14 @@ using harness::Driver;
 namespace {
 
 const std::vector<ULONG> modify_messages = {
-    WM_CONTROL, WM_COMMAND, WM_INITDLG, WM_ENABLE, WM_SHOW, WM_PAINT, CM_SORTRECORD, CM_INVALIDATERECORD,
+    WM_CONTROL,
+    WM_COMMAND,
+    WM_INITDLG,
+    WM_ENABLE,
+    WM_SHOW,
+    WM_PAINT,
+    CM_SORTRECORD,
+    CM_INVALIDATERECORD,
     CM_SCROLLWINDOW,
 };
 

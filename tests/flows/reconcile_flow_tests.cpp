@@ -13,7 +13,14 @@ using harness::Driver;
 namespace {
 
 const std::vector<ULONG> reconcile_messages = {
-    WM_INITMENU, WM_COMMAND, WM_INITDLG, WM_ENABLE, WM_SHOW, WM_PAINT, CM_SORTRECORD, CM_INVALIDATERECORD,
+    WM_INITMENU,
+    WM_COMMAND,
+    WM_INITDLG,
+    WM_ENABLE,
+    WM_SHOW,
+    WM_PAINT,
+    CM_SORTRECORD,
+    CM_INVALIDATERECORD,
 };
 
 const Table reconcile_toggled = {
@@ -39,7 +46,12 @@ const Table reconcile_toggled = {
 };
 
 const std::vector<ULONG> toggle_messages = {
-    WM_COMMAND, WM_INITDLG, WM_PAINT, CM_SORTRECORD, CM_INVALIDATERECORD, CM_SCROLLWINDOW,
+    WM_COMMAND,
+    WM_INITDLG,
+    WM_PAINT,
+    CM_SORTRECORD,
+    CM_INVALIDATERECORD,
+    CM_SCROLLWINDOW,
 };
 
 // End: the accelerator's Toggle Cleared (56), no dialog and no box; the
@@ -68,7 +80,7 @@ TEST_F(FlowTest, ReconcileOnAndOffFromTheUpdateMenu)
             std::vector<std::string> balances;
         } const cases[] = {
             {"on", "You are now in reconcile mode.  Items that are not cleared will not be figured into the balance.",
-             true, {"$1,200.00", "$1,200.00"}},
+                true, {"$1,200.00", "$1,200.00"}},
             {"off", "All items will now be figured into the balance.", false, {"$1,200.00", "$700.00"}},
         };
         for (const auto& c : cases) {
@@ -94,9 +106,9 @@ TEST_F(FlowTest, ReconcileOnAndOffFromTheUpdateMenu)
                 spy.reset();
                 EXPECT_EQ(balances(), c.balances);
                 HWND bar = WinWindowFromID(frame, FID_MENU);
-                EXPECT_EQ(SHORT1FROMMR(WinSendMsg(bar, MM_QUERYITEMATTR, MPFROM2SHORT(303, TRUE),
-                                                  MPFROMSHORT(MIA_CHECKED))) != 0,
-                          c.checked);
+                EXPECT_EQ(SHORT1FROMMR(WinSendMsg(
+                              bar, MM_QUERYITEMATTR, MPFROM2SHORT(303, TRUE), MPFROMSHORT(MIA_CHECKED))) != 0,
+                    c.checked);
             });
         }
     });

@@ -16,8 +16,16 @@ namespace {
 // What start-up is about: creation, the dialog's own messages, showing,
 // focus and painting, and the register view being set up and filled.
 const std::vector<ULONG> start_up_messages = {
-    WM_CREATE, WM_INITDLG, WM_COMMAND, WM_SHOW, WM_SETFOCUS, WM_PAINT, CM_INSERTDETAILFIELDINFO, CM_SETCNRINFO,
-    CM_INSERTRECORD, CM_INVALIDATERECORD,
+    WM_CREATE,
+    WM_INITDLG,
+    WM_COMMAND,
+    WM_SHOW,
+    WM_SETFOCUS,
+    WM_PAINT,
+    CM_INSERTDETAILFIELDINFO,
+    CM_SETCNRINFO,
+    CM_INSERTRECORD,
+    CM_INVALIDATERECORD,
 };
 
 // The product dialog, closed with Enter, comes before any window of the main
@@ -33,20 +41,21 @@ const Table product_dialog = {
 
 // The client's WM_CREATE makes the register view, gives it its columns, its
 // settings and the focus; the frame is shown after that, then painted.
-const Table start_up_empty = join({product_dialog, {
-    {client, WM_CREATE, Sent},
-    {cnr, WM_CREATE, Sent},
-    {cnr, WM_SHOW, Sent},
-    {cnr, CM_INSERTDETAILFIELDINFO, Sent},
-    {cnr, CM_SETCNRINFO, Sent},
-    {cnr, WM_SETFOCUS, Sent},
-    {client, WM_SHOW, Sent},
-    {frame, WM_SHOW, Sent},
-    {frame, WM_PAINT, Paint, Optional},
-    {client, WM_PAINT, Paint},
-    {cnr, CM_INVALIDATERECORD, Sent}, // the refresh of the (empty) register
-    {cnr, WM_PAINT, Paint, Optional},
-}});
+const Table start_up_empty = join({product_dialog,
+    {
+        {client, WM_CREATE, Sent},
+        {cnr, WM_CREATE, Sent},
+        {cnr, WM_SHOW, Sent},
+        {cnr, CM_INSERTDETAILFIELDINFO, Sent},
+        {cnr, CM_SETCNRINFO, Sent},
+        {cnr, WM_SETFOCUS, Sent},
+        {client, WM_SHOW, Sent},
+        {frame, WM_SHOW, Sent},
+        {frame, WM_PAINT, Paint, Optional},
+        {client, WM_PAINT, Paint},
+        {cnr, CM_INVALIDATERECORD, Sent}, // the refresh of the (empty) register
+        {cnr, WM_PAINT, Paint, Optional},
+    }});
 
 } // namespace
 
@@ -67,21 +76,22 @@ namespace {
 // With a last register file in the profile, its entries go into the register
 // view while the client is being created: before the frame is shown, so the
 // first paint shows the register, refreshed once.
-const Table start_up_reopening = join({product_dialog, {
-    {client, WM_CREATE, Sent},
-    {cnr, WM_CREATE, Sent},
-    {cnr, WM_SHOW, Sent},
-    {cnr, CM_INSERTDETAILFIELDINFO, Sent},
-    {cnr, CM_SETCNRINFO, Sent},
-    {cnr, WM_SETFOCUS, Sent},
-    {cnr, CM_INSERTRECORD, Sent}, // the register file's two entries, inserted together
-    {client, WM_SHOW, Sent},
-    {frame, WM_SHOW, Sent},
-    {frame, WM_PAINT, Paint, Optional},
-    {client, WM_PAINT, Paint},
-    {cnr, CM_INVALIDATERECORD, Sent},
-    {cnr, WM_PAINT, Paint, Optional},
-}});
+const Table start_up_reopening = join({product_dialog,
+    {
+        {client, WM_CREATE, Sent},
+        {cnr, WM_CREATE, Sent},
+        {cnr, WM_SHOW, Sent},
+        {cnr, CM_INSERTDETAILFIELDINFO, Sent},
+        {cnr, CM_SETCNRINFO, Sent},
+        {cnr, WM_SETFOCUS, Sent},
+        {cnr, CM_INSERTRECORD, Sent}, // the register file's two entries, inserted together
+        {client, WM_SHOW, Sent},
+        {frame, WM_SHOW, Sent},
+        {frame, WM_PAINT, Paint, Optional},
+        {client, WM_PAINT, Paint},
+        {cnr, CM_INVALIDATERECORD, Sent},
+        {cnr, WM_PAINT, Paint, Optional},
+    }});
 
 } // namespace
 
@@ -117,7 +127,13 @@ namespace {
 // goes on with an empty register. (The fixture answers the box itself here:
 // the main window the test would wait for does not exist yet.)
 const std::vector<ULONG> start_up_box_messages = {
-    WM_CREATE, WM_INITDLG, WM_SHOW, WM_SETFOCUS, CM_INSERTDETAILFIELDINFO, CM_SETCNRINFO, CM_INSERTRECORD,
+    WM_CREATE,
+    WM_INITDLG,
+    WM_SHOW,
+    WM_SETFOCUS,
+    CM_INSERTDETAILFIELDINFO,
+    CM_SETCNRINFO,
+    CM_INSERTRECORD,
 };
 
 const Table start_up_last_file_gone = join({

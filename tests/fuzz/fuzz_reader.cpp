@@ -21,19 +21,21 @@ namespace {
 int file = -1;
 char file_name[64];
 
-void check(bool condition) {
+void check(bool condition)
+{
     if (!condition)
         __builtin_trap();
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
     pm::testing::use_null_backend();
     HAB hab = WinInitialize(0);
     WinCreateMsgQueue(hab, 0);
     hwndCnr = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, 600, 201,
-                              HWND_DESKTOP, HWND_BOTTOM, 400, nullptr, nullptr);
+        HWND_DESKTOP, HWND_BOTTOM, 400, nullptr, nullptr);
     pm::testing::set_message_box_handler([](const pm::testing::MessageBoxInfo&) -> ULONG { return MBID_OK; });
     // The input lives in memory; the reader opens it by name like any file.
     file = memfd_create("register", 0);
@@ -41,7 +43,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     if (ftruncate(file, 0) != 0 || pwrite(file, data, size, 0) != static_cast<ssize_t>(size))
         return 0;
     std::strcpy(FileN, file_name);

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string again_error;
     check(pm::res::parse_resource_script(script, files, count, again, again_error));
     check(set.menus.size() == again.menus.size() && set.dialogs.size() == again.dialogs.size() &&
-          set.accel_tables.size() == again.accel_tables.size() && set.bitmaps.size() == again.bitmaps.size() &&
-          set.icons.size() == again.icons.size() && set.binaries.size() == again.binaries.size());
+        set.accel_tables.size() == again.accel_tables.size() && set.bitmaps.size() == again.bitmaps.size() &&
+        set.icons.size() == again.icons.size() && set.binaries.size() == again.binaries.size());
     return 0;
 }

@@ -10,8 +10,8 @@
 
 namespace harness {
 
-void Driver::run(const std::function<void()>& start, const std::function<void(Driver&)>& body,
-                 const std::function<void()>& finish)
+void Driver::run(
+    const std::function<void()>& start, const std::function<void(Driver&)>& body, const std::function<void()>& finish)
 {
     Driver driver;
     {

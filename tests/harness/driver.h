@@ -27,7 +27,7 @@ public:
     // product dialog at start-up), then the message loop, until body has ended on
     // its thread. After body, finish() runs on this thread.
     static void run(const std::function<void()>& start, const std::function<void(Driver&)>& body,
-                    const std::function<void()>& finish = {});
+        const std::function<void()>& finish = {});
 
     // Runs f on the program's thread and waits for it.
     void act(const std::function<void()>& f);
@@ -41,8 +41,7 @@ public:
     // True once the outer loop has taken WM_QUIT.
     bool quit_seen() const;
 
-    template<class T>
-    T get(const std::function<T()>& f)
+    template <class T> T get(const std::function<T()>& f)
     {
         T value{};
         act([&] { value = f(); });

@@ -28,7 +28,7 @@ void close_headless(HAB& hab, HMQ& hmq)
 HWND create_register_view()
 {
     return WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, nullptr, WS_VISIBLE | CCS_MINIRECORDCORE, 0, 0, 600, 201,
-                           HWND_DESKTOP, HWND_BOTTOM, 400, nullptr, nullptr);
+        HWND_DESKTOP, HWND_BOTTOM, 400, nullptr, nullptr);
 }
 
 } // namespace harness

@@ -9,8 +9,7 @@ namespace harness {
 
 void use_built_help_library()
 {
-    pm::help::testing::set_library_directories(
-        {std::filesystem::path(QUORVELL_HELP_LIBRARY).parent_path().string()});
+    pm::help::testing::set_library_directories({std::filesystem::path(QUORVELL_HELP_LIBRARY).parent_path().string()});
 }
 
 } // namespace harness

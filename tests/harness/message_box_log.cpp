@@ -24,8 +24,7 @@ ULONG default_answer(ULONG style)
 }
 } // namespace
 
-MessageBoxLog::MessageBoxLog(Mode mode)
-    : m_mode(mode)
+MessageBoxLog::MessageBoxLog(Mode mode) : m_mode(mode)
 {
     pm::testing::set_message_box_handler([this](const pm::testing::MessageBoxInfo& info) -> ULONG {
         m_boxes.push_back(info);

@@ -145,8 +145,8 @@ std::string MessageSpy::describe(HWND hwnd) const
                 left << " (optional)";
         }
         if (r)
-            right << describe(r->hwnd) << " " << message_name(r->msg) << " " << how_name(r->how) << " mp1="
-                  << r->mp1 << " mp2=" << r->mp2;
+            right << describe(r->hwnd) << " " << message_name(r->msg) << " " << how_name(r->how) << " mp1=" << r->mp1
+                  << " mp2=" << r->mp2;
         std::string l = left.str();
         l.resize(std::max<size_t>(l.size(), 48), ' ');
         char index[16];
@@ -155,7 +155,7 @@ std::string MessageSpy::describe(HWND hwnd) const
     };
     auto same = [](const Expected& e, const Recorded* r) {
         return r && r->hwnd == e.hwnd && r->msg == e.msg && r->how == e.how &&
-               (!(e.flags & CheckMp1) || r->mp1 == e.mp1) && (!(e.flags & CheckMp2) || r->mp2 == e.mp2);
+            (!(e.flags & CheckMp1) || r->mp1 == e.mp1) && (!(e.flags & CheckMp2) || r->mp2 == e.mp2);
     };
     // How far a mismatch looks ahead to tell a missing entry from an extra one,
     // so that one difference does not shift every line after it.
@@ -209,10 +209,10 @@ std::string MessageSpy::describe(HWND hwnd) const
         rows << "    {" << describe(r.hwnd) << ", " << message_name(r.msg) << ", " << how << "},\n";
     }
     return ::testing::AssertionFailure()
-           << "message sequence differs (step, mark: X differs, ? optional and absent, + not in the table;"
-              " expected | recorded):\n"
-           << report.str() << "recorded, as table rows (without flags and parameters):\n"
-           << rows.str();
+        << "message sequence differs (step, mark: X differs, ? optional and absent, + not in the table;"
+           " expected | recorded):\n"
+        << report.str() << "recorded, as table rows (without flags and parameters):\n"
+        << rows.str();
 }
 
 } // namespace harness

@@ -85,5 +85,5 @@ std::string message_name(ULONG msg);
 
 // Checks a recorded sequence; on failure prints the context, both sequences and
 // the caller's file and line.
-#define EXPECT_SEQUENCE(spy, context, ...)                                                                        \
+#define EXPECT_SEQUENCE(spy, context, ...)                                                                             \
     EXPECT_TRUE((spy).matches(std::vector<harness::Expected>{__VA_ARGS__})) << "sequence: " << (context)

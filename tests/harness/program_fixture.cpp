@@ -9,8 +9,8 @@
 #include "files/document.h"
 #include "platform/help/help_viewer.h"
 #include "platform/help/library_file.h"
-#include "platform/testing/pm_testing.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/testing/pm_testing.h"
 #include "platform/wm/backend.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ void ProgramTest::SetUp()
     pm::help::testing::clear_shown();
     pm::testing::set_file_dialog_handler([this](HWND owner, FILEDLG& dialog) {
         file_dialogs.push_back({owner, dialog.cbSize, dialog.fl,
-                                std::string(dialog.szFullFile, strnlen(dialog.szFullFile, sizeof dialog.szFullFile))});
+            std::string(dialog.szFullFile, strnlen(dialog.szFullFile, sizeof dialog.szFullFile))});
         if (file_answers_.empty()) {
             ADD_FAILURE() << "a file dialog that the test did not expect";
             dialog.lReturn = DID_CANCEL;
@@ -164,7 +164,7 @@ HWND ProgramTest::item(ULONG id) const
 }
 
 void post_entry(const std::string& check, int month, int day, int year, const std::string& description, int dollars,
-                int cents, bool deposit, bool cleared)
+    int cents, bool deposit, bool cleared)
 {
     // Every field selects its text when the focus comes to it, so typing replaces it.
     ProgramTest::type(check);

@@ -8,8 +8,8 @@
 #include "app/pmapp.h"
 #include "mainwindow/main_window.h"
 #include "register/register.h"
-#include "tests/harness/message_box_log.h"
 #include "tests/harness/driver.h"
+#include "tests/harness/message_box_log.h"
 #include "tests/harness/program_state.h"
 #include "tests/harness/script.h"
 
@@ -90,6 +90,6 @@ using harness::reset_program_globals;
 // month, day, year, description, dollars, cents, Payment or Deposit, Cleared) and
 // press Add with Enter.
 void post_entry(const std::string& check, int month, int day, int year, const std::string& description, int dollars,
-                int cents, bool deposit, bool cleared);
+    int cents, bool deposit, bool cleared);
 
 } // namespace program

@@ -11,7 +11,7 @@ namespace harness {
 // False when the condition still does not hold after give_up_after (a guard
 // against a hang, not a measure of speed), or at once headless when nothing is
 // queued any more (nothing else can happen then). WM_QUIT is dropped.
-bool run_loop_until(const std::function<bool()>& condition,
-                    std::chrono::milliseconds give_up_after = std::chrono::seconds(10));
+bool run_loop_until(
+    const std::function<bool()>& condition, std::chrono::milliseconds give_up_after = std::chrono::seconds(10));
 
 } // namespace harness

@@ -16,7 +16,8 @@ Script& Script::step(std::string what, std::function<bool()> ready, std::functio
 
 Script& Script::then(std::string what, std::function<void()> act)
 {
-    return step(std::move(what), [] { return true; }, std::move(act));
+    return step(
+        std::move(what), [] { return true; }, std::move(act));
 }
 
 } // namespace harness

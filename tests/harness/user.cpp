@@ -19,8 +19,7 @@ constexpr auto stuck_after = std::chrono::seconds(60);
 constexpr auto look_again_after = std::chrono::milliseconds(20);
 } // namespace
 
-User::User(Feed feed)
-    : m_feed(feed)
+User::User(Feed feed) : m_feed(feed)
 {
     pm::testing::set_idle_hook([this] { return on_idle(); });
 }

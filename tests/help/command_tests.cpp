@@ -219,7 +219,7 @@ TEST_F(HelpCommandTest, EachFailureHasItsOwnText)
     for (USHORT id : {IDM_CONTEXTHELP, IDM_HELPCONTENTS, IDM_HELPINDEX, IDM_GENERALHELP, IDM_USINGHELP})
         command(id);
     std::vector<std::string> expected = {"Context Help could not be opened", "Help Contents could not be opened",
-                                         "Help Index could not be opened", "General Help could not be opened"};
+        "Help Index could not be opened", "General Help could not be opened"};
     EXPECT_EQ(boxes.texts(), expected);
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].panel_title, "Using Help");

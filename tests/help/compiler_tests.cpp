@@ -64,21 +64,23 @@ TEST(HelpCompiler, ContentsTreeAndSortedIndex)
 
 TEST(HelpCompiler, LinesJoinParagraphsAndIndentedLinesContinueItems)
 {
-    Library lib = compile(".panel 1 One\n"
-                          "first line\n"
-                          "second line\n"
-                          "\n"
-                          "- item one\n"
-                          "  goes on\n"
-                          "- item two\n"
-                          "back to text\n"
-                          ".heading Part\n"
-                          "**bold\n"
-                          "over lines** end\n");
+    Library lib = compile(
+        ".panel 1 One\n"
+        "first line\n"
+        "second line\n"
+        "\n"
+        "- item one\n"
+        "  goes on\n"
+        "- item two\n"
+        "back to text\n"
+        ".heading Part\n"
+        "**bold\n"
+        "over lines** end\n");
     const Panel& p = *lib.find(1);
     ASSERT_EQ(p.blocks.size(), 6u);
-    EXPECT_EQ(plain_text(p), "first line second line\nitem one goes on\nitem two\nback to text\nPart\n"
-                             "bold over lines end");
+    EXPECT_EQ(plain_text(p),
+        "first line second line\nitem one goes on\nitem two\nback to text\nPart\n"
+        "bold over lines end");
     EXPECT_EQ(p.blocks[1].kind, Block::Kind::ListItem);
     EXPECT_EQ(p.blocks[2].kind, Block::Kind::ListItem);
     EXPECT_EQ(p.blocks[3].kind, Block::Kind::Paragraph);
@@ -101,8 +103,8 @@ TEST(HelpCompiler, LinksMayPointForwardAndAcrossFiles)
 {
     Library lib;
     std::string error;
-    ASSERT_TRUE(compile_sources({{"a.txt", ".panel 1 One\nsee [[2]]\n"}, {"b.txt", ".panel 2 Two\nback to [[1]]\n"}},
-                                lib, error))
+    ASSERT_TRUE(compile_sources(
+        {{"a.txt", ".panel 1 One\nsee [[2]]\n"}, {"b.txt", ".panel 2 Two\nback to [[1]]\n"}}, lib, error))
         << error;
     EXPECT_EQ(lib.find(1)->blocks[0].spans[1], (Span{Span::Kind::Link, "Two", 2}));
 }
@@ -127,7 +129,7 @@ void PrintTo(const BadSource& c, std::ostream* out)
     *out << plain(c.source) << "gives " << plain(c.error);
 }
 
-class HelpCompilerRefuses : public ::testing::TestWithParam<BadSource> {};
+class HelpCompilerRefuses : public ::testing::TestWithParam<BadSource> { };
 
 TEST_P(HelpCompilerRefuses, WithFileAndLine)
 {
@@ -139,31 +141,30 @@ TEST_P(HelpCompilerRefuses, WithFileAndLine)
     EXPECT_EQ(lib.title, "untouched");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HelpCompilerRefuses,
+INSTANTIATE_TEST_SUITE_P(Cases, HelpCompilerRefuses,
     ::testing::Values(BadSource{"text\n", "bad.txt:1: text before the first .panel"},
-                      BadSource{".panel 0 Zero\n", "bad.txt:1: .panel needs an id from 1 to 65535"},
-                      BadSource{".panel 65536 Big\n", "bad.txt:1: .panel needs an id from 1 to 65535"},
-                      BadSource{".panel 12x Bad\n", "bad.txt:1: .panel needs an id from 1 to 65535"},
-                      BadSource{".panel 5\n", "bad.txt:1: panel 5 has no title"},
-                      BadSource{".panel 5 A\n.panel 5 B\n", "bad.txt:2: panel 5 is defined twice"},
-                      BadSource{".panel 5 A\nsee [[6]]\n", "bad.txt:2: a link to panel 6, which does not exist"},
-                      BadSource{".panel 5 A\nsee [[6\n", "bad.txt:2: a link without ]]"},
-                      BadSource{".panel 5 A\nsee [[x|y]]\n", "bad.txt:2: a link needs a panel id from 1 to 65535"},
-                      BadSource{".panel 5 A\nsee [[5|]]\n", "bad.txt:2: a link with an empty text"},
-                      BadSource{".panel 5 A\nok\n**never\nclosed\n", "bad.txt:3: bold text without its closing **"},
-                      BadSource{".panel 5 A\n**see [[5]]**\n", "bad.txt:2: a link inside bold text"},
-                      BadSource{".panel 5 A\n\\q\n", "bad.txt:2: a wrong escape \\q"},
-                      BadSource{".panel 5 A\n\\x00\n", "bad.txt:2: a wrong escape \\x"},
-                      BadSource{".panel 5 A\n.contents 2\n", "bad.txt:2: contents level 2 follows level 0"},
-                      BadSource{".panel 5 A\n.contents 1\n.contents 1\n", "bad.txt:3: panel 5 is in the contents twice"},
-                      BadSource{".panel 5 A\n.index\n", "bad.txt:2: .index without a term"},
-                      BadSource{".panel 5 A\n.bold x\n", "bad.txt:2: unknown directive .bold"},
-                      BadSource{".index x\n", "bad.txt:1: .index before the first .panel"},
-                      BadSource{".title A\n.title B\n", "bad.txt:2: a second .title"},
-                      BadSource{".panel 5 A \\x0\n", "bad.txt:1: a wrong escape in the title"},
-                      BadSource{".panel 5 A\n.index B\\\n", "bad.txt:2: a wrong escape in the index term"},
-                      BadSource{".panel 5 A\nend \\\n", "bad.txt:2: a wrong escape \\"}));
+        BadSource{".panel 0 Zero\n", "bad.txt:1: .panel needs an id from 1 to 65535"},
+        BadSource{".panel 65536 Big\n", "bad.txt:1: .panel needs an id from 1 to 65535"},
+        BadSource{".panel 12x Bad\n", "bad.txt:1: .panel needs an id from 1 to 65535"},
+        BadSource{".panel 5\n", "bad.txt:1: panel 5 has no title"},
+        BadSource{".panel 5 A\n.panel 5 B\n", "bad.txt:2: panel 5 is defined twice"},
+        BadSource{".panel 5 A\nsee [[6]]\n", "bad.txt:2: a link to panel 6, which does not exist"},
+        BadSource{".panel 5 A\nsee [[6\n", "bad.txt:2: a link without ]]"},
+        BadSource{".panel 5 A\nsee [[x|y]]\n", "bad.txt:2: a link needs a panel id from 1 to 65535"},
+        BadSource{".panel 5 A\nsee [[5|]]\n", "bad.txt:2: a link with an empty text"},
+        BadSource{".panel 5 A\nok\n**never\nclosed\n", "bad.txt:3: bold text without its closing **"},
+        BadSource{".panel 5 A\n**see [[5]]**\n", "bad.txt:2: a link inside bold text"},
+        BadSource{".panel 5 A\n\\q\n", "bad.txt:2: a wrong escape \\q"},
+        BadSource{".panel 5 A\n\\x00\n", "bad.txt:2: a wrong escape \\x"},
+        BadSource{".panel 5 A\n.contents 2\n", "bad.txt:2: contents level 2 follows level 0"},
+        BadSource{".panel 5 A\n.contents 1\n.contents 1\n", "bad.txt:3: panel 5 is in the contents twice"},
+        BadSource{".panel 5 A\n.index\n", "bad.txt:2: .index without a term"},
+        BadSource{".panel 5 A\n.bold x\n", "bad.txt:2: unknown directive .bold"},
+        BadSource{".index x\n", "bad.txt:1: .index before the first .panel"},
+        BadSource{".title A\n.title B\n", "bad.txt:2: a second .title"},
+        BadSource{".panel 5 A \\x0\n", "bad.txt:1: a wrong escape in the title"},
+        BadSource{".panel 5 A\n.index B\\\n", "bad.txt:2: a wrong escape in the index term"},
+        BadSource{".panel 5 A\nend \\\n", "bad.txt:2: a wrong escape \\"}));
 
 TEST(HelpCompiler, EachFileStartsWithoutAPanel)
 {
@@ -222,15 +223,15 @@ TEST(HelpLibraryFile, ContentIsCheckedBehindAGoodChecksum)
         {"contents jump a level", [](Library& l) { l.contents[1].level = 3; }},
         // Every step one level deeper, but deeper than the help window can lay out.
         {"contents too deep",
-         [](Library& l) {
-             l.contents.clear();
-             for (unsigned level = 1; level <= pm::help::max_contents_level + 1; ++level) {
-                 pm::help::Panel p = l.panels[0];
-                 p.id = static_cast<USHORT>(10000 + level);
-                 l.panels.push_back(p);
-                 l.contents.push_back({static_cast<USHORT>(level), p.id});
-             }
-         }},
+            [](Library& l) {
+                l.contents.clear();
+                for (unsigned level = 1; level <= pm::help::max_contents_level + 1; ++level) {
+                    pm::help::Panel p = l.panels[0];
+                    p.id = static_cast<USHORT>(10000 + level);
+                    l.panels.push_back(p);
+                    l.contents.push_back({static_cast<USHORT>(level), p.id});
+                }
+            }},
         {"panel id twice", [](Library& l) { l.panels[1].id = l.panels[0].id; }},
         {"panel id 0", [](Library& l) { l.panels[1].id = 0; }},
     };
@@ -278,8 +279,7 @@ TEST(HelpcProgram, CompilesSourcesIntoALibraryFile)
     std::string bytes = test_support::read_bytes(out);
     Library lib;
     std::string error;
-    ASSERT_TRUE(decode_library(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), lib, error))
-        << error;
+    ASSERT_TRUE(decode_library(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), lib, error)) << error;
     EXPECT_EQ(lib, compile(help_tests::full_source));
     EXPECT_FALSE(test_support::exists(out + ".tmp"));
 }
@@ -305,8 +305,7 @@ TEST(HelpcProgram, RefusesABadSourceAndWritesNothing)
 TEST(HelpCompiler, NamedPanelIdsAreTheirNumbers)
 {
     const PanelNames names = {{"IDH_FIRST", 7}, {"IDH_SECOND", 9}, {"IDH_TOO_BIG", 70000}};
-    const std::string source =
-        ".panel IDH_FIRST First\nsee [[IDH_SECOND]] and [[9|again]]\n.panel IDH_SECOND Second\n";
+    const std::string source = ".panel IDH_FIRST First\nsee [[IDH_SECOND]] and [[9|again]]\n.panel IDH_SECOND Second\n";
     Library lib;
     std::string error;
     ASSERT_TRUE(compile_sources({{"a.txt", source}}, lib, error, names)) << error;
@@ -336,8 +335,8 @@ TEST(HelpCompiler, NamedPanelIdsAreTheirNumbers)
 TEST(HelpcProgram, ReadsPanelNamesFromAHeader)
 {
     test_support::ScratchDir dir;
-    test_support::write_bytes(dir.file("ids.h"),
-                              "/* ids */\n#pragma once\n#define IDH_ONE 0x10 /* one */\n#define IDH_TWO 17\n");
+    test_support::write_bytes(
+        dir.file("ids.h"), "/* ids */\n#pragma once\n#define IDH_ONE 0x10 /* one */\n#define IDH_TWO 17\n");
     test_support::write_bytes(dir.file("a.txt"), ".panel IDH_ONE One\nsee [[IDH_TWO]]\n.panel IDH_TWO Two\n");
     std::string out = dir.file("OUT.HLP");
     std::string command =
@@ -346,18 +345,17 @@ TEST(HelpcProgram, ReadsPanelNamesFromAHeader)
     std::string bytes = test_support::read_bytes(out);
     Library lib;
     std::string error;
-    ASSERT_TRUE(decode_library(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), lib, error))
-        << error;
+    ASSERT_TRUE(decode_library(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), lib, error)) << error;
     EXPECT_NE(lib.find(16), nullptr);
     EXPECT_NE(lib.find(17), nullptr);
 
     test_support::write_bytes(dir.file("bad.h"), "#define IDH_ONE 1\n#define IDH_TWO two\n");
     command = std::string(HELPC_PATH) + " -o " + dir.file("BAD.HLP") + " --ids " + dir.file("bad.h") + " " +
-              dir.file("a.txt") + " 2>" + dir.file("err.txt");
+        dir.file("a.txt") + " 2>" + dir.file("err.txt");
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_FALSE(test_support::exists(dir.file("BAD.HLP")));
     EXPECT_NE(test_support::read_bytes(dir.file("err.txt")).find("bad.h:2: #define IDH_TWO needs a number"),
-              std::string::npos);
+        std::string::npos);
 }

@@ -79,8 +79,8 @@ TEST(HelpTable, DamagedTablesAreRefused)
 {
     Resources r;
     r.subtables[7] = words({2, 0}, {});
-    r.subtables[8] = words({1, 0}, {}); // an item cannot be smaller than id and panel
-    r.subtables[9] = words({2, 300}, {}); // cut short in an item
+    r.subtables[8] = words({1, 0}, {});          // an item cannot be smaller than id and panel
+    r.subtables[9] = words({2, 300}, {});        // cut short in an item
     r.subtables[10] = words({2, 300, 3300}, {}); // no end
     struct Case {
         const char* what;

@@ -100,7 +100,7 @@ void PrintTo(const Refusal& r, std::ostream* out)
     *out << r.what;
 }
 
-class HelpInstanceRefused : public HelpInstanceTest, public ::testing::WithParamInterface<Refusal> {};
+class HelpInstanceRefused : public HelpInstanceTest, public ::testing::WithParamInterface<Refusal> { };
 
 TEST_P(HelpInstanceRefused, WithItsCode)
 {
@@ -112,40 +112,40 @@ TEST_P(HelpInstanceRefused, WithItsCode)
     EXPECT_TRUE(help_testing::shown().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HelpInstanceRefused,
+INSTANTIATE_TEST_SUITE_P(Cases, HelpInstanceRefused,
     ::testing::Values(
         Refusal{"the 32-bit size", [](const LibraryDir&, HELPINIT& h) { h.cb = 44; }, HMERR_INVALID_HELPINIT},
         Refusal{"size 0", [](const LibraryDir&, HELPINIT& h) { h.cb = 0; }, HMERR_INVALID_HELPINIT},
-        Refusal{"no library", [](const LibraryDir&, HELPINIT& h) { h.pszHelpLibraryName = const_cast<PSZ>("NONE.HLP"); },
-                HMERR_OPEN_LIB_FILE},
+        Refusal{"no library",
+            [](const LibraryDir&, HELPINIT& h) { h.pszHelpLibraryName = const_cast<PSZ>("NONE.HLP"); },
+            HMERR_OPEN_LIB_FILE},
         Refusal{"no library name", [](const LibraryDir&, HELPINIT& h) { h.pszHelpLibraryName = nullptr; },
-                HMERR_OPEN_LIB_FILE},
-        Refusal{"an empty file", [](const LibraryDir& d, HELPINIT&) { d.put("QUORVELL.HLP", ""); },
-                HMERR_INVALID_LIB_FILE},
+            HMERR_OPEN_LIB_FILE},
+        Refusal{
+            "an empty file", [](const LibraryDir& d, HELPINIT&) { d.put("QUORVELL.HLP", ""); }, HMERR_INVALID_LIB_FILE},
         Refusal{"a text file", [](const LibraryDir& d, HELPINIT&) { d.put("QUORVELL.HLP", ".panel 1 Source\n"); },
-                HMERR_INVALID_LIB_FILE},
+            HMERR_INVALID_LIB_FILE},
         Refusal{"a library cut short",
-                [](const LibraryDir& d, HELPINIT&) {
-                    std::string bytes = help_tests::library_bytes(help_tests::full_source);
-                    d.put("QUORVELL.HLP", bytes.substr(0, bytes.size() / 2));
-                },
-                HMERR_INVALID_LIB_FILE},
+            [](const LibraryDir& d, HELPINIT&) {
+                std::string bytes = help_tests::library_bytes(help_tests::full_source);
+                d.put("QUORVELL.HLP", bytes.substr(0, bytes.size() / 2));
+            },
+            HMERR_INVALID_LIB_FILE},
         Refusal{"a library with a changed byte",
-                [](const LibraryDir& d, HELPINIT&) {
-                    std::string bytes = help_tests::library_bytes(help_tests::full_source);
-                    bytes[bytes.size() - 3] ^= 0x20;
-                    d.put("QUORVELL.HLP", bytes);
-                },
-                HMERR_INVALID_LIB_FILE},
+            [](const LibraryDir& d, HELPINIT&) {
+                std::string bytes = help_tests::library_bytes(help_tests::full_source);
+                bytes[bytes.size() - 3] ^= 0x20;
+                d.put("QUORVELL.HLP", bytes);
+            },
+            HMERR_INVALID_LIB_FILE},
         Refusal{"a help table that is not a resource reference",
-                [](const LibraryDir&, HELPINIT& h) { h.phtHelpTable = (PVOID)(ULONG_PTR)0x000003E8u; },
-                HMERR_RESOURCE_NOT_FOUND},
+            [](const LibraryDir&, HELPINIT& h) { h.phtHelpTable = (PVOID)(ULONG_PTR)0x000003E8u; },
+            HMERR_RESOURCE_NOT_FOUND},
         Refusal{"a help table the resources lack",
-                [](const LibraryDir&, HELPINIT& h) { h.phtHelpTable = (PVOID)(ULONG_PTR)0xFFFF04D2u; },
-                HMERR_RESOURCE_NOT_FOUND},
+            [](const LibraryDir&, HELPINIT& h) { h.phtHelpTable = (PVOID)(ULONG_PTR)0xFFFF04D2u; },
+            HMERR_RESOURCE_NOT_FOUND},
         Refusal{"a help table of another module", [](const LibraryDir&, HELPINIT& h) { h.hmodHelpTableModule = 7; },
-                HMERR_RESOURCE_NOT_FOUND}));
+            HMERR_RESOURCE_NOT_FOUND}));
 
 TEST_F(HelpInstanceTest, ADirectoryOfTheLibrarysNameIsPassedOver)
 {
@@ -220,11 +220,11 @@ TEST_F(HelpInstanceTest, PanelsThatCannotBeShownAnswerTheirError)
     EXPECT_EQ(answer(instance, HM_HELP_INDEX), static_cast<ULONG>(HMERR_INDEX_NOT_FOUND));
     EXPECT_EQ(answer(instance, HM_EXT_HELP), static_cast<ULONG>(HMERR_PANEL_NOT_FOUND));
     EXPECT_EQ(answer(instance, HM_DISPLAY_HELP, MPFROMSHORT(IDH_POPUPMENU), MPFROMSHORT(HM_RESOURCEID)),
-              static_cast<ULONG>(HMERR_PANEL_NOT_FOUND));
+        static_cast<ULONG>(HMERR_PANEL_NOT_FOUND));
     EXPECT_EQ(answer(instance, HM_DISPLAY_HELP, MPFROMLONG(0x10005), MPFROMSHORT(HM_RESOURCEID)),
-              static_cast<ULONG>(HMERR_PANEL_NOT_FOUND));
+        static_cast<ULONG>(HMERR_PANEL_NOT_FOUND));
     EXPECT_EQ(answer(instance, HM_DISPLAY_HELP, MPFROMP("Only"), MPFROMSHORT(HM_PANELNAME)),
-              static_cast<ULONG>(HMERR_PANEL_NOT_FOUND));
+        static_cast<ULONG>(HMERR_PANEL_NOT_FOUND));
     EXPECT_TRUE(help_testing::shown().empty());
 
     EXPECT_EQ(answer(instance, HM_DISPLAY_HELP, MPFROMSHORT(5), MPFROMSHORT(HM_RESOURCEID)), 0u);
@@ -251,8 +251,8 @@ TEST_F(HelpInstanceTest, ExtendedHelpFollowsTheWindowAndItsHelpTable)
     ASSERT_TRUE(WinAssociateHelpInstance(instance, client1));
     EXPECT_EQ(answer(instance, HM_EXT_HELP), 0u);
     WinDestroyWindow(frame7);
-    EXPECT_EQ(answer(instance, HM_SET_ACTIVE_WINDOW, MPFROMHWND(client7)),
-              static_cast<ULONG>(HMERR_INVALID_ASSOC_APP_WND));
+    EXPECT_EQ(
+        answer(instance, HM_SET_ACTIVE_WINDOW, MPFROMHWND(client7)), static_cast<ULONG>(HMERR_INVALID_ASSOC_APP_WND));
 
     HELPINIT no_table = init();
     no_table.phtHelpTable = nullptr;
@@ -383,15 +383,16 @@ TEST(HelpLibrarySearch, AnInstalledLayoutIsFoundAndTheProgramsDirectoryComesFirs
     ASSERT_EQ(mkdir(root.file("bin").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(root.file("share").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(root.file("share/quorvell").c_str(), 0700), 0);
-    test_support::write_bytes(root.file("share/quorvell/QUORVELL.HLP"),
-                              help_tests::library_bytes(".title Installed\n.panel 1 A\nx\n"));
+    test_support::write_bytes(
+        root.file("share/quorvell/QUORVELL.HLP"), help_tests::library_bytes(".title Installed\n.panel 1 A\nx\n"));
     pm::help::testing::set_library_directories(library_directories_for(root.file("bin/quorvell")));
 
     Library lib;
     EXPECT_EQ(load_library("QUORVELL.HLP", lib), static_cast<ULONG>(HMERR_NO_ERROR));
     EXPECT_EQ(lib.title, "Installed");
 
-    test_support::write_bytes(root.file("bin/QUORVELL.HLP"), help_tests::library_bytes(".title Beside\n.panel 1 A\nx\n"));
+    test_support::write_bytes(
+        root.file("bin/QUORVELL.HLP"), help_tests::library_bytes(".title Beside\n.panel 1 A\nx\n"));
     EXPECT_EQ(load_library("QUORVELL.HLP", lib), static_cast<ULONG>(HMERR_NO_ERROR));
     EXPECT_EQ(lib.title, "Beside");
     pm::help::testing::set_library_directories({});

@@ -42,8 +42,8 @@ protected:
             out += p.title + "\n" + plain_text(p) + "\n";
         return out;
     }
-    static void expect_mentions(const std::string& haystack, std::initializer_list<const char*> words,
-                                const char* where)
+    static void expect_mentions(
+        const std::string& haystack, std::initializer_list<const char*> words, const char* where)
     {
         for (const char* w : words)
             EXPECT_NE(haystack.find(w), std::string::npos) << where << " should mention " << w;
@@ -76,9 +76,9 @@ TEST_F(BuiltLibrary, EveryPanelIsInTheContents)
 TEST_F(BuiltLibrary, Panel2100ExplainsTheRegisterWindow)
 {
     expect_mentions(text(IDH_MAINWINDOW),
-                    {"Check Number", "Date", "Description", "Payment", "\xFB", "cleared", "Deposit", "Balance",
-                     "negative", "red", "split bar", "date order"},
-                    "panel 2100");
+        {"Check Number", "Date", "Description", "Payment", "\xFB", "cleared", "Deposit", "Balance", "negative", "red",
+            "split bar", "date order"},
+        "panel 2100");
 }
 
 TEST_F(BuiltLibrary, Panel902ExplainsEveryItemOfThePopUpMenu)
@@ -107,16 +107,27 @@ TEST_F(BuiltLibrary, EveryKeyOfTheAcceleratorTableIsExplained)
         std::string name;
         if (e.flags & AF_VIRTUALKEY) {
             switch (e.key) {
-            case VK_DELETE: name = "Del"; break;
-            case VK_INSERT: name = "Ins"; break;
-            case VK_F3: name = "F3"; break;
-            case VK_END: name = "End"; break;
-            case VK_F1: name = (e.flags & AF_SHIFT) ? "Shift+F1" : "F1"; break;
-            default: ADD_FAILURE() << "a key the test does not know: " << e.key;
+            case VK_DELETE:
+                name = "Del";
+                break;
+            case VK_INSERT:
+                name = "Ins";
+                break;
+            case VK_F3:
+                name = "F3";
+                break;
+            case VK_END:
+                name = "End";
+                break;
+            case VK_F1:
+                name = (e.flags & AF_SHIFT) ? "Shift+F1" : "F1";
+                break;
+            default:
+                ADD_FAILURE() << "a key the test does not know: " << e.key;
             }
         } else {
             name = std::string((e.flags & AF_CONTROL) ? "Ctrl+" : "Alt+") +
-                   static_cast<char>(std::toupper(static_cast<unsigned char>(e.key)));
+                static_cast<char>(std::toupper(static_cast<unsigned char>(e.key)));
         }
         EXPECT_NE(keys.find(name), std::string::npos) << "the keys panel should explain " << name;
     }
@@ -126,19 +137,19 @@ TEST_F(BuiltLibrary, EveryKeyOfTheAcceleratorTableIsExplained)
 TEST_F(BuiltLibrary, TheTasksOfTheProgramAreExplained)
 {
     expect_mentions(all_text(),
-                    {// adding and changing entries
-                     "Add Record", "Ins", "Enter", "Del", "End", "Escape", "Done", "Modify", "Cancel",
-                     "Type of Transaction", "Cleared", "99,999",
-                     // reconcile mode
-                     "reconcile mode", "Reconcile", "only the entries marked as cleared",
-                     // searching
-                     "Find", "Find Next", "F3", "From Cursor", "Entire Register", "Forward", "Backward",
-                     "Case Sensitive", "Text not found.",
-                     // files
-                     "New", "Open", "Save as", ".QVL", "The current file is not saved. Save?",
-                     "The current file is not saved, Save?", "Error in opening file", "I can't understand this file",
-                     "quorvell.ini"},
-                    "the library");
+        {// adding and changing entries
+            "Add Record", "Ins", "Enter", "Del", "End", "Escape", "Done", "Modify", "Cancel", "Type of Transaction",
+            "Cleared", "99,999",
+            // reconcile mode
+            "reconcile mode", "Reconcile", "only the entries marked as cleared",
+            // searching
+            "Find", "Find Next", "F3", "From Cursor", "Entire Register", "Forward", "Backward", "Case Sensitive",
+            "Text not found.",
+            // files
+            "New", "Open", "Save as", ".QVL", "The current file is not saved. Save?",
+            "The current file is not saved, Save?", "Error in opening file", "I can't understand this file",
+            "quorvell.ini"},
+        "the library");
 }
 
 TEST_F(BuiltLibrary, SpeaksAsTheProgramsOwnDocumentation)

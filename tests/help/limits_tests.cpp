@@ -77,8 +77,8 @@ TEST_P(HelpLimits, TakenAtTheLimitsAndRefusedBeyond)
         EXPECT_EQ(h.ulReturnCode, static_cast<ULONG>(HMERR_NO_ERROR));
         // The largest panel and the last one are shown.
         for (USHORT panel : {USHORT{1}, static_cast<USHORT>(lib.panels.size())}) {
-            EXPECT_EQ(LONGFROMMP(WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(panel), MPFROMSHORT(HM_RESOURCEID))),
-                      0);
+            EXPECT_EQ(
+                LONGFROMMP(WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(panel), MPFROMSHORT(HM_RESOURCEID))), 0);
             ASSERT_FALSE(pm::help::testing::shown().empty());
             EXPECT_EQ(pm::help::testing::shown().back().panel, panel);
         }
@@ -116,10 +116,8 @@ LibraryShape with_fillers(size_t fillers, size_t spans_each)
 
 const size_t text_span = (panel_max_text - first_title) / 8;
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, HelpLimits,
-    ::testing::Values(
-        LimitCase{"IndexAtTheLimit", index_of(library_max_index), true},
+INSTANTIATE_TEST_SUITE_P(Table, HelpLimits,
+    ::testing::Values(LimitCase{"IndexAtTheLimit", index_of(library_max_index), true},
         LimitCase{"IndexBeyond", index_of(library_max_index + 1), false},
         LimitCase{"BlocksAndSpansOfAPanelAtTheLimits", first_panel(panel_max_blocks, panel_max_spans, 4), true},
         LimitCase{"BlocksOfAPanelBeyond", first_panel(panel_max_blocks + 1, panel_max_blocks + 1, 4), false},
@@ -127,11 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"TextOfAPanelAtTheLimit", first_panel(2, 8, text_span), true},
         LimitCase{"TextOfAPanelBeyond", first_panel(2, 8, text_span + 1), false},
         // Panels of one block of 16383 spans: 16384 parts each, beside the 3 + 3 of the others.
-        LimitCase{"PartsOfAllPanelsNearTheLimit", with_fillers(library_max_parts / panel_max_spans - 1, panel_max_spans - 1),
-                  true},
-        LimitCase{"PartsOfAllPanelsBeyond", with_fillers(library_max_parts / panel_max_spans, panel_max_spans - 1), false},
+        LimitCase{"PartsOfAllPanelsNearTheLimit",
+            with_fillers(library_max_parts / panel_max_spans - 1, panel_max_spans - 1), true},
+        LimitCase{
+            "PartsOfAllPanelsBeyond", with_fillers(library_max_parts / panel_max_spans, panel_max_spans - 1), false},
         LimitCase{"APanelInTheContentsTwice", LibraryShape{}, false,
-                  [](Library& lib) { lib.contents.push_back({1, 3}); }}),
+            [](Library& lib) {
+                lib.contents.push_back({1, 3});
+            }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The compiler refuses a library beyond the limits and says why.

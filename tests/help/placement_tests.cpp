@@ -31,20 +31,17 @@ const Case cases[] = {
     // Room on the right, but less than wanted: narrowed to the room there.
     {"narrowed", QRect(0, 0, 600, 600), QSize(720, 480), QRect(0, 0, 1024, 768), QRect(608, 0, 416, 480)},
     // The screen's usable part does not start at 0 (a panel at the top and left).
-    {"offset screen", QRect(100, 40, 600, 201), QSize(400, 480), QRect(64, 32, 1216, 768),
-     QRect(708, 40, 400, 480)},
+    {"offset screen", QRect(100, 40, 600, 201), QSize(400, 480), QRect(64, 32, 1216, 768), QRect(708, 40, 400, 480)},
     // No room anywhere: over the main window, a little down and right, inside the screen.
     {"overlap", QRect(0, 0, 800, 600), QSize(720, 480), QRect(0, 0, 800, 600), QRect(40, 40, 720, 480)},
     // A main window off the screen (placed from the settings of a larger one):
     // the help window still opens on the screen.
     {"main off to the right", QRect(3000, 100, 600, 201), QSize(720, 480), QRect(0, 0, 1024, 768),
-     QRect(304, 100, 720, 480)},
+        QRect(304, 100, 720, 480)},
     {"main off to the left", QRect(-3000, 100, 600, 201), QSize(720, 480), QRect(0, 0, 1024, 768),
-     QRect(0, 100, 720, 480)},
-    {"main off below", QRect(100, 2000, 600, 201), QSize(720, 480), QRect(0, 0, 1024, 768),
-     QRect(100, 288, 720, 480)},
-    {"main off above", QRect(100, -2000, 600, 201), QSize(720, 480), QRect(0, 0, 1024, 768),
-     QRect(100, 0, 720, 480)},
+        QRect(0, 100, 720, 480)},
+    {"main off below", QRect(100, 2000, 600, 201), QSize(720, 480), QRect(0, 0, 1024, 768), QRect(100, 288, 720, 480)},
+    {"main off above", QRect(100, -2000, 600, 201), QSize(720, 480), QRect(0, 0, 1024, 768), QRect(100, 0, 720, 480)},
     // Wanted larger than the screen: cut to the screen.
     {"cut to screen", QRect(0, 0, 800, 600), QSize(2000, 2000), QRect(0, 0, 800, 600), QRect(0, 0, 800, 600)},
 };

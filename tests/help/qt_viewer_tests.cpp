@@ -17,9 +17,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QTest>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
@@ -275,7 +275,7 @@ TEST_F(HelpWindowTest, TakesNoInputWhileASystemModalDialogIsUp)
         QTabBar* bar = tabs->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect((tab + 1) % tabs->count()).center());
         WinPostMsg(WinQueryActiveWindow(HWND_DESKTOP), WM_COMMAND, MPFROMSHORT(DID_OK),
-                   MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+            MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
     });
     WinDlgBox(HWND_DESKTOP, frame, WinDefDlgProc, NULLHANDLE, IDD_PRODUCT, nullptr);
     EXPECT_TRUE(user.done()) << user.pending();

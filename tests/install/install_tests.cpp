@@ -31,7 +31,7 @@ protected:
         prefix_ = new test_support::ScratchDir;
         std::string log = prefix_->file("install.log");
         std::string command = std::string("'") + CMAKE_COMMAND_PATH + "' --install '" + BUILD_DIR + "' --prefix '" +
-                              prefix_->path() + "/usr' > '" + log + "' 2>&1";
+            prefix_->path() + "/usr' > '" + log + "' 2>&1";
         status_ = std::system(command.c_str());
         log_ = test_support::read_bytes(log);
     }
@@ -95,11 +95,13 @@ private:
 
 TEST_F(InstallTest, TheProgramIsInBin)
 {
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(stat(installed("bin/quorvell").c_str(), &st), 0) << log_;
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 0111, 0111u) << "executable by everyone";
-    EXPECT_EQ(test_support::read_bytes(installed("bin/quorvell")).substr(0, 4), "\x7f" "ELF");
+    EXPECT_EQ(test_support::read_bytes(installed("bin/quorvell")).substr(0, 4),
+        "\x7f"
+        "ELF");
 }
 
 TEST_F(InstallTest, TheHelpLibraryIsTheOneTheBuildMade)
@@ -190,7 +192,7 @@ TEST_F(InstallTest, TheDesktopIconIsTheWindowIconsPicture)
         const char* what;
     };
     for (Point p : {Point{4, 12, "cheque"}, Point{10, 9, "band"}, Point{8, 15, "line"}, Point{2, 20, "frame"},
-                    Point{22, 15, "amount box"}, Point{19, 14, "amount box's frame"}}) {
+             Point{22, 15, "amount box"}, Point{19, 14, "amount box's frame"}}) {
         SCOPED_TRACE(p.what);
         EXPECT_EQ(qAlpha(icon.pixel(p.x, p.y)), 255);
         EXPECT_EQ(icon.pixel(p.x, p.y) & 0xFFFFFF, window_icon.pixel(p.x, p.y) & 0xFFFFFF);

@@ -25,7 +25,8 @@ using test_support::write_bytes;
 
 const LONG kPosition[4] = {212, 283, 600, 201};
 
-TEST(Profile, MissingFileIsMadeAndTheSettingsComeBack) {
+TEST(Profile, MissingFileIsMadeAndTheSettingsComeBack)
+{
     ScratchDir dir;
     std::string path = dir.file("quorvell.ini");
     HINI hini = PrfOpenProfile(0, path.c_str());
@@ -43,7 +44,7 @@ TEST(Profile, MissingFileIsMadeAndTheSettingsComeBack) {
     std::string text = read_bytes(path);
     EXPECT_NE(text.find("[Quorvell]\nWindowPosition=hex:d4000000 1b010000 58020000 c9000000\n"
                         "LastFile=c:\\noname.qvl\nSplitbar=hex:43010000\n"),
-              std::string::npos)
+        std::string::npos)
         << text;
 
     hini = PrfOpenProfile(0, path.c_str());
@@ -63,7 +64,8 @@ TEST(Profile, MissingFileIsMadeAndTheSettingsComeBack) {
     EXPECT_TRUE(PrfCloseProfile(hini));
 }
 
-TEST(Profile, RelativeNameStaysTheFileOfTheDirectoryAtOpen) {
+TEST(Profile, RelativeNameStaysTheFileOfTheDirectoryAtOpen)
+{
     ScratchDir dir;
     ScratchDir other;
     char* old = getcwd(nullptr, 0);
@@ -78,7 +80,8 @@ TEST(Profile, RelativeNameStaysTheFileOfTheDirectoryAtOpen) {
     EXPECT_FALSE(exists(other.file("quorvell.ini")));
 }
 
-TEST(Profile, QueriesAnswerTheSizesAndDefaults) {
+TEST(Profile, QueriesAnswerTheSizesAndDefaults)
+{
     ScratchDir dir;
     HINI hini = PrfOpenProfile(0, dir.file("p.ini").c_str());
     ASSERT_NE(hini, NULLHANDLE);
@@ -112,7 +115,8 @@ TEST(Profile, QueriesAnswerTheSizesAndDefaults) {
     EXPECT_TRUE(PrfCloseProfile(hini));
 }
 
-TEST(Profile, ReadOnlyProfileIsReadButNotWritten) {
+TEST(Profile, ReadOnlyProfileIsReadButNotWritten)
+{
     ScratchDir dir;
     std::string path = dir.file("quorvell.ini");
     write_bytes(path, "[Quorvell]\nLastFile=/r.qvl\n");
@@ -131,7 +135,8 @@ TEST(Profile, ReadOnlyProfileIsReadButNotWritten) {
     EXPECT_EQ(test_support::mode_of(path), 0444u);
 }
 
-TEST(Profile, WriteKeepsPermissionsAndLinks) {
+TEST(Profile, WriteKeepsPermissionsAndLinks)
+{
     ScratchDir dir;
     std::string real = dir.file("real.ini");
     write_bytes(real, "[Quorvell]\n");
@@ -142,14 +147,15 @@ TEST(Profile, WriteKeepsPermissionsAndLinks) {
     ASSERT_NE(hini, NULLHANDLE);
     EXPECT_TRUE(PrfWriteProfileString(hini, "Quorvell", "LastFile", "/x.qvl"));
     EXPECT_TRUE(PrfCloseProfile(hini));
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_NE(read_bytes(real).find("LastFile=/x.qvl"), std::string::npos);
     EXPECT_EQ(test_support::mode_of(real), 0640u);
 }
 
-TEST(Profile, UnwritablePlaces) {
+TEST(Profile, UnwritablePlaces)
+{
     ScratchDir dir;
     EXPECT_EQ(PrfOpenProfile(0, dir.file("no/such/dir/quorvell.ini").c_str()), NULLHANDLE);
 
@@ -176,7 +182,8 @@ TEST(Profile, UnwritablePlaces) {
     EXPECT_NE(read_bytes(dir.file("writable.ini")).find("LastFile=new\n"), std::string::npos);
 }
 
-TEST(Profile, KilledWhileWritingLeavesAWholeProfile) {
+TEST(Profile, KilledWhileWritingLeavesAWholeProfile)
+{
     ScratchDir dir;
     std::string path = dir.file("quorvell.ini");
     for (int round = 0; round < 20; ++round) {

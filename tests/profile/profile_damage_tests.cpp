@@ -22,9 +22,10 @@ struct DamageCase {
     friend std::ostream& operator<<(std::ostream& os, const DamageCase& c) { return os << c.name; }
 };
 
-class DamagedProfile : public ::testing::TestWithParam<DamageCase> {};
+class DamagedProfile : public ::testing::TestWithParam<DamageCase> { };
 
-TEST_P(DamagedProfile, GivesWhatCanBeReadAndNotFoundForTheRest) {
+TEST_P(DamagedProfile, GivesWhatCanBeReadAndNotFoundForTheRest)
+{
     const DamageCase& c = GetParam();
     ScratchDir dir;
     std::string path = dir.file("quorvell.ini");
@@ -50,10 +51,8 @@ TEST_P(DamagedProfile, GivesWhatCanBeReadAndNotFoundForTheRest) {
 
 const std::string kGood = "\n[Quorvell]\nSplitbar=hex:43010000\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DamagedProfile,
-    ::testing::Values(
-        DamageCase{"Empty", "", false},
+INSTANTIATE_TEST_SUITE_P(Table, DamagedProfile,
+    ::testing::Values(DamageCase{"Empty", "", false},
         DamageCase{"OddHexDigits", "[Quorvell]\nWindowPosition=hex:d400000\n" + kGood, true},
         DamageCase{"BadHexDigit", "[Quorvell]\nWindowPosition=hex:zz\n" + kGood, true},
         DamageCase{"HexSplitInsideAByte", "[Quorvell]\nWindowPosition=hex:d 4\n" + kGood, true},
@@ -69,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"CutInTheMiddle", "[Quorvell]\nSplitbar=hex:43010", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DamagedProfile, RandomBytesNeverCrashTheReader) {
+TEST(DamagedProfile, RandomBytesNeverCrashTheReader)
+{
     std::mt19937 random(12345);
     const std::string alphabet = "[]=\"\\x;#hex: \n\r\t0123456789abcdefQuorvel\x01\xff";
     for (int round = 0; round < 2000; ++round) {
@@ -88,7 +88,8 @@ TEST(DamagedProfile, RandomBytesNeverCrashTheReader) {
     }
 }
 
-TEST(DamagedProfile, AProfileThatIsNoFileCannotBeOpened) {
+TEST(DamagedProfile, AProfileThatIsNoFileCannotBeOpened)
+{
     ScratchDir dir;
     std::string path = dir.file("quorvell.ini");
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0);

@@ -32,7 +32,8 @@ const std::string kLast = "[Quorvell]\nLastFile=/home/a/last.qvl\n";
 
 // kSettings, then filler lines until the file is `size` bytes with kLast at its end.
 // `sections` puts every filler key into an application of its own.
-std::string large_profile(std::size_t size, bool sections, std::size_t* fillers) {
+std::string large_profile(std::size_t size, bool sections, std::size_t* fillers)
+{
     std::string text = kSettings + (sections ? "" : "[Filler]\n");
     std::size_t n = 0;
     char line[64];
@@ -56,16 +57,17 @@ struct LargeCase {
     friend std::ostream& operator<<(std::ostream& os, const LargeCase& c) { return os << c.name; }
 };
 
-class LargeProfile : public ::testing::TestWithParam<LargeCase> {};
+class LargeProfile : public ::testing::TestWithParam<LargeCase> { };
 
-TEST_P(LargeProfile, IsReadWholeWithEveryItem) {
+TEST_P(LargeProfile, IsReadWholeWithEveryItem)
+{
     ScratchDir dir;
     std::string path = dir.file("quorvell.ini");
     std::size_t fillers = 0;
     // A little below the largest size, so that the file written back (in its own
     // layout, a few bytes longer for each application) still fits.
-    write_bytes(path, large_profile(GetParam().sections ? kFilled - kFilled / 8 : kFilled - 4096,
-                                    GetParam().sections, &fillers));
+    write_bytes(path,
+        large_profile(GetParam().sections ? kFilled - kFilled / 8 : kFilled - 4096, GetParam().sections, &fillers));
     ASSERT_GT(fillers, kFilled / 25);
     EXPECT_LE(kFilled, kLargestProfile);
 
@@ -108,13 +110,13 @@ TEST_P(LargeProfile, IsReadWholeWithEveryItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LargeProfile,
-                         ::testing::Values(LargeCase{"ManyKeysInOneApplication", false},
-                                           LargeCase{"ManyApplications", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(LargeCase{"ManyKeysInOneApplication", false}, LargeCase{"ManyApplications", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A write that would make the file larger than the program reads is refused, and
 // the file keeps what it had: otherwise every setting would be lost at the next start.
-TEST(LargeProfile, AWriteThatWouldPassTheLimitIsRefused) {
+TEST(LargeProfile, AWriteThatWouldPassTheLimitIsRefused)
+{
     ScratchDir dir;
     std::string path = dir.file("quorvell.ini");
     // One item holds nearly all of it.
@@ -139,7 +141,8 @@ TEST(LargeProfile, AWriteThatWouldPassTheLimitIsRefused) {
     EXPECT_TRUE(PrfCloseProfile(hini));
 }
 
-TEST(LargeProfile, AFileOverTheLimitIsNotOpened) {
+TEST(LargeProfile, AFileOverTheLimitIsNotOpened)
+{
     ScratchDir dir;
     std::string path = dir.file("quorvell.ini");
     std::string text = kSettings;

@@ -1,16 +1,16 @@
 // The program as a user drives it with the keyboard, on the real Qt half
 // (offscreen) with real key events: adding,
 // modifying, toggling, deleting, reconciling, finding, menus and closing.
-#include "tests/harness/program_fixture.h"
 #include "register/view_access.h"
+#include "tests/harness/program_fixture.h"
 
 #include "files/document.h"
+#include "platform/qt/qt_backend.h"
 #include "platform/testing/pm_testing.h"
 #include "platform/wm/backend_events.h"
 #include "resources/quorvell_ids.h"
 #include "tests/harness/message_spy.h"
 #include "tests/harness/qt_keys.h"
-#include "platform/qt/qt_backend.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,7 +53,7 @@ std::string text_of(HWND hwnd)
 struct tm today()
 {
     time_t now = time(nullptr);
-    struct tm t {};
+    struct tm t { };
     localtime_r(&now, &t);
     return t;
 }
@@ -163,8 +163,8 @@ TEST_F(QtProgramTest, DoneRightAwayAddsNothing)
 TEST_F(QtProgramTest, ModifyTurnsAPaymentIntoADepositAndCancelChangesNothing)
 {
     run([this](Driver& d) {
-        ASSERT_TRUE(add_entries(d, frame, {{"7", 1, 2, 26, "Refund", 40, 0, false, false},
-                                           {"8", 1, 3, 26, "Coffee", 3, 50, false, false}}));
+        ASSERT_TRUE(add_entries(d, frame,
+            {{"7", 1, 2, 26, "Refund", 40, 0, false, false}, {"8", 1, 3, 26, "Coffee", 3, 50, false, false}}));
         d.act([this] {
             EXPECT_EQ(balances(), (std::vector<std::string>{"-$40.00", "-$43.50"}));
             select(entries()[0]);
@@ -207,9 +207,9 @@ TEST_F(QtProgramTest, ModifyTurnsAPaymentIntoADepositAndCancelChangesNothing)
 TEST_F(QtProgramTest, EndTogglesDelDeletesAndReconcileCountsOnlyClearedEntries)
 {
     run([this](Driver& d) {
-        ASSERT_TRUE(add_entries(d, frame, {{"", 1, 1, 26, "Salary", 1000, 0, true, false},
-                                           {"1", 1, 2, 26, "Rent", 600, 0, false, false},
-                                           {"2", 1, 3, 26, "Food", 50, 0, false, false}}));
+        ASSERT_TRUE(add_entries(d, frame,
+            {{"", 1, 1, 26, "Salary", 1000, 0, true, false}, {"1", 1, 2, 26, "Rent", 600, 0, false, false},
+                {"2", 1, 3, 26, "Food", 50, 0, false, false}}));
         // Toggle in normal mode: the mark changes, no balance does.
         d.act([] {
             select(entries()[0]);
@@ -225,8 +225,9 @@ TEST_F(QtProgramTest, EndTogglesDelDeletesAndReconcileCountsOnlyClearedEntries)
         d.settle();
         d.act([this] {
             ASSERT_GE(boxes->count(), 1u);
-            EXPECT_EQ(boxes->last().text, "You are now in reconcile mode.  Items that are not cleared will not be "
-                                          "figured into the balance.");
+            EXPECT_EQ(boxes->last().text,
+                "You are now in reconcile mode.  Items that are not cleared will not be "
+                "figured into the balance.");
             EXPECT_EQ(boxes->last().caption, "Attention:");
             EXPECT_EQ(balances(), (std::vector<std::string>{"$1,000.00", "$1,000.00", "$1,000.00"}));
             select(entries()[2]);
@@ -254,10 +255,10 @@ TEST_F(QtProgramTest, EndTogglesDelDeletesAndReconcileCountsOnlyClearedEntries)
 TEST_F(QtProgramTest, FindAndFindNextVisitEachHitThenSayTextNotFound)
 {
     run([this](Driver& d) {
-        ASSERT_TRUE(add_entries(d, frame, {{"1", 1, 1, 26, "Rent January", 600, 0, false, false},
-                                           {"2", 1, 2, 26, "Food", 50, 0, false, false},
-                                           {"3", 2, 1, 26, "rent February", 600, 0, false, false},
-                                           {"4", 2, 2, 26, "Rental car", 90, 0, false, false}}));
+        ASSERT_TRUE(add_entries(d, frame,
+            {{"1", 1, 1, 26, "Rent January", 600, 0, false, false}, {"2", 1, 2, 26, "Food", 50, 0, false, false},
+                {"3", 2, 1, 26, "rent February", 600, 0, false, false},
+                {"4", 2, 2, 26, "Rental car", 90, 0, false, false}}));
         d.act([] {
             select(entries()[0]);
             ctrl('f');
@@ -295,8 +296,8 @@ TEST_F(QtProgramTest, MenuRulesFollowTheRegister)
     run([this](Driver& d) {
         HWND bar = d.get<HWND>([this] { return WinWindowFromID(frame, FID_MENU); });
         auto disabled = [bar](USHORT id) {
-            return (SHORT1FROMMR(WinSendMsg(bar, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE),
-                                            MPFROMSHORT(MIA_DISABLED))) & MIA_DISABLED) != 0;
+            return (SHORT1FROMMR(WinSendMsg(bar, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE), MPFROMSHORT(MIA_DISABLED))) &
+                       MIA_DISABLED) != 0;
         };
         d.act([&, this] {
             // The user opens the Update menu, which the rules then reach.
@@ -324,9 +325,9 @@ TEST_F(QtProgramTest, MenuRulesFollowTheRegister)
         });
         d.settle();
         d.act([&] {
-            EXPECT_NE(SHORT1FROMMR(WinSendMsg(bar, MM_QUERYITEMATTR, MPFROM2SHORT(IDM_RECONCILE, TRUE),
-                                              MPFROMSHORT(MIA_CHECKED))),
-                      0);
+            EXPECT_NE(SHORT1FROMMR(WinSendMsg(
+                          bar, MM_QUERYITEMATTR, MPFROM2SHORT(IDM_RECONCILE, TRUE), MPFROMSHORT(MIA_CHECKED))),
+                0);
         });
     });
 }
@@ -389,8 +390,8 @@ TEST_F(QtProgramTest, TabToNoInTheUnsavedChangesPromptShowsNoAsTheDefaultAndEnte
             notsaved = 1;
             harness::send_qt_key(KC_CHAR | KC_ALT, 'x', 0);
         });
-        ASSERT_TRUE(d.wait([this] { return boxes->count() == 1 && pm::qt::widget_for(boxes->last().hwnd); },
-                           "the prompt"));
+        ASSERT_TRUE(
+            d.wait([this] { return boxes->count() == 1 && pm::qt::widget_for(boxes->last().hwnd); }, "the prompt"));
         HWND box = d.get<HWND>([this] { return boxes->last().hwnd; });
         HWND yes = WinWindowFromID(box, MBID_YES), no = WinWindowFromID(box, MBID_NO);
         auto looks = [](HWND button) { return pm::qt::widget_for(button)->grab().toImage(); };
@@ -505,8 +506,8 @@ TEST_F(QtProgramTest, ModifyKeepsValuesOutsideTheFieldsRangesUnlessTheUserEditsT
 TEST_F(QtProgramTest, DeleteFromThePopUpMenuRemovesTheEntryItOpenedOn)
 {
     run([this](Driver& d) {
-        ASSERT_TRUE(add_entries(d, frame, {{"1", 1, 1, 26, "Rent", 600, 0, false, false},
-                                           {"2", 1, 2, 26, "Food", 50, 0, false, false}}));
+        ASSERT_TRUE(add_entries(
+            d, frame, {{"1", 1, 1, 26, "Rent", 600, 0, false, false}, {"2", 1, 2, 26, "Food", 50, 0, false, false}}));
         d.act([] {
             select(entries()[1]);
             press(VK_F10, KC_SHIFT); // the pop-up menu from the keyboard
@@ -662,8 +663,9 @@ TEST_F(QtProgramTest, TheEntryDialogPastesAndCopiesThroughTheClipboard)
         });
         d.settle();
         EXPECT_EQ(d.get<std::string>([this] { return text_of(item(IDC_CHECKNUMBER)); }), "12345");
-        EXPECT_EQ(d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }), d.get<HWND>([this] { return item(IDC_MONTH); }))
-            << "a full check number moves on, as typing does";
+        EXPECT_EQ(d.get<HWND>([] { return WinQueryFocus(HWND_DESKTOP); }), d.get<HWND>([this] {
+            return item(IDC_MONTH);
+        })) << "a full check number moves on, as typing does";
         d.act([this] {
             WinSetFocus(HWND_DESKTOP, item(IDC_DOLLARS));
             QGuiApplication::clipboard()->setText(QStringLiteral("$1,250"));
@@ -730,17 +732,20 @@ TEST_F(QtProgramTest, MenuKeysStillWorkWhileTheBarIsLit)
         ASSERT_TRUE(d.wait([] { return QApplication::activePopupWidget() == nullptr; }, "the menu closed"));
         d.act([] { press(VK_RIGHT); });
         d.settle();
-        EXPECT_EQ(d.get<QAction*>([&] { return bar()->activeAction(); }), d.get<QAction*>([&] { return bar()->actions().value(1); }))
-            << "Right moved to the second menu";
+        EXPECT_EQ(d.get<QAction*>([&] { return bar()->activeAction(); }), d.get<QAction*>([&] {
+            return bar()->actions().value(1);
+        })) << "Right moved to the second menu";
         d.act([] { press(VK_DOWN); });
         EXPECT_TRUE(d.wait([] { return QApplication::activePopupWidget() != nullptr; }, "Down opened it"));
         d.act([] { press(VK_ESC); });
         d.settle();
         d.act([] { type("f"); });
-        EXPECT_TRUE(d.wait([] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu && menu->title() == "&File";
-        }, "f opened the File menu"));
+        EXPECT_TRUE(d.wait(
+            [] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu && menu->title() == "&File";
+            },
+            "f opened the File menu"));
         d.act([] { press(VK_ESC); });
         d.settle();
         d.act([] { press(VK_ESC); });

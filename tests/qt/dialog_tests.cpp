@@ -9,8 +9,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,10 +22,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QFontMetricsF>
-#include <QImage>
 #include <QTest>
 
 #include <cmath>
@@ -31,8 +31,7 @@ namespace {
 
 using pm::qt::widget_for;
 
-template<class T>
-T* child_with_text(QWidget* parent, const QString& text)
+template <class T> T* child_with_text(QWidget* parent, const QString& text)
 {
     for (T* child : parent->findChildren<T*>())
         if (child->text() == text)
@@ -82,8 +81,8 @@ TEST_F(Dialogs, MessageBoxShowsCaptionAndTextAndIsAnsweredByRealInput)
             way.act(box, ok);
             return 0; // the box waits for the input just given
         });
-        ULONG answer = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "First line\nSecond line", "Message:", 0,
-                                     MB_OK | MB_ICONEXCLAMATION);
+        ULONG answer = WinMessageBox(
+            HWND_DESKTOP, HWND_DESKTOP, "First line\nSecond line", "Message:", 0, MB_OK | MB_ICONEXCLAMATION);
         EXPECT_EQ(answer, ULONG(MBID_OK)) << way.name;
         EXPECT_EQ(title, QStringLiteral("Message:")) << way.name;
         EXPECT_EQ(text, QStringLiteral("First line\nSecond line")) << way.name;
@@ -100,8 +99,8 @@ TEST_F(Dialogs, EscapeAnswersAYesNoCancelBoxWithCancel)
         QTest::keyClick(box, Qt::Key_Escape);
         return 0;
     });
-    EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Save changes?", "Quorvell", 5, MB_YESNOCANCEL),
-              ULONG(MBID_CANCEL));
+    EXPECT_EQ(
+        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Save changes?", "Quorvell", 5, MB_YESNOCANCEL), ULONG(MBID_CANCEL));
 }
 
 // The entry dialog's procedure as far as the test needs it: limits as the
@@ -150,7 +149,9 @@ TEST_F(Dialogs, EntryDialogTakesTypedKeysThroughTheWindowManager)
             QTest::keyClick(key_receiver(), Qt::Key_Tab);
             return true;
         },
-        [&] { return WinQueryFocus(HWND_DESKTOP) == day && QApplication::focusWidget() == field_widget(dialog, IDC_DAY); },
+        [&] {
+            return WinQueryFocus(HWND_DESKTOP) == day && QApplication::focusWidget() == field_widget(dialog, IDC_DAY);
+        },
         [&] {
             QTest::keyClick(key_receiver(), Qt::Key_Escape);
             return true;
@@ -435,7 +436,7 @@ TEST_F(Dialogs, AFieldsPopupMenuSelectsAllAndCopiesThroughTheWindowManager)
         },
         [&] {
             return !QApplication::activePopupWidget() &&
-                   WinSendMsg(description, EM_QUERYSEL, nullptr, nullptr) == MRFROM2SHORT(0, 8);
+                WinSendMsg(description, EM_QUERYSEL, nullptr, nullptr) == MRFROM2SHORT(0, 8);
         },
         [&] {
             right_click();
@@ -478,7 +479,8 @@ TEST_F(Dialogs, ProductDialogShowsItsBitmapAndClosesOnEnter)
     ASSERT_TRUE(bitmap);
     const QRect drawn = bitmap->picture_rect();
     EXPECT_NEAR(double(drawn.width()) / drawn.height(), 170.0 / 137.0, 0.02);
-    EXPECT_TRUE(drawn.width() == label->width() || drawn.height() == label->height() || drawn.size() == QSize(170, 137));
+    EXPECT_TRUE(
+        drawn.width() == label->width() || drawn.height() == label->height() || drawn.size() == QSize(170, 137));
     EXPECT_LE(std::abs(drawn.center().x() - label->rect().center().x()), 1);
     const QImage shown = label->grab().toImage();
     const QColor background = label->palette().color(QPalette::Window);

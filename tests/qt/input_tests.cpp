@@ -37,8 +37,7 @@ protected:
 TEST_F(Input, KeysReachTheFocusWindowAsWmChar)
 {
     QTest::keyClick(widget_for(client), Qt::Key_A);
-    QTest::sendKeyEvent(QTest::Click, widget_for(client), Qt::Key_Eacute, QString::fromUtf8("\u00e9"),
-                        Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, widget_for(client), Qt::Key_Eacute, QString::fromUtf8("\u00e9"), Qt::NoModifier);
     QTest::keyClick(widget_for(frame), Qt::Key_Left, Qt::ShiftModifier);
     pump_posted(client);
     auto keys = keys_of(client);
@@ -58,10 +57,14 @@ TEST_F(Input, AcceleratorKeysBecomeCommandsAtTheClient)
         USHORT command;
     };
     const Case cases[] = {
-        {Qt::Key_Insert, Qt::NoModifier, 201},   {Qt::Key_Delete, Qt::NoModifier, 204},
-        {Qt::Key_F, Qt::ControlModifier, 302},   {Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier, 302},
-        {Qt::Key_S, Qt::ControlModifier, 103},   {Qt::Key_X, Qt::AltModifier, 106},
-        {Qt::Key_F1, Qt::ShiftModifier, 59},     {Qt::Key_End, Qt::NoModifier, 56},
+        {Qt::Key_Insert, Qt::NoModifier, 201},
+        {Qt::Key_Delete, Qt::NoModifier, 204},
+        {Qt::Key_F, Qt::ControlModifier, 302},
+        {Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier, 302},
+        {Qt::Key_S, Qt::ControlModifier, 103},
+        {Qt::Key_X, Qt::AltModifier, 106},
+        {Qt::Key_F1, Qt::ShiftModifier, 59},
+        {Qt::Key_End, Qt::NoModifier, 56},
     };
     for (const Case& c : cases) {
         recorded().clear();
@@ -131,8 +134,8 @@ TEST_F(Input, AltF4ClosesTheFrameLikeItsCloseButton)
 
 TEST_F(Input, QtFocusFollowsTheWindowManager)
 {
-    HWND field = WinCreateWindow(client, WC_ENTRYFIELD, "", WS_VISIBLE, 10, 10, 100, 20, client, HWND_TOP, 3,
-                                 nullptr, nullptr);
+    HWND field =
+        WinCreateWindow(client, WC_ENTRYFIELD, "", WS_VISIBLE, 10, 10, 100, 20, client, HWND_TOP, 3, nullptr, nullptr);
     ASSERT_TRUE(field);
     WinSetFocus(HWND_DESKTOP, field);
     EXPECT_TRUE(pump_until([&] { return QApplication::focusWidget() == widget_for(field); }));

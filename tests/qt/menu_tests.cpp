@@ -59,8 +59,8 @@ TEST_F(Menus, FrameShowsMenuOneAsAMenuBar)
     EXPECT_EQ(texts(bar), (QStringList{"&File", "&Update", "&Search", "&Help"}));
     QMenu* file = bar->actions().value(0)->menu();
     ASSERT_TRUE(file);
-    EXPECT_EQ(texts(file), (QStringList{"&New", "&Open...", "&Save\tCtrl+S", "Save &as...", "-", "&Print...", "-",
-                                        "E&xit..."}));
+    EXPECT_EQ(texts(file),
+        (QStringList{"&New", "&Open...", "&Save\tCtrl+S", "Save &as...", "-", "&Print...", "-", "E&xit..."}));
     // The key texts are only shown; the accelerator table does the work.
     EXPECT_TRUE(action_for(bar, IDM_SAVE)->shortcut().isEmpty());
 

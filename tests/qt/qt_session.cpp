@@ -116,8 +116,7 @@ HWND make_frame(HAB hab, ULONG flags, HWND* client, LONG x, LONG y, LONG cx, LON
     return frame;
 }
 
-ScriptedUser::ScriptedUser(std::vector<Step> steps, int stuck_after_ms)
-    : m_count(steps.size())
+ScriptedUser::ScriptedUser(std::vector<Step> steps, int stuck_after_ms) : m_count(steps.size())
 {
     for (std::size_t i = 0; i < steps.size(); ++i)
         m_user.push("step " + std::to_string(i), [this, step = std::move(steps[i])] {

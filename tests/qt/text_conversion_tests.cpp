@@ -33,8 +33,8 @@ TEST(Cp437, KnownCharactersOfTheUpperHalf)
         unsigned char byte;
         char16_t unicode;
     };
-    const Case cases[] = {{0x80, 0x00C7}, {0x82, 0x00E9}, {0x9B, 0x00A2}, {0x9C, 0x00A3},
-                          {0xC4, 0x2500}, {0xE1, 0x00DF}, {0xF8, 0x00B0}, {0xFF, 0x00A0}};
+    const Case cases[] = {{0x80, 0x00C7}, {0x82, 0x00E9}, {0x9B, 0x00A2}, {0x9C, 0x00A3}, {0xC4, 0x2500},
+        {0xE1, 0x00DF}, {0xF8, 0x00B0}, {0xFF, 0x00A0}};
     for (const Case& c : cases) {
         EXPECT_EQ(cp437_to_unicode(c.byte), c.unicode) << int(c.byte);
         EXPECT_EQ(unicode_to_cp437(c.unicode), c.byte) << int(c.byte);
@@ -70,8 +70,8 @@ const KeyCase key_cases[] = {
     {"letter", Qt::Key_A, Qt::NoModifier, u"a", KC_CHAR, 'a', 0},
     {"shifted letter", Qt::Key_A, Qt::ShiftModifier, u"A", KC_CHAR | KC_SHIFT, 'A', 0},
     {"ctrl letter", Qt::Key_F, Qt::ControlModifier, u"\x06", KC_CHAR | KC_CTRL, 'f', 0},
-    {"ctrl shift letter", Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier, u"\x06",
-     KC_CHAR | KC_CTRL | KC_SHIFT, 'F', 0},
+    {"ctrl shift letter", Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier, u"\x06", KC_CHAR | KC_CTRL | KC_SHIFT,
+        'F', 0},
     {"alt letter", Qt::Key_X, Qt::AltModifier, u"x", KC_CHAR | KC_ALT, 'x', 0},
     {"digit", Qt::Key_5, Qt::NoModifier, u"5", KC_CHAR, '5', 0},
     {"accented letter", Qt::Key_Eacute, Qt::NoModifier, u"\u00e9", KC_CHAR, 0x82, 0},
@@ -111,7 +111,7 @@ TEST(KeyTranslation, ParametersArePackedAsPmPacksThem)
     std::optional<KeyMessage> m = translate_key(Qt::Key_F, Qt::ControlModifier, QString(), false);
     ASSERT_TRUE(m.has_value());
     EXPECT_EQ(SHORT1FROMMP(m->mp1()), KC_CHAR | KC_CTRL | KC_SCANCODE);
-    EXPECT_EQ(CHAR3FROMMP(m->mp1()), 1); // repeat count
+    EXPECT_EQ(CHAR3FROMMP(m->mp1()), 1);                // repeat count
     EXPECT_EQ(CHAR4FROMMP(m->mp1()), Qt::Key_F & 0xff); // scan code
     EXPECT_EQ(SHORT1FROMMP(m->mp2()), 'f');
     EXPECT_EQ(SHORT2FROMMP(m->mp2()), 0);

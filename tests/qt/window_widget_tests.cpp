@@ -55,8 +55,8 @@ TEST_F(WindowWidgets, ChildrenArePlacedFromTheBottomOfTheirParent)
     HWND client = 0;
     HWND frame = make_frame(hab, FCF_TITLEBAR | FCF_SIZEBORDER, &client, 100, 50, 400, 300);
     ASSERT_TRUE(frame && client);
-    HWND button = WinCreateWindow(client, WC_BUTTON, "~Go", WS_VISIBLE | BS_PUSHBUTTON, 10, 20, 80, 30, client,
-                                  HWND_TOP, 7, nullptr, nullptr);
+    HWND button = WinCreateWindow(
+        client, WC_BUTTON, "~Go", WS_VISIBLE | BS_PUSHBUTTON, 10, 20, 80, 30, client, HWND_TOP, 7, nullptr, nullptr);
     ASSERT_TRUE(button);
     QWidget* b = widget_for(button);
     ASSERT_TRUE(b);
@@ -131,12 +131,12 @@ TEST_F(WindowWidgets, ControlsShowTheirStateAndText)
     HWND client = 0;
     HWND frame = make_frame(hab, FCF_TITLEBAR, &client);
     ASSERT_TRUE(frame);
-    HWND check = WinCreateWindow(client, WC_BUTTON, "~Cleared", WS_VISIBLE | BS_AUTOCHECKBOX, 10, 10, 100, 20,
-                                 client, HWND_TOP, 1, nullptr, nullptr);
-    HWND radio = WinCreateWindow(client, WC_BUTTON, "Deposit", WS_VISIBLE | BS_AUTORADIOBUTTON, 10, 40, 100, 20,
-                                 client, HWND_TOP, 2, nullptr, nullptr);
+    HWND check = WinCreateWindow(client, WC_BUTTON, "~Cleared", WS_VISIBLE | BS_AUTOCHECKBOX, 10, 10, 100, 20, client,
+        HWND_TOP, 1, nullptr, nullptr);
+    HWND radio = WinCreateWindow(client, WC_BUTTON, "Deposit", WS_VISIBLE | BS_AUTORADIOBUTTON, 10, 40, 100, 20, client,
+        HWND_TOP, 2, nullptr, nullptr);
     HWND push = WinCreateWindow(client, WC_BUTTON, "Add", WS_VISIBLE | BS_PUSHBUTTON | BS_DEFAULT, 10, 70, 100, 20,
-                                client, HWND_TOP, 3, nullptr, nullptr);
+        client, HWND_TOP, 3, nullptr, nullptr);
     auto* c = qobject_cast<QCheckBox*>(widget_for(check));
     auto* r = qobject_cast<QRadioButton*>(widget_for(radio));
     auto* p = qobject_cast<QPushButton*>(widget_for(push));
@@ -177,8 +177,8 @@ TEST_F(WindowWidgets, StaticTextsAlignAsTheirStyleSays)
         {DT_RIGHT | DT_BOTTOM, Qt::AlignRight | Qt::AlignBottom},
     };
     for (const Case& c : cases) {
-        HWND text = WinCreateWindow(client, WC_STATIC, "one\ntwo", WS_VISIBLE | SS_TEXT | c.dt, 10, 10, 200, 60,
-                                    client, HWND_TOP, 1, nullptr, nullptr);
+        HWND text = WinCreateWindow(client, WC_STATIC, "one\ntwo", WS_VISIBLE | SS_TEXT | c.dt, 10, 10, 200, 60, client,
+            HWND_TOP, 1, nullptr, nullptr);
         auto* label = qobject_cast<QLabel*>(widget_for(text));
         ASSERT_TRUE(label);
         EXPECT_EQ(label->alignment(), c.alignment) << c.dt;
@@ -193,8 +193,8 @@ TEST_F(WindowWidgets, EntryFieldDisplaysTheWindowManagersTextAndSelection)
     HWND client = 0;
     HWND frame = make_frame(hab, FCF_TITLEBAR, &client);
     ASSERT_TRUE(frame);
-    HWND field = WinCreateWindow(client, WC_ENTRYFIELD, "", WS_VISIBLE | ES_MARGIN, 20, 20, 120, 16, client,
-                                 HWND_TOP, 5, nullptr, nullptr);
+    HWND field = WinCreateWindow(
+        client, WC_ENTRYFIELD, "", WS_VISIBLE | ES_MARGIN, 20, 20, 120, 16, client, HWND_TOP, 5, nullptr, nullptr);
     auto* edit = qobject_cast<QLineEdit*>(widget_for(field));
     ASSERT_TRUE(edit);
     WinSetWindowText(field, "Groceries \x9B");
@@ -288,8 +288,8 @@ TEST_F(WindowWidgets, ClickOnAControlReachesTheControl)
     HWND client = 0;
     HWND frame = make_frame(hab, FCF_TITLEBAR, &client, 100, 100, 300, 200);
     ASSERT_TRUE(frame);
-    HWND check = WinCreateWindow(client, WC_BUTTON, "Cleared", WS_VISIBLE | BS_AUTOCHECKBOX, 10, 10, 100, 20,
-                                 client, HWND_TOP, 9, nullptr, nullptr);
+    HWND check = WinCreateWindow(client, WC_BUTTON, "Cleared", WS_VISIBLE | BS_AUTOCHECKBOX, 10, 10, 100, 20, client,
+        HWND_TOP, 9, nullptr, nullptr);
     QTest::mouseClick(widget_for(check), Qt::LeftButton);
     pump_posted(client);
     EXPECT_EQ(LONGFROMMR(WinSendMsg(check, BM_QUERYCHECK, nullptr, nullptr)), 1u);
@@ -305,10 +305,10 @@ TEST_F(WindowWidgets, PartsOfASpinButtonAreTheSpinButton)
     HWND client = 0;
     HWND frame = make_frame(hab, FCF_TITLEBAR, &client, 100, 100, 300, 200);
     ASSERT_TRUE(frame);
-    HWND other = WinCreateWindow(client, WC_ENTRYFIELD, "", WS_VISIBLE, 10, 60, 80, 16, client, HWND_TOP, 1,
-                                 nullptr, nullptr);
-    HWND spin = WinCreateWindow(client, WC_SPINBUTTON, "", WS_VISIBLE | SPBS_MASTER | SPBS_NUMERICONLY, 10, 10, 60,
-                                18, client, HWND_TOP, 2, nullptr, nullptr);
+    HWND other =
+        WinCreateWindow(client, WC_ENTRYFIELD, "", WS_VISIBLE, 10, 60, 80, 16, client, HWND_TOP, 1, nullptr, nullptr);
+    HWND spin = WinCreateWindow(client, WC_SPINBUTTON, "", WS_VISIBLE | SPBS_MASTER | SPBS_NUMERICONLY, 10, 10, 60, 18,
+        client, HWND_TOP, 2, nullptr, nullptr);
     ASSERT_TRUE(other && spin);
     WinSetFocus(HWND_DESKTOP, other);
     QWidget* field = widget_for(spin)->findChild<QLineEdit*>();
@@ -324,8 +324,8 @@ TEST_F(WindowWidgets, RegisterViewStandInTakesItsPlace)
     HWND client = 0;
     HWND frame = make_frame(hab, FCF_TITLEBAR | FCF_SIZEBORDER, &client, 100, 100, 300, 200);
     ASSERT_TRUE(frame);
-    HWND view = WinCreateWindow(client, WC_CONTAINER, nullptr, WS_VISIBLE, 0, 0, 300, 200, client, HWND_BOTTOM, 400,
-                                nullptr, nullptr);
+    HWND view = WinCreateWindow(
+        client, WC_CONTAINER, nullptr, WS_VISIBLE, 0, 0, 300, 200, client, HWND_BOTTOM, 400, nullptr, nullptr);
     ASSERT_TRUE(view);
     QWidget* w = widget_for(view);
     ASSERT_TRUE(w);

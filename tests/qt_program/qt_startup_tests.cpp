@@ -57,7 +57,7 @@ protected:
 bool product_dialog_up()
 {
     return harness::active_title_is(product_title) && pm::qt::widget_for(harness::active_window()) &&
-           pm::qt::widget_for(harness::active_window())->isVisible();
+        pm::qt::widget_for(harness::active_window())->isVisible();
 }
 
 } // namespace
@@ -94,8 +94,8 @@ TEST_F(QtStartupTest, ProductDialogComesFirstAndEachOfEnterEscapeAndAClickCloses
                 }
                 }
             });
-            ASSERT_TRUE(d.wait([this] { return main_window && WinIsWindowVisible(main_window->frame()); },
-                               "the main window"));
+            ASSERT_TRUE(
+                d.wait([this] { return main_window && WinIsWindowVisible(main_window->frame()); }, "the main window"));
             d.act([this] {
                 QWidget* frame = pm::qt::widget_for(main_window->frame());
                 ASSERT_NE(frame, nullptr);
@@ -115,8 +115,8 @@ TEST_F(QtStartupTest, InsertOpensTheAddDialogWhichTakesNoAcceleratorsItself)
     run([&, this](Driver& d) {
         ASSERT_TRUE(d.wait(product_dialog_up, "the product dialog"));
         d.act([] { QTest::keyClick(active_widget(), Qt::Key_Return); });
-        ASSERT_TRUE(d.wait([this] { return main_window && harness::active_window() == main_window->frame(); },
-                           "the main window"));
+        ASSERT_TRUE(d.wait(
+            [this] { return main_window && harness::active_window() == main_window->frame(); }, "the main window"));
         d.act([] { QTest::keyClick(active_widget(), Qt::Key_Insert); });
         ASSERT_TRUE(d.wait([] { return harness::active_title_is("Add Record..."); }, "the add dialog"));
         HWND dialog = d.get<HWND>([] { return harness::active_window(); });

@@ -8,7 +8,7 @@ protected:
     // What the Modify dialog does: load the accumulator from the entry, fill the
     // edit buffer, update, release what the entry did not take.
     void modify(PCNRITEM entry, bool deposit, ULONG mm, ULONG dd, ULONG yy, const char* description, ULONG dollars,
-                ULONG cents, const char* check, bool cleared)
+        ULONG cents, const char* check, bool cleared)
     {
         tempcnri = entry;
         Blnce = entry->currBalance;
@@ -240,17 +240,17 @@ TEST_F(Balances, EveryEditRebalancesEveryLaterEntry)
     const std::vector<std::string> normal = {"$100.00", "$70.00", "$59.75", "$65.25"};
     const std::vector<EditCase> cases = {
         {"cents only, normal", false, false, false, 29, 60, {"$100.00", "$70.40", "$60.15", "$65.65"},
-         {"$100.00", "$70.40", "$60.15", "$65.65"}},
+            {"$100.00", "$70.40", "$60.15", "$65.65"}},
         {"cents only, reconcile", true, false, false, 29, 60, {"$100.00", "$70.40", "$60.15", "$65.65"},
-         {"$100.00", "$70.40", "$70.40", "$75.90"}},
+            {"$100.00", "$70.40", "$70.40", "$75.90"}},
         {"dollars only, normal", false, false, false, 31, 0, {"$100.00", "$69.00", "$58.75", "$64.25"},
-         {"$100.00", "$69.00", "$58.75", "$64.25"}},
+            {"$100.00", "$69.00", "$58.75", "$64.25"}},
         {"dollars only, reconcile", true, false, false, 31, 0, {"$100.00", "$69.00", "$58.75", "$64.25"},
-         {"$100.00", "$69.00", "$69.00", "$74.50"}},
+            {"$100.00", "$69.00", "$69.00", "$74.50"}},
         {"kind changed, normal", false, false, true, 30, 0, {"$100.00", "$130.00", "$119.75", "$125.25"},
-         {"$100.00", "$130.00", "$119.75", "$125.25"}},
+            {"$100.00", "$130.00", "$119.75", "$125.25"}},
         {"kind changed, reconcile", true, false, true, 30, 0, {"$100.00", "$130.00", "$119.75", "$125.25"},
-         {"$100.00", "$130.00", "$130.00", "$135.50"}},
+            {"$100.00", "$130.00", "$130.00", "$135.50"}},
         {"cleared toggled, normal", false, true, false, 30, 0, {}, normal},
         {"cleared toggled, reconcile", true, true, false, 30, 0, {}, {"$100.00", "$100.00", "$100.00", "$105.50"}},
     };
@@ -263,8 +263,8 @@ TEST_F(Balances, EveryEditRebalancesEveryLaterEntry)
         payment(1, 3, 94, "Food", 10, 25, "2", false);
         deposit(1, 4, 94, "Gift", 5, 50, true);
         RefreshContainer();
-        EXPECT_EQ(balances(), c.reconcile_mode ? (std::vector<std::string>{"$100.00", "$70.00", "$70.00", "$75.50"})
-                                               : normal);
+        EXPECT_EQ(balances(),
+            c.reconcile_mode ? (std::vector<std::string>{"$100.00", "$70.00", "$70.00", "$75.50"}) : normal);
         if (c.toggle_cleared) {
             select(p);
             ToggleCleared();

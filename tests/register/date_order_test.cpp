@@ -35,8 +35,8 @@ TEST(DateOrder, ComparisonKeysInOrder)
         {item(94, 2, 3, 9), item(94, 2, 2, 1), 1},    // then day
         {item(94, 2, 2, 5), item(94, 2, 2, 6), -1},   // then creation number
         {item(94, 2, 2, 6), item(94, 2, 2, 5), 1},
-        {item(5, 1, 1, 9), item(93, 1, 1, 1), -1},    // two-digit years as stored
-        {item(94, 2, 2, -3), item(94, 2, 2, 2), -1},  // index is signed
+        {item(5, 1, 1, 9), item(93, 1, 1, 1), -1},   // two-digit years as stored
+        {item(94, 2, 2, -3), item(94, 2, 2, 2), -1}, // index is signed
         {item(94, 2, 2, 4), item(94, 2, 2, 4), 0},
         {item(0xffffffffu, 1, 1, 1), item(1, 1, 1, 2), 1}, // years are unsigned
     };
@@ -56,8 +56,8 @@ TEST_F(DateOrderRegister, SortPutsEntriesInDateOrderAndSameDatesInCreationOrder)
     payment(1, 1, 94, "jan second", 1, 0);
     payment(12, 31, 93, "new year's eve", 1, 0);
     Sort();
-    EXPECT_EQ(descriptions(),
-              (std::vector<std::string>{"year five", "new year's eve", "jan first", "jan second", "march"}));
+    EXPECT_EQ(
+        descriptions(), (std::vector<std::string>{"year five", "new year's eve", "jan first", "jan second", "march"}));
 }
 
 TEST_F(DateOrderRegister, EntriesAddedLaterComeAfterOlderOnesOfTheirDate)

@@ -12,9 +12,17 @@ TEST(Money, SplitTruncatesTowardZeroWithTheSameSign)
         LONGLONG dollars;
         LONG cents;
     } const cases[] = {
-        {-150, -1, -50}, {-50, 0, -50}, {12345, 123, 45}, {0, 0, 0}, {-100, -1, 0},
-        {99, 0, 99},     {-1, 0, -1},   {100, 1, 0},      {-1207, -12, -7},
-        {LLONG_MAX, LLONG_MAX / 100, 7}, {LLONG_MIN, LLONG_MIN / 100, -8},
+        {-150, -1, -50},
+        {-50, 0, -50},
+        {12345, 123, 45},
+        {0, 0, 0},
+        {-100, -1, 0},
+        {99, 0, 99},
+        {-1, 0, -1},
+        {100, 1, 0},
+        {-1207, -12, -7},
+        {LLONG_MAX, LLONG_MAX / 100, 7},
+        {LLONG_MIN, LLONG_MIN / 100, -8},
     };
     for (const auto& c : cases) {
         LONGLONG d = 1;

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "files/document.h"
-#include "register/view_access.h"
 #include "platform/testing/pm_testing.h"
 #include "register/register.h"
+#include "register/view_access.h"
 #include "tests/harness/message_box_log.h"
 #include "tests/harness/program_state.h"
 
@@ -25,7 +25,7 @@ protected:
     // Adds an entry the way the entry dialog does: fresh texts in the edit
     // buffer, FillInRecord, and a deposit's untaken check number released.
     PCNRITEM add(bool deposit, ULONG mm, ULONG dd, ULONG yy, const char* description, ULONG dollars, ULONG cents,
-                 const char* check = "", bool cleared = false)
+        const char* check = "", bool cleared = false)
     {
         szDescription = MakeText(description, kDescriptionMax);
         szCheckNum = MakeText(check, kCheckNumMax);
@@ -35,12 +35,12 @@ protected:
         return entries().empty() ? nullptr : entries().back();
     }
     PCNRITEM payment(ULONG mm, ULONG dd, ULONG yy, const char* description, ULONG dollars, ULONG cents,
-                     const char* check = "", bool cleared = false)
+        const char* check = "", bool cleared = false)
     {
         return add(false, mm, dd, yy, description, dollars, cents, check, cleared);
     }
-    PCNRITEM deposit(ULONG mm, ULONG dd, ULONG yy, const char* description, ULONG dollars, ULONG cents,
-                     bool cleared = false)
+    PCNRITEM deposit(
+        ULONG mm, ULONG dd, ULONG yy, const char* description, ULONG dollars, ULONG cents, bool cleared = false)
     {
         return add(true, mm, dd, yy, description, dollars, cents, "", cleared);
     }
@@ -71,13 +71,10 @@ protected:
     }
     static void select(PCNRITEM p)
     {
-        ASSERT_TRUE(WinSendMsg(hwndCnr, CM_SETRECORDEMPHASIS, MPFROMP(p),
-                               MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED)));
+        ASSERT_TRUE(
+            WinSendMsg(hwndCnr, CM_SETRECORDEMPHASIS, MPFROMP(p), MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED)));
     }
-    static PCNRITEM selected()
-    {
-        return SelectedEntry();
-    }
+    static PCNRITEM selected() { return SelectedEntry(); }
     // Every entry's invariants: texts agree with the fields.
     static void expect_consistent(const CNRITEM* p)
     {

@@ -42,7 +42,7 @@ TEST_F(Search, CaseRules)
     PCNRITEM start = payment(1, 1, 94, "start", 1, 0);
     PCNRITEM upper = payment(1, 2, 94, "RENT", 1, 0);
     PCNRITEM lower = payment(1, 3, 94, "rent", 1, 0);
-    PCNRITEM accented = payment(1, 4, 94, "caf\x82", 1, 0); // e acute in code page 437
+    PCNRITEM accented = payment(1, 4, 94, "caf\x82", 1, 0);       // e acute in code page 437
     PCNRITEM accented_upper = payment(1, 5, 94, "CAF\x90", 1, 0); // E acute
 
     select(start);
@@ -138,9 +138,9 @@ TEST_F(Search, EntireRegister)
 
 TEST_F(Search, EmptySearchStringHitsTheNextEntryWithText)
 {
-    PCNRITEM a = payment(1, 1, 94, "", 1, 0, "");     // empty search text
-    PCNRITEM b = payment(1, 2, 94, "", 1, 0, "");     // empty search text
-    PCNRITEM dep = deposit(1, 3, 94, "", 1, 0);       // " " from its blank check number
+    PCNRITEM a = payment(1, 1, 94, "", 1, 0, ""); // empty search text
+    PCNRITEM b = payment(1, 2, 94, "", 1, 0, ""); // empty search text
+    PCNRITEM dep = deposit(1, 3, 94, "", 1, 0);   // " " from its blank check number
     select(a);
     search_for("");
     EXPECT_EQ(selected(), dep);

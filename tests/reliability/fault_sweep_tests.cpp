@@ -29,11 +29,15 @@ enum class Situation {
     NewFile,   // saved as a name that is no file yet
 };
 
-const char* situation_name(Situation s) {
+const char* situation_name(Situation s)
+{
     switch (s) {
-    case Situation::HeldFile: return "HeldFile";
-    case Situation::OtherFile: return "OtherFile";
-    case Situation::NewFile: return "NewFile";
+    case Situation::HeldFile:
+        return "HeldFile";
+    case Situation::OtherFile:
+        return "OtherFile";
+    case Situation::NewFile:
+        return "NewFile";
     }
     return "?";
 }
@@ -42,7 +46,8 @@ class SaveSweep : public RegisterFileTest, public ::testing::WithParamInterface<
 protected:
     std::string work, path;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         RegisterFileTest::SetUp();
         work = dir.file("work");
         ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
@@ -50,7 +55,8 @@ protected:
     }
 
     // The register and its file as they stand before the save.
-    void prepare() {
+    void prepare()
+    {
         ReleaseRegisterFile();
         RemoveAllEntries();
         Blnce = Blnce_cents = 0;
@@ -70,7 +76,8 @@ protected:
             add_many(5);
         }
     }
-    void act() {
+    void act()
+    {
         if (GetParam() == Situation::HeldFile)
             Save();
         else
@@ -80,7 +87,8 @@ protected:
     std::string old() const { return GetParam() == Situation::NewFile ? std::string("<none>") : kOld; }
 };
 
-TEST_P(SaveSweep, EveryCallFailedInTurnLeavesTheOldFileOrTheNew) {
+TEST_P(SaveSweep, EveryCallFailedInTurnLeavesTheOldFileOrTheNew)
+{
     prepare();
     pm::testing::count_dos_calls();
     act();
@@ -106,8 +114,7 @@ TEST_P(SaveSweep, EveryCallFailedInTurnLeavesTheOldFileOrTheNew) {
                 act();
                 pm::testing::reset_dos_faults();
                 ++runs;
-                const std::string where =
-                    std::string(call_name(call)) + " #" + std::to_string(nth) + " " + kind.name;
+                const std::string where = std::string(call_name(call)) + " #" + std::to_string(nth) + " " + kind.name;
                 const std::string after = now();
                 EXPECT_TRUE(after == old() || after == fresh) << where << ": " << after.size() << " bytes";
                 if (notsaved == 0) {
@@ -137,23 +144,26 @@ TEST_P(SaveSweep, EveryCallFailedInTurnLeavesTheOldFileOrTheNew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, SaveSweep,
-                         ::testing::Values(Situation::HeldFile, Situation::OtherFile, Situation::NewFile),
-                         [](const auto& info) { return std::string(situation_name(info.param)); });
+    ::testing::Values(Situation::HeldFile, Situation::OtherFile, Situation::NewFile),
+    [](const auto& info) { return std::string(situation_name(info.param)); });
 
 class OpenSweep : public RegisterFileTest {
 protected:
     std::string path;
     std::vector<Record> records;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         RegisterFileTest::SetUp();
         path = dir.file("reg.qvl");
         for (ULONG i = 0; i < 4; ++i)
-            records.push_back({i % 2, 0, 2, i + 1, 94, 10 * i, i, i % 2 ? " " : std::to_string(i), "r" + std::to_string(i)});
+            records.push_back(
+                {i % 2, 0, 2, i + 1, 94, 10 * i, i, i % 2 ? " " : std::to_string(i), "r" + std::to_string(i)});
         write_bytes(path, file_of(records));
     }
     // An unsaved register on screen, then the Open command choosing the file.
-    void open_command() {
+    void open_command()
+    {
         ReleaseRegisterFile();
         RemoveAllEntries();
         Blnce = Blnce_cents = 0;
@@ -167,7 +177,8 @@ protected:
         });
         Open();
     }
-    std::vector<std::string> descriptions() const {
+    std::vector<std::string> descriptions() const
+    {
         std::vector<std::string> out;
         for (const auto& e : entries())
             out.push_back(e.description);
@@ -175,7 +186,8 @@ protected:
     }
 };
 
-TEST_F(OpenSweep, EveryCallFailedInTurnNeverLeavesAPartAsTheFilesRegister) {
+TEST_F(OpenSweep, EveryCallFailedInTurnNeverLeavesAPartAsTheFilesRegister)
+{
     const std::string bytes = read_bytes(path);
     std::vector<std::string> whole;
     for (const Record& r : records)
@@ -200,8 +212,7 @@ TEST_F(OpenSweep, EveryCallFailedInTurnNeverLeavesAPartAsTheFilesRegister) {
                 open_command();
                 pm::testing::reset_dos_faults();
                 ++runs;
-                const std::string where =
-                    std::string(call_name(call)) + " #" + std::to_string(nth) + " " + kind.name;
+                const std::string where = std::string(call_name(call)) + " #" + std::to_string(nth) + " " + kind.name;
                 EXPECT_EQ(read_bytes(path), bytes) << where;
                 const std::vector<std::string> got = descriptions();
                 if (newfile == 0) {

@@ -28,7 +28,8 @@ protected:
     ULONG kills = 0;
 
     // The old file read, then entries added: the register holds its file.
-    void prepare(ULONG added) {
+    void prepare(ULONG added)
+    {
         ReleaseRegisterFile();
         RemoveAllEntries();
         Blnce = Blnce_cents = 0;
@@ -38,7 +39,8 @@ protected:
         notsaved = 1;
     }
 
-    void measure(ULONG added) {
+    void measure(ULONG added)
+    {
         path = dir.file("reg.qvl");
         prepare(added);
         pm::testing::count_dos_calls();
@@ -52,7 +54,8 @@ protected:
     }
 
     // Kills a child saving the register just before the nth call of that kind.
-    void kill_at(DosCall call, ULONG nth, ULONG added) {
+    void kill_at(DosCall call, ULONG nth, ULONG added)
+    {
         const std::string where = std::string(call_name(call)) + " #" + std::to_string(nth);
         prepare(added);
         pid_t pid = fork();
@@ -77,7 +80,8 @@ protected:
     }
 };
 
-TEST_F(KilledSave, AtEveryCallOfASmallRegister) {
+TEST_F(KilledSave, AtEveryCallOfASmallRegister)
+{
     constexpr ULONG kAdded = 30;
     ASSERT_NO_FATAL_FAILURE(measure(kAdded));
     ASSERT_EQ(counts[DosCall::Write], 1u); // one block of records
@@ -88,7 +92,8 @@ TEST_F(KilledSave, AtEveryCallOfASmallRegister) {
 }
 
 // Large enough that the writes reach the disk in several pieces before the end.
-TEST_F(KilledSave, AcrossTheWritesOfALargeRegister) {
+TEST_F(KilledSave, AcrossTheWritesOfALargeRegister)
+{
     constexpr ULONG kAdded = 2 * register_file::kWriteBlockRecords + 1000; // three blocks
     ASSERT_NO_FATAL_FAILURE(measure(kAdded));
     for (ULONG nth = 1; nth <= counts[DosCall::Write]; ++nth)

@@ -25,7 +25,8 @@ using test_support::exists;
 using test_support::read_bytes;
 using test_support::write_bytes;
 
-std::vector<Record> numbered(ULONG n) {
+std::vector<Record> numbered(ULONG n)
+{
     std::vector<Record> out;
     for (ULONG i = 0; i < n; ++i)
         out.push_back({i % 3 == 0, i % 2, i % 12 + 1, i % 28 + 1, 95, i, i % 100, "", "old " + std::to_string(i)});
@@ -36,7 +37,8 @@ class LostEntryCase : public RegisterFileTest {
 protected:
     // The child's verdict: 0 when the save was refused with the open error and
     // the changes stayed unsaved; killed when it got as far as writing.
-    static int refused_or_killed(const std::string& path, bool drop_root, DosCall kill_call, ULONG kill_nth) {
+    static int refused_or_killed(const std::string& path, bool drop_root, DosCall kill_call, ULONG kill_nth)
+    {
         return test_support::run_in_child([&] {
             if (drop_root && !test_support::drop_root())
                 return 10;
@@ -56,9 +58,10 @@ struct RefusedCase {
     friend std::ostream& operator<<(std::ostream& os, const RefusedCase& c) { return os << c.name; }
 };
 
-class RefusedSave : public LostEntryCase, public ::testing::WithParamInterface<RefusedCase> {};
+class RefusedSave : public LostEntryCase, public ::testing::WithParamInterface<RefusedCase> { };
 
-TEST_P(RefusedSave, LeavesTheOldFileAndTheChangesUnsaved) {
+TEST_P(RefusedSave, LeavesTheOldFileAndTheChangesUnsaved)
+{
     const std::string path = dir.file("reg.qvl");
     const std::string old = file_of(numbered(20));
     write_bytes(path, old);
@@ -75,20 +78,23 @@ TEST_P(RefusedSave, LeavesTheOldFileAndTheChangesUnsaved) {
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"reg.qvl"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RefusedSave,
+INSTANTIATE_TEST_SUITE_P(Table, RefusedSave,
     ::testing::Values(
         // open(2) of the new file beside it fails: the call after the target's.
-        RefusedCase{"TooManyOpenFiles", [](const std::string&) { pm::testing::fail_dos_call_errno(DosCall::Open, 1, EMFILE); }},
-        RefusedCase{"NoFreeInode", [](const std::string&) { pm::testing::fail_dos_call_errno(DosCall::Open, 1, ENOSPC); }},
-        RefusedCase{"InputOutputError", [](const std::string&) { pm::testing::fail_dos_call_errno(DosCall::Open, 1, EIO); }},
+        RefusedCase{
+            "TooManyOpenFiles", [](const std::string&) { pm::testing::fail_dos_call_errno(DosCall::Open, 1, EMFILE); }},
+        RefusedCase{
+            "NoFreeInode", [](const std::string&) { pm::testing::fail_dos_call_errno(DosCall::Open, 1, ENOSPC); }},
+        RefusedCase{
+            "InputOutputError", [](const std::string&) { pm::testing::fail_dos_call_errno(DosCall::Open, 1, EIO); }},
         RefusedCase{"PermissionsNotCopied",
-                    [](const std::string&) { pm::testing::fail_dos_call_errno(DosCall::CopyFileAccess, 1, EPERM); }},
+            [](const std::string&) { pm::testing::fail_dos_call_errno(DosCall::CopyFileAccess, 1, EPERM); }},
         RefusedCase{"NameNotResolved",
-                    [](const std::string&) { pm::testing::fail_dos_call_errno(DosCall::QueryPathInfo, 1, EIO); }}),
+            [](const std::string&) { pm::testing::fail_dos_call_errno(DosCall::QueryPathInfo, 1, EIO); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LostEntryCase, ReadOnlyDirectoryKilledDuringTheSaveKeepsTheOldFile) {
+TEST_F(LostEntryCase, ReadOnlyDirectoryKilledDuringTheSaveKeepsTheOldFile)
+{
     const std::string path = dir.file("reg.qvl");
     const std::string old = file_of(numbered(500));
     write_bytes(path, old);
@@ -106,17 +112,20 @@ TEST_F(LostEntryCase, ReadOnlyDirectoryKilledDuringTheSaveKeepsTheOldFile) {
 class LongName : public LostEntryCase {
 protected:
     std::string previous = std::filesystem::current_path().string();
-    void SetUp() override {
+    void SetUp() override
+    {
         LostEntryCase::SetUp();
         std::filesystem::current_path(dir.path());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::filesystem::current_path(previous);
         LostEntryCase::TearDown();
     }
 };
 
-TEST_F(LongName, Of251BytesIsSavedBesideItAndAKillLeavesTheOldFile) {
+TEST_F(LongName, Of251BytesIsSavedBesideItAndAKillLeavesTheOldFile)
+{
     const std::string path = std::string(251, 'n');
     const std::string old = file_of(numbered(500));
     write_bytes(path, old);
@@ -140,7 +149,8 @@ TEST_F(LongName, Of251BytesIsSavedBesideItAndAKillLeavesTheOldFile) {
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{std::string(251, 'n')});
 }
 
-TEST_F(LongName, Of255BytesCanBeCreatedAndReplaced) {
+TEST_F(LongName, Of255BytesCanBeCreatedAndReplaced)
+{
     const std::string path = std::string(255, 'x');
     add_many(3);
     save_named(path);
@@ -153,14 +163,16 @@ TEST_F(LongName, Of255BytesCanBeCreatedAndReplaced) {
 
 // Read in part, the register is not the file's: saved under its name it would
 // put the part in the whole file's place.
-TEST_F(LostEntryCase, RegisterReadInPartLosesTheFilesNameAndSaysSoOnce) {
+TEST_F(LostEntryCase, RegisterReadInPartLosesTheFilesNameAndSaysSoOnce)
+{
     const std::string path = dir.file("big.qvl");
     const std::string bytes = file_of(numbered(5000));
     write_bytes(path, bytes);
     pm::testing::fail_dos_call_errno(DosCall::Read, 2 + 3, EIO); // the third block
     open_named(path);
-    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Error while reading file",
-                                                       "Only 2048 entries could be read.\nSave will ask for a file name."}));
+    EXPECT_EQ(boxes.texts(),
+        (std::vector<std::string>{
+            "Error while reading file", "Only 2048 entries could be read.\nSave will ask for a file name."}));
     EXPECT_EQ(entry_count(), 2048u);
     EXPECT_TRUE(file_name_is_default());
     EXPECT_EQ(newfile, 1u);
@@ -182,7 +194,8 @@ TEST_F(LostEntryCase, RegisterReadInPartLosesTheFilesNameAndSaysSoOnce) {
 
 // A second copy of the program: the file is held as long as the first has it
 // open, across its own save, and the second is told who has it.
-TEST_F(LostEntryCase, SecondProgramOnOneFileIsToldAndLosesNothing) {
+TEST_F(LostEntryCase, SecondProgramOnOneFileIsToldAndLosesNothing)
+{
     const std::string path = dir.file("shared.qvl");
     write_bytes(path, file_of(numbered(10)));
     int to_child[2], to_parent[2];
@@ -207,8 +220,8 @@ TEST_F(LostEntryCase, SecondProgramOnOneFileIsToldAndLosesNothing) {
     ASSERT_EQ(read(to_parent[0], &step, 1), 1);
 
     const std::string in_use = "Error in opening file\nIt is in use by ";
-    const std::string holder = "(" + std::string(program_invocation_short_name).substr(0, 15) + ", process " +
-                               std::to_string(first) + ").";
+    const std::string holder =
+        "(" + std::string(program_invocation_short_name).substr(0, 15) + ", process " + std::to_string(first) + ").";
     open_named(path);
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0].rfind(in_use, 0), 0u) << boxes.texts()[0];
@@ -251,7 +264,8 @@ TEST_F(LostEntryCase, SecondProgramOnOneFileIsToldAndLosesNothing) {
 
 // Another program that does not ask for the file may still replace it: the save
 // notices, and replaces it only when the user chooses that name again.
-TEST_F(LostEntryCase, FileReplacedByAnotherProgramIsNotOverwrittenUnasked) {
+TEST_F(LostEntryCase, FileReplacedByAnotherProgramIsNotOverwrittenUnasked)
+{
     const std::string path = dir.file("reg.qvl");
     write_bytes(path, file_of(numbered(3)));
     open_named(path);
@@ -262,7 +276,7 @@ TEST_F(LostEntryCase, FileReplacedByAnotherProgramIsNotOverwrittenUnasked) {
     ASSERT_EQ(rename(dir.file("theirs").c_str(), path.c_str()), 0);
     Save();
     EXPECT_EQ(boxes.texts(),
-              std::vector<std::string>{"Error in opening file\nIt was replaced or removed since it was read."});
+        std::vector<std::string>{"Error in opening file\nIt was replaced or removed since it was read."});
     EXPECT_EQ(read_bytes(path), theirs);
     EXPECT_EQ(notsaved, 1u);
     EXPECT_EQ(newfile, 1u);
@@ -272,7 +286,8 @@ TEST_F(LostEntryCase, FileReplacedByAnotherProgramIsNotOverwrittenUnasked) {
     EXPECT_EQ(read_bytes(path).size(), 16u + 84u * 4u);
 }
 
-TEST_F(LostEntryCase, FileWrittenInPlaceByAnotherProgramIsNotOverwrittenUnasked) {
+TEST_F(LostEntryCase, FileWrittenInPlaceByAnotherProgramIsNotOverwrittenUnasked)
+{
     const std::string path = dir.file("reg.qvl");
     write_bytes(path, file_of(numbered(3)));
     open_named(path);
@@ -282,7 +297,7 @@ TEST_F(LostEntryCase, FileWrittenInPlaceByAnotherProgramIsNotOverwrittenUnasked)
     write_bytes(path, theirs); // truncated and written, as a program that takes no lock would
     Save();
     EXPECT_EQ(boxes.texts(),
-              std::vector<std::string>{"Error in opening file\nIt was changed by another program since it was read."});
+        std::vector<std::string>{"Error in opening file\nIt was changed by another program since it was read."});
     EXPECT_EQ(read_bytes(path), theirs);
     EXPECT_EQ(notsaved, 1u);
     EXPECT_EQ(newfile, 1u);
@@ -299,7 +314,8 @@ TEST_F(LostEntryCase, FileWrittenInPlaceByAnotherProgramIsNotOverwrittenUnasked)
 }
 
 // Only a plain file is saved into.
-TEST_F(LostEntryCase, NullDeviceIsNotCountedAsSaved) {
+TEST_F(LostEntryCase, NullDeviceIsNotCountedAsSaved)
+{
     add_many(3);
     save_named("/dev/null");
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error in opening file"});
@@ -307,7 +323,8 @@ TEST_F(LostEntryCase, NullDeviceIsNotCountedAsSaved) {
     EXPECT_EQ(newfile, 1u);
 }
 
-TEST_F(LostEntryCase, BlockDeviceIsNotWrittenOver) {
+TEST_F(LostEntryCase, BlockDeviceIsNotWrittenOver)
+{
     if (geteuid() != 0)
         GTEST_SKIP() << "a loop device needs root";
     const std::string backing = dir.file("disk.img");
@@ -339,7 +356,8 @@ protected:
     std::string real, first;
     const std::string old = file_of(numbered(2));
     // first -> link1 -> ... -> link(n-1) -> real: n links.
-    void chain(int n) {
+    void chain(int n)
+    {
         real = dir.file("real.qvl");
         write_bytes(real, old);
         std::string next = "real.qvl";
@@ -350,9 +368,10 @@ protected:
         }
         first = dir.file("link0");
     }
-    bool all_links_stand(int n) const {
+    bool all_links_stand(int n) const
+    {
         for (int i = 0; i < n; ++i) {
-            struct stat st {};
+            struct stat st { };
             if (lstat(dir.file("link" + std::to_string(i)).c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
                 return false;
         }
@@ -360,7 +379,8 @@ protected:
     }
 };
 
-TEST_F(LinkChain, OfExactlyFortyLinksSavesTheRealFile) {
+TEST_F(LinkChain, OfExactlyFortyLinksSavesTheRealFile)
+{
     chain(40);
     add_many(3);
     save_named(first);
@@ -370,7 +390,8 @@ TEST_F(LinkChain, OfExactlyFortyLinksSavesTheRealFile) {
     EXPECT_EQ(read_bytes(real).size(), 16u + 84u * 3u);
 }
 
-TEST_F(LinkChain, OfFortyOneLinksIsRefused) {
+TEST_F(LinkChain, OfFortyOneLinksIsRefused)
+{
     chain(41);
     add_many(3);
     save_named(first);
@@ -380,7 +401,8 @@ TEST_F(LinkChain, OfFortyOneLinksIsRefused) {
     EXPECT_EQ(read_bytes(real), old);
 }
 
-TEST_F(LinkChain, WhoseNameGrowsPastTheLongestPathIsRefused) {
+TEST_F(LinkChain, WhoseNameGrowsPastTheLongestPathIsRefused)
+{
     real = dir.file("real.qvl");
     write_bytes(real, old);
     std::string dots;
@@ -393,14 +415,15 @@ TEST_F(LinkChain, WhoseNameGrowsPastTheLongestPathIsRefused) {
     save_named(dir.file("outer"));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error in opening file"});
     EXPECT_EQ(notsaved, 1u);
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(lstat(dir.file("outer").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(read_bytes(real), old);
 }
 
 // What a save keeps of the file it replaces.
-TEST_F(LostEntryCase, ExtendedAttributesAreKept) {
+TEST_F(LostEntryCase, ExtendedAttributesAreKept)
+{
     const std::string path = dir.file("reg.qvl");
     write_bytes(path, file_of(numbered(2)));
     if (setxattr(path.c_str(), "user.quorvell.note", "kept", 4, 0) != 0)
@@ -415,7 +438,8 @@ TEST_F(LostEntryCase, ExtendedAttributesAreKept) {
     EXPECT_EQ(std::string(value, 4), "kept");
 }
 
-TEST_F(LostEntryCase, OwnerIsKeptWhenTheProcessMayGiveIt) {
+TEST_F(LostEntryCase, OwnerIsKeptWhenTheProcessMayGiveIt)
+{
     if (geteuid() != 0)
         GTEST_SKIP() << "only root may give a file to another user";
     const std::string path = dir.file("reg.qvl");
@@ -426,7 +450,7 @@ TEST_F(LostEntryCase, OwnerIsKeptWhenTheProcessMayGiveIt) {
     notsaved = 1;
     Save();
     EXPECT_TRUE(boxes.texts().empty());
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, test_support::kNobody);
     EXPECT_EQ(st.st_gid, test_support::kNobody);

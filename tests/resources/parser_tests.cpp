@@ -142,10 +142,14 @@ TEST(ResourceParser, DialogPropertiesAndControls)
 TEST(ResourceParser, RawCodePage437BytesAndEscapesPassThrough)
 {
     // A script stored as code page 437: 0x9C is the pound sign, 0xFB the check mark.
-    const std::string script = "MENU 2 { ITEM \"\x9C" "5 \xFB\\xFB\\t|\", 1; }";
+    const std::string script =
+        "MENU 2 { ITEM \"\x9C"
+        "5 \xFB\\xFB\\t|\", 1; }";
     const auto set = parse_ok(script);
     ASSERT_NE(set.menu(2), nullptr);
-    EXPECT_EQ(set.menu(2)->items.at(0).text, "\x9C" "5 \xFB\xFB\t|");
+    EXPECT_EQ(set.menu(2)->items.at(0).text,
+        "\x9C"
+        "5 \xFB\xFB\t|");
 }
 
 TEST(ResourceParser, DataIsLittleEndianBytes)
@@ -156,8 +160,7 @@ TEST(ResourceParser, DataIsLittleEndianBytes)
     )");
     const BinaryResource* table = set.binary(RT_HELPTABLE, 1000);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->bytes,
-              (std::vector<std::uint8_t>{0x01, 0x00, 0xD0, 0x07, 0xFF, 0xFF, 0x34, 0x08, 0x00, 0x00}));
+    EXPECT_EQ(table->bytes, (std::vector<std::uint8_t>{0x01, 0x00, 0xD0, 0x07, 0xFF, 0xFF, 0x34, 0x08, 0x00, 0x00}));
     const BinaryResource* other = set.binary(300, 1000);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->bytes, (std::vector<std::uint8_t>{0xAB, 'z', 0}));
@@ -200,7 +203,8 @@ TEST(ResourceParser, SameIdInDifferentKindsIsFine)
         BITMAP 1 "a.bmp"; ICON 1 "a.bmp";
         DATA 1, 1 { BYTE 1; }
         DATA 2, 1 { BYTE 2; }
-    )", files);
+    )",
+        files);
     EXPECT_NE(set.menu(1), nullptr);
     EXPECT_NE(set.accel_table(1), nullptr);
     EXPECT_NE(set.dialog(1), nullptr);
@@ -221,11 +225,12 @@ EmbeddedFile text_file(const char* name, std::string_view text)
 
 TEST(ResourceParser, DefinedNamesStandForTheirValuesEverywhere)
 {
-    const std::string_view header = "/* ids */\n#pragma once\n"
-                                    "#define ID_MENU 0x20 /* a menu */\n"
-                                    "#define CMD_GO 7 // go\n"
-                                    "  #define CMD_BOTH CMD_GO | 0x100\n"
-                                    "#define KEYS AF_CHAR|AF_CONTROL\n";
+    const std::string_view header =
+        "/* ids */\n#pragma once\n"
+        "#define ID_MENU 0x20 /* a menu */\n"
+        "#define CMD_GO 7 // go\n"
+        "  #define CMD_BOTH CMD_GO | 0x100\n"
+        "#define KEYS AF_CHAR|AF_CONTROL\n";
     const std::vector<EmbeddedFile> files = {text_file("ids.h", header)};
     const auto set = parse_ok(R"(
         #include "ids.h"
@@ -236,7 +241,8 @@ TEST(ResourceParser, DefinedNamesStandForTheirValuesEverywhere)
         DIALOG DLG { FRAME ID_MENU; POSITION 0, 0; SIZE 1, 1;
             CONTROL WC_BUTTON, "b", CMD_GO, 0, 0, 1, 1, WS_VISIBLE | CMD_BOTH; }
         DATA RT_HELPTABLE, DLG { WORD CMD_GO; DWORD 0xFFFF0000 | ID_MENU; }
-    )", files);
+    )",
+        files);
     const MenuTemplate* menu = set.menu(0x20);
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->items.size(), 2u);

@@ -64,27 +64,28 @@ TEST(ProgramDialogs, EntryDialog300)
     EXPECT_EQ(dlg->style, FS_DLGBORDER | WS_SAVEBITS | WS_CLIPSIBLINGS);
     EXPECT_EQ(dlg->frame_flags, FCF_TITLEBAR | FCF_SYSMENU);
     EXPECT_EQ(dlg->font, "8.Helv");
-    expect_controls(*dlg, {
-        {102, WC_STATIC, "Check Number", 3, 58, 49, 6, text_style},
-        {103, WC_STATIC, "Date", 3, 47, 45, 6, text_style},
-        {107, WC_STATIC, "Description", 3, 36, 41, 6, text_style},
-        {113, WC_STATIC, "Amount of", 4, 27, 38, 6, text_style},
-        {110, WC_STATIC, "Transaction", 3, 21, 38, 6, text_style},
-        {114, WC_STATIC, "Type of Transaction", 115, 48, 94, 19, group_box},
-        {117, WC_STATIC, "$", 52, 23, 4, 8, text_style},
-        {304, WC_ENTRYFIELD, "", 59, 58, 21, 6, ES_AUTOTAB | ES_MARGIN | ES_AUTOSCROLL | tab_group},
-        {305, WC_SPINBUTTON, "", 57, 45, 12, 9, spin},
-        {306, WC_SPINBUTTON, "", 71, 45, 12, 9, spin},
-        {307, WC_SPINBUTTON, "", 85, 45, 23, 9, spin | SPBS_MASTER},
-        {308, WC_ENTRYFIELD, "", 59, 36, 148, 6, ES_MARGIN | ES_AUTOSCROLL | tab_group},
-        {309, WC_SPINBUTTON, "", 57, 23, 25, 9, spin},
-        {310, WC_SPINBUTTON, "", 84, 23, 23, 9, spin | SPBS_MASTER},
-        {301, WC_BUTTON, "Payment", 121, 52, 40, 6, BS_AUTORADIOBUTTON | tab_group},
-        {302, WC_BUTTON, "Deposit", 168, 52, 37, 6, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE},
-        {313, WC_BUTTON, "Cleared", 118, 24, 50, 6, BS_AUTOCHECKBOX | tab_group},
-        {DID_OK, WC_BUTTON, "Add", 53, 3, 51, 14, BS_PUSHBUTTON | BS_DEFAULT | tab_group},
-        {DID_CANCEL, WC_BUTTON, "Done", 109, 3, 51, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE},
-    });
+    expect_controls(*dlg,
+        {
+            {102, WC_STATIC, "Check Number", 3, 58, 49, 6, text_style},
+            {103, WC_STATIC, "Date", 3, 47, 45, 6, text_style},
+            {107, WC_STATIC, "Description", 3, 36, 41, 6, text_style},
+            {113, WC_STATIC, "Amount of", 4, 27, 38, 6, text_style},
+            {110, WC_STATIC, "Transaction", 3, 21, 38, 6, text_style},
+            {114, WC_STATIC, "Type of Transaction", 115, 48, 94, 19, group_box},
+            {117, WC_STATIC, "$", 52, 23, 4, 8, text_style},
+            {304, WC_ENTRYFIELD, "", 59, 58, 21, 6, ES_AUTOTAB | ES_MARGIN | ES_AUTOSCROLL | tab_group},
+            {305, WC_SPINBUTTON, "", 57, 45, 12, 9, spin},
+            {306, WC_SPINBUTTON, "", 71, 45, 12, 9, spin},
+            {307, WC_SPINBUTTON, "", 85, 45, 23, 9, spin | SPBS_MASTER},
+            {308, WC_ENTRYFIELD, "", 59, 36, 148, 6, ES_MARGIN | ES_AUTOSCROLL | tab_group},
+            {309, WC_SPINBUTTON, "", 57, 23, 25, 9, spin},
+            {310, WC_SPINBUTTON, "", 84, 23, 23, 9, spin | SPBS_MASTER},
+            {301, WC_BUTTON, "Payment", 121, 52, 40, 6, BS_AUTORADIOBUTTON | tab_group},
+            {302, WC_BUTTON, "Deposit", 168, 52, 37, 6, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE},
+            {313, WC_BUTTON, "Cleared", 118, 24, 50, 6, BS_AUTOCHECKBOX | tab_group},
+            {DID_OK, WC_BUTTON, "Add", 53, 3, 51, 14, BS_PUSHBUTTON | BS_DEFAULT | tab_group},
+            {DID_CANCEL, WC_BUTTON, "Done", 109, 3, 51, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE},
+        });
 }
 
 TEST(ProgramDialogs, FindDialog48)
@@ -100,22 +101,23 @@ TEST(ProgramDialogs, FindDialog48)
     EXPECT_EQ(dlg->style, FS_DLGBORDER | WS_SAVEBITS | WS_CLIPSIBLINGS);
     EXPECT_EQ(dlg->frame_flags, FCF_TITLEBAR | FCF_SYSMENU);
     EXPECT_EQ(dlg->font, "8.Helv");
-    expect_controls(*dlg, {
-        {102, WC_STATIC, "Text to find", 7, 63, 38, 6, text_style},
-        {103, WC_STATIC, "Search", 7, 19, 71, 38, group_box},
-        {106, WC_STATIC, "Direction", 86, 19, 69, 38, group_box},
-        {49, WC_ENTRYFIELD, "", 48, 63, 169, 6, ES_MARGIN | ES_AUTOSCROLL | tab_group},
-        {50, WC_BUTTON, "From Cursor", 14, 38, 48, 10, BS_AUTORADIOBUTTON | tab_group},
-        {51, WC_BUTTON, "Entire Register", 14, 26, 59, 9, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE},
-        {52, WC_BUTTON, "Forward", 93, 38, 36, 10, BS_AUTORADIOBUTTON | tab_group},
-        {53, WC_BUTTON, "Backward", 93, 25, 50, 10, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE},
-        {54, WC_BUTTON, "Case Sensitive", 7, 4, 59, 10, BS_AUTOCHECKBOX | tab_group},
-        {DID_OK, WC_BUTTON, "OK", 167, 39, 51, 14, BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_VISIBLE},
-        {DID_CANCEL, WC_BUTTON, "Cancel", 167, 20, 51, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE},
-        {101, WC_STATIC, "Note: Both the Check Number and the", 93, 9, 126, 6,
-         SS_TEXT | DT_LEFT | DT_VCENTER | WS_VISIBLE},
-        {55, WC_STATIC, "Description fields will be searched.", 93, 1, 114, 8, text_style},
-    });
+    expect_controls(*dlg,
+        {
+            {102, WC_STATIC, "Text to find", 7, 63, 38, 6, text_style},
+            {103, WC_STATIC, "Search", 7, 19, 71, 38, group_box},
+            {106, WC_STATIC, "Direction", 86, 19, 69, 38, group_box},
+            {49, WC_ENTRYFIELD, "", 48, 63, 169, 6, ES_MARGIN | ES_AUTOSCROLL | tab_group},
+            {50, WC_BUTTON, "From Cursor", 14, 38, 48, 10, BS_AUTORADIOBUTTON | tab_group},
+            {51, WC_BUTTON, "Entire Register", 14, 26, 59, 9, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE},
+            {52, WC_BUTTON, "Forward", 93, 38, 36, 10, BS_AUTORADIOBUTTON | tab_group},
+            {53, WC_BUTTON, "Backward", 93, 25, 50, 10, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE},
+            {54, WC_BUTTON, "Case Sensitive", 7, 4, 59, 10, BS_AUTOCHECKBOX | tab_group},
+            {DID_OK, WC_BUTTON, "OK", 167, 39, 51, 14, BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_VISIBLE},
+            {DID_CANCEL, WC_BUTTON, "Cancel", 167, 20, 51, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE},
+            {101, WC_STATIC, "Note: Both the Check Number and the", 93, 9, 126, 6,
+                SS_TEXT | DT_LEFT | DT_VCENTER | WS_VISIBLE},
+            {55, WC_STATIC, "Description fields will be searched.", 93, 1, 114, 8, text_style},
+        });
 }
 
 TEST(ProgramDialogs, ProductDialog3IsSystemModalWithoutSystemMenu)
@@ -132,10 +134,11 @@ TEST(ProgramDialogs, ProductDialog3IsSystemModalWithoutSystemMenu)
     EXPECT_EQ(dlg->style, FS_DLGBORDER | FS_SYSMODAL | WS_SAVEBITS | WS_CLIPSIBLINGS);
     EXPECT_EQ(dlg->frame_flags, FCF_TITLEBAR);
     EXPECT_EQ(dlg->font, "8.Helv");
-    expect_controls(*dlg, {
-        {DID_OK, WC_BUTTON, "OK", 50, 3, 51, 14, BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_VISIBLE},
-        {101, WC_STATIC, "#1", 19, 24, 113, 67, SS_BITMAP | WS_GROUP | WS_VISIBLE},
-    });
+    expect_controls(*dlg,
+        {
+            {DID_OK, WC_BUTTON, "OK", 50, 3, 51, 14, BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_VISIBLE},
+            {101, WC_STATIC, "#1", 19, 24, 113, 67, SS_BITMAP | WS_GROUP | WS_VISIBLE},
+        });
 }
 
 TEST(ProgramDialogs, OnlyTheThreeTemplates)

@@ -33,8 +33,8 @@ std::string embedded(const std::string& name)
 void dump_items(std::ostream& out, const std::vector<MenuItemTemplate>& items, int depth)
 {
     for (const auto& item : items) {
-        out << std::string(depth, ' ') << item.id << ' ' << item.style << ' ' << item.attribute << " '"
-            << item.text << "'\n";
+        out << std::string(depth, ' ') << item.id << ' ' << item.style << ' ' << item.attribute << " '" << item.text
+            << "'\n";
         dump_items(out, item.submenu, depth + 1);
     }
 }
@@ -123,11 +123,11 @@ TEST(ProgramIds, TheHeaderNamesTheProgramsResources)
     };
     const Expected dialogs[] = {
         {IDD_ENTRY,
-         {IDC_CHECKNUMBER, IDC_MONTH, IDC_DAY, IDC_YEAR, IDC_DESCRIPTION, IDC_DOLLARS, IDC_CENTS, IDC_PAYMENT,
-          IDC_DEPOSIT, IDC_CLEARED, IDC_CHECKNUMBER_LABEL, IDC_TYPE_GROUP}},
+            {IDC_CHECKNUMBER, IDC_MONTH, IDC_DAY, IDC_YEAR, IDC_DESCRIPTION, IDC_DOLLARS, IDC_CENTS, IDC_PAYMENT,
+                IDC_DEPOSIT, IDC_CLEARED, IDC_CHECKNUMBER_LABEL, IDC_TYPE_GROUP}},
         {IDD_FIND,
-         {IDC_FINDTEXT, IDC_FROMCURSOR, IDC_ENTIREREGISTER, IDC_FORWARD, IDC_BACKWARD, IDC_CASESENSITIVE,
-          IDC_FINDNOTE_LINE1, IDC_FINDNOTE_LINE2}},
+            {IDC_FINDTEXT, IDC_FROMCURSOR, IDC_ENTIREREGISTER, IDC_FORWARD, IDC_BACKWARD, IDC_CASESENSITIVE,
+                IDC_FINDNOTE_LINE1, IDC_FINDNOTE_LINE2}},
         {IDD_PRODUCT, {IDC_PRODUCTLOGO}},
     };
     for (const auto& expected : dialogs) {

@@ -34,12 +34,12 @@ std::size_t check_bmp16(const std::vector<std::uint8_t>& b, std::int32_t width, 
     EXPECT_EQ(u32(b, 2), b.size()); // file size
     const std::uint32_t offset = u32(b, 10);
     EXPECT_EQ(offset, 14u + 40u + 16u * 4u); // headers and a 16-entry palette
-    EXPECT_EQ(u32(b, 14), 40u); // BITMAPINFOHEADER
+    EXPECT_EQ(u32(b, 14), 40u);              // BITMAPINFOHEADER
     EXPECT_EQ(static_cast<std::int32_t>(u32(b, 18)), width);
     EXPECT_EQ(static_cast<std::int32_t>(u32(b, 22)), height); // positive: rows bottom-up
-    EXPECT_EQ(u16(b, 26), 1); // planes
-    EXPECT_EQ(u16(b, 28), 4); // bits per pixel
-    EXPECT_EQ(u32(b, 30), 0u); // no compression
+    EXPECT_EQ(u16(b, 26), 1);                                 // planes
+    EXPECT_EQ(u16(b, 28), 4);                                 // bits per pixel
+    EXPECT_EQ(u32(b, 30), 0u);                                // no compression
     const std::uint32_t used = u32(b, 46);
     EXPECT_TRUE(used == 0 || used == 16) << used;
     const std::size_t row_bytes = ((width * 4 + 31) / 32) * 4;

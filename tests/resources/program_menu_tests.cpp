@@ -59,15 +59,15 @@ TEST(ProgramMenus, MenuBarHasFourSubmenusWithTheirItems)
         std::vector<Item> items;
     } expected[] = {
         {100, "~File",
-         {{101, "~New"}, {102, "~Open..."}, {103, "~Save\tCtrl+S"}, {104, "Save ~as..."}, {separator, nullptr},
-          {105, "~Print..."}, {separator, nullptr}, {106, "E~xit..."}}},
+            {{101, "~New"}, {102, "~Open..."}, {103, "~Save\tCtrl+S"}, {104, "Save ~as..."}, {separator, nullptr},
+                {105, "~Print..."}, {separator, nullptr}, {106, "E~xit..."}}},
         {200, "~Update",
-         {{201, "~Add Record...\tIns"}, {203, "~Modify Record...\tEnter"}, {204, "~Delete Record\tDel"},
-          {separator, nullptr}, {56, "~Toggle Cleared\tEnd"}, {303, "~Reconcile"}}},
+            {{201, "~Add Record...\tIns"}, {203, "~Modify Record...\tEnter"}, {204, "~Delete Record\tDel"},
+                {separator, nullptr}, {56, "~Toggle Cleared\tEnd"}, {303, "~Reconcile"}}},
         {600, "~Search", {{302, "~Find...\tCtrl+F"}, {601, "Find ~Next\tF3"}}},
         {500, "~Help",
-         {{58, "~Contents\tF1"}, {59, "~Help Index\tShift+F1"}, {60, "~General Help"}, {61, "~Using Help"},
-          {separator, nullptr}, {501, "~Product info..."}}},
+            {{58, "~Contents\tF1"}, {59, "~Help Index\tShift+F1"}, {60, "~General Help"}, {61, "~Using Help"},
+                {separator, nullptr}, {501, "~Product info..."}}},
     };
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(expected[i].text);
@@ -93,9 +93,10 @@ TEST(ProgramMenus, PopupMenu55)
 {
     const MenuTemplate* popup = program().menu(55);
     ASSERT_NE(popup, nullptr);
-    expect_items(popup->items, {{201, "~Add Record..."}, {203, "~Modify Record..."}, {204, "~Delete Record"},
-                                {separator, nullptr}, {56, "~Toggle Cleared"}, {separator, nullptr},
-                                {302, "~Find..."}, {601, "Find ~Next"}, {separator, nullptr}, {57, "~Help..."}});
+    expect_items(popup->items,
+        {{201, "~Add Record..."}, {203, "~Modify Record..."}, {204, "~Delete Record"}, {separator, nullptr},
+            {56, "~Toggle Cleared"}, {separator, nullptr}, {302, "~Find..."}, {601, "Find ~Next"}, {separator, nullptr},
+            {57, "~Help..."}});
 }
 
 TEST(ProgramMenus, NoOtherMenus)

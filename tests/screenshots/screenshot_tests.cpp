@@ -6,15 +6,15 @@
 #include "tests/harness/program_fixture.h"
 
 #include "files/document.h"
+#include "platform/qt/qt_backend.h"
 #include "resources/quorvell_ids.h"
 #include "tests/harness/qt_keys.h"
-#include "platform/qt/qt_backend.h"
 
 #include <QImage>
 #include <QLineEdit>
-#include <QtMath>
 #include <QPixmap>
 #include <QWidget>
+#include <QtMath>
 
 #include <cstdlib>
 #include <string>
@@ -84,7 +84,10 @@ TEST_F(Screenshots, MainWindowWithASampleRegisterAndTheEntryDialog)
             press(VK_ESC);
         });
         ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "the main window"));
-        d.act([this] { select(entries()[1]); WinInvalidateRect(client, nullptr, FALSE); });
+        d.act([this] {
+            select(entries()[1]);
+            WinInvalidateRect(client, nullptr, FALSE);
+        });
         d.settle();
         d.act([this] {
             QWidget* window = pm::qt::widget_for(frame);
@@ -111,8 +114,9 @@ TEST_F(Screenshots, ProductAndFindDialogsAndTheUnsavedChangesPrompt)
     };
     run([&, this](Driver& d) {
         d.act([this] { command(IDM_PRODUCTINFO); });
-        ASSERT_TRUE(d.wait([] { return harness::active_title_is("Quorvell - Personal Checkbook Register, Version 1.0"); },
-                           "the product dialog"));
+        ASSERT_TRUE(
+            d.wait([] { return harness::active_title_is("Quorvell - Personal Checkbook Register, Version 1.0"); },
+                "the product dialog"));
         d.settle();
         d.act([&] {
             grab_active("product-dialog.png");

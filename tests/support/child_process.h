@@ -12,7 +12,8 @@
 namespace test_support {
 
 // The child's exit status (the body's result), or -signal when it was killed.
-inline int run_in_child(const std::function<int()>& body) {
+inline int run_in_child(const std::function<int()>& body)
+{
     pid_t pid = fork();
     if (pid == 0)
         _exit(body());
@@ -28,7 +29,8 @@ inline int run_in_child(const std::function<int()>& body) {
 inline constexpr uid_t kNobody = 65534;
 
 // In a child: stops being root, if it is. False when that fails.
-inline bool drop_root() {
+inline bool drop_root()
+{
     if (geteuid() != 0)
         return true;
     return setgid(kNobody) == 0 && setuid(kNobody) == 0;

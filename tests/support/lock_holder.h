@@ -18,7 +18,8 @@ class LockHolder {
 public:
     // Returns once the child holds the file (opened with the given mode), or has
     // failed to; held() says which.
-    explicit LockHolder(const std::string& path, ULONG mode = OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE) {
+    explicit LockHolder(const std::string& path, ULONG mode = OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE)
+    {
         int ready[2];
         if (pipe(ready) != 0)
             return;
@@ -45,7 +46,8 @@ public:
 
     bool held() const { return held_; }
     // How the program names this holder: user, program and process.
-    std::string holder() const {
+    std::string holder() const
+    {
         struct passwd* user = getpwuid(geteuid());
         std::ifstream comm("/proc/self/comm");
         std::string program;
@@ -54,7 +56,8 @@ public:
     }
 
     // Ends the child; its open file goes with it.
-    void release() {
+    void release()
+    {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);

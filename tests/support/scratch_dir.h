@@ -15,13 +15,15 @@ namespace test_support {
 
 class ScratchDir {
 public:
-    ScratchDir() {
+    ScratchDir()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "quorvell-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
-    ~ScratchDir() {
+    ~ScratchDir()
+    {
         std::error_code ec;
         // Directories made unwritable by a test are made writable again first.
         for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
@@ -42,25 +44,29 @@ private:
     std::string path_;
 };
 
-inline void write_bytes(const std::string& path, const std::string& bytes) {
+inline void write_bytes(const std::string& path, const std::string& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path);
 }
 
-inline std::string read_bytes(const std::string& path) {
+inline std::string read_bytes(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline bool exists(const std::string& path) {
-    struct stat st {};
+inline bool exists(const std::string& path)
+{
+    struct stat st { };
     return lstat(path.c_str(), &st) == 0;
 }
 
-inline mode_t mode_of(const std::string& path) {
-    struct stat st {};
+inline mode_t mode_of(const std::string& path)
+{
+    struct stat st { };
     stat(path.c_str(), &st);
     return st.st_mode & 07777;
 }

@@ -56,7 +56,7 @@ const Case cases[] = {
     {"paste drops control codes", "", 0, 0, "a\tb", ctrl_v, 49, false, "ab", "a\tb", 2, true},
 };
 
-class Clipboard : public HeadlessTest, public ::testing::WithParamInterface<Case> {};
+class Clipboard : public HeadlessTest, public ::testing::WithParamInterface<Case> { };
 
 TEST_P(Clipboard, KeysCopyCutAndPaste)
 {
@@ -193,9 +193,9 @@ TEST_F(HeadlessTest, AFieldsPopupMenuOffersWhatCanBeDoneAndDoesItAsItsKeys)
             HWND menu = WinWindowFromID(d.field, 0x7ffe);
             ASSERT_TRUE(menu);
             auto enabled = [&](USHORT id) {
-                return !(SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, FALSE),
-                                                 MPFROMSHORT(MIA_DISABLED))) &
-                         MIA_DISABLED);
+                return !(SHORT1FROMMR(
+                             WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, FALSE), MPFROMSHORT(MIA_DISABLED))) &
+                    MIA_DISABLED);
             };
             EXPECT_EQ(enabled(pm::wm::EDIT_MENU_CUT), c.cut);
             EXPECT_EQ(enabled(pm::wm::EDIT_MENU_COPY), c.copy);

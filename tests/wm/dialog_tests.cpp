@@ -1,7 +1,7 @@
 // Dialogs and message boxes: templates, the keyboard interface, modality,
 // nested loops, and accelerators that stop while a dialog is up.
-#include "tests/harness/message_box_log.h"
 #include "resources/quorvell_ids.h"
+#include "tests/harness/message_box_log.h"
 #include "tests/harness/script.h"
 #include "tests/wm/keys.h"
 #include "tests/wm/wm_fixture.h"
@@ -66,11 +66,12 @@ TEST_F(DialogTest, TypingAutotabTabAndEscapeInTheEntryTemplate)
     };
     harness::Script user;
     user.then("type a full check number", [] { post_text("12345"); })
-        .step("focus moved on to the month", [this] { return focus() == item(IDC_MONTH); },
-              [] { post_vkey(VK_TAB); })
-        .step("focus on the day", [this] { return focus() == item(IDC_DAY); },
-              [] { post_vkey(VK_TAB, KC_SHIFT); })
-        .step("back on the month", [this] { return focus() == item(IDC_MONTH); }, [] { post_vkey(VK_ESC); });
+        .step(
+            "focus moved on to the month", [this] { return focus() == item(IDC_MONTH); }, [] { post_vkey(VK_TAB); })
+        .step(
+            "focus on the day", [this] { return focus() == item(IDC_DAY); }, [] { post_vkey(VK_TAB, KC_SHIFT); })
+        .step(
+            "back on the month", [this] { return focus() == item(IDC_MONTH); }, [] { post_vkey(VK_ESC); });
     ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_ENTRY, nullptr);
     EXPECT_TRUE(user.done()) << user.pending();
     EXPECT_EQ(result, static_cast<ULONG>(DID_CANCEL));
@@ -87,11 +88,12 @@ TEST_F(DialogTest, FirstTabStopGetsTheFocusAndTextLimitHolds)
         return false;
     };
     harness::Script user;
-    user.then("note the focus and type past the limit", [&] {
-            field_text_limit_focus = focus();
-            field = item(IDC_FINDTEXT);
-            post_text("abcdef");
-        })
+    user.then("note the focus and type past the limit",
+            [&] {
+                field_text_limit_focus = focus();
+                field = item(IDC_FINDTEXT);
+                post_text("abcdef");
+            })
         .then("read the field and press Enter", [&] {
             char buffer[16];
             WinQueryWindowText(item(IDC_FINDTEXT), sizeof buffer, buffer);
@@ -116,15 +118,18 @@ TEST_F(DialogTest, ArrowsMoveWithinARadioGroupAndChooseSpaceTogglesACheckBox)
     harness::Script user;
     user.then("focus Forward", [this] { WinSetFocus(HWND_DESKTOP, item(IDC_FORWARD)); })
         .then("arrow down", [] { post_vkey(VK_DOWN); })
-        .step("on Backward", [this] { return focus() == item(IDC_BACKWARD); },
-              [&, this] {
-                  forward = SHORT1FROMMR(WinSendDlgItemMsg(dialog_window, IDC_FORWARD, BM_QUERYCHECK, nullptr, nullptr));
-                  backward = SHORT1FROMMR(WinSendDlgItemMsg(dialog_window, IDC_BACKWARD, BM_QUERYCHECK, nullptr, nullptr));
-                  WinSetFocus(HWND_DESKTOP, item(IDC_CASESENSITIVE));
-                  post_char(' ');
-              })
+        .step(
+            "on Backward", [this] { return focus() == item(IDC_BACKWARD); },
+            [&, this] {
+                forward = SHORT1FROMMR(WinSendDlgItemMsg(dialog_window, IDC_FORWARD, BM_QUERYCHECK, nullptr, nullptr));
+                backward =
+                    SHORT1FROMMR(WinSendDlgItemMsg(dialog_window, IDC_BACKWARD, BM_QUERYCHECK, nullptr, nullptr));
+                WinSetFocus(HWND_DESKTOP, item(IDC_CASESENSITIVE));
+                post_char(' ');
+            })
         .then("read the check box and leave", [&, this] {
-            checked = SHORT1FROMMR(WinSendDlgItemMsg(dialog_window, IDC_CASESENSITIVE, BM_QUERYCHECK, nullptr, nullptr));
+            checked =
+                SHORT1FROMMR(WinSendDlgItemMsg(dialog_window, IDC_CASESENSITIVE, BM_QUERYCHECK, nullptr, nullptr));
             post_vkey(VK_ESC);
         });
     WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_FIND, nullptr);
@@ -164,8 +169,8 @@ TEST_F(DialogTest, MessageBoxInsideADialogReturnsToTheDialog)
     bool dialog_alive_after_box = false;
     dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT*) {
         if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == 500) {
-            answer = WinMessageBox(HWND_DESKTOP, hwnd, "Keep going?", "Quorvell", 5,
-                                   MB_YESNOCANCEL | MB_ICONQUESTION | MB_MOVEABLE);
+            answer = WinMessageBox(
+                HWND_DESKTOP, hwnd, "Keep going?", "Quorvell", 5, MB_YESNOCANCEL | MB_ICONQUESTION | MB_MOVEABLE);
             dialog_alive_after_box = WinIsWindowVisible(hwnd);
             return true;
         }
@@ -173,7 +178,8 @@ TEST_F(DialogTest, MessageBoxInsideADialogReturnsToTheDialog)
     };
     harness::Script user;
     user.then("ask", [] { WinPostMsg(dialog_window, WM_COMMAND, MPFROMSHORT(500), nullptr); })
-        .step("box answered", [&] { return answer != 0; }, [] { post_vkey(VK_ESC); });
+        .step(
+            "box answered", [&] { return answer != 0; }, [] { post_vkey(VK_ESC); });
     ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_FIND, nullptr);
     EXPECT_EQ(answer, static_cast<ULONG>(MBID_NO));
     EXPECT_TRUE(dialog_alive_after_box);
@@ -196,11 +202,12 @@ TEST_F(DialogTest, PaintingGoesOnInsideAMessageBoxAndADialog)
     harness::MessageBoxLog boxes(harness::MessageBoxLog::Mode::LeaveWaiting);
     harness::Script user;
     user.then("invalidate under the box", [&] { WinInvalidateRect(w, nullptr, FALSE); })
-        .step("painted inside the box", [&] { return paints == 1; },
-              [&] { WinDismissDlg(boxes.last().hwnd, MBID_OK); });
+        .step(
+            "painted inside the box", [&] { return paints == 1; }, [&] { WinDismissDlg(boxes.last().hwnd, MBID_OK); });
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "text", "Message:", 5, MB_OK);
     user.then("invalidate under the dialog", [&] { WinInvalidateRect(w, nullptr, FALSE); })
-        .step("painted inside the dialog", [&] { return paints == 2; }, [] { post_vkey(VK_ESC); });
+        .step(
+            "painted inside the dialog", [&] { return paints == 2; }, [] { post_vkey(VK_ESC); });
     WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_FIND, nullptr);
     EXPECT_EQ(paints, 2);
     EXPECT_TRUE(user.done()) << user.pending();
@@ -218,8 +225,8 @@ TEST_F(DialogTest, QuitEndsANestedLoopAndStaysForTheOuterOne)
 TEST_F(DialogTest, MessageBoxTextCaptionStyleAndOwnerAreRecorded)
 {
     harness::MessageBoxLog boxes;
-    ULONG answer = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "line one\nline two", "Attention:", 5,
-                                 MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
+    ULONG answer = WinMessageBox(
+        HWND_DESKTOP, HWND_DESKTOP, "line one\nline two", "Attention:", 5, MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
     EXPECT_EQ(answer, static_cast<ULONG>(MBID_OK));
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last().text, "line one\nline two");
@@ -233,13 +240,16 @@ TEST_F(DialogTest, EnterAndEscapeAnswerAMessageBoxThroughItsButtons)
 {
     harness::MessageBoxLog boxes(harness::MessageBoxLog::Mode::LeaveWaiting);
     harness::Script user;
-    user.step("box up", [&] { return boxes.count() == 1; }, [] { post_vkey(VK_NEWLINE); });
+    user.step(
+        "box up", [&] { return boxes.count() == 1; }, [] { post_vkey(VK_NEWLINE); });
     EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Save?", "Quorvell", 5, MB_YESNOCANCEL),
-              static_cast<ULONG>(MBID_YES));
-    user.step("second box up", [&] { return boxes.count() == 2; }, [] { post_vkey(VK_ESC); });
+        static_cast<ULONG>(MBID_YES));
+    user.step(
+        "second box up", [&] { return boxes.count() == 2; }, [] { post_vkey(VK_ESC); });
     EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Save?", "Quorvell", 5, MB_YESNOCANCEL),
-              static_cast<ULONG>(MBID_CANCEL));
-    user.step("third box up", [&] { return boxes.count() == 3; }, [] { post_vkey(VK_ESC); });
+        static_cast<ULONG>(MBID_CANCEL));
+    user.step(
+        "third box up", [&] { return boxes.count() == 3; }, [] { post_vkey(VK_ESC); });
     EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Note", "Message:", 5, MB_OK), static_cast<ULONG>(MBID_OK));
 }
 
@@ -259,28 +269,31 @@ TEST_F(DialogTest, SpinButtonsKeepTheirRangeWrapAndFollowTheirMaster)
         return false;
     };
     harness::Script user;
-    user.then("spin the month up past its end", [this] {
-            WinSetFocus(HWND_DESKTOP, item(IDC_MONTH));
-            post_vkey(VK_UP);
-        })
-        .then("the master's arrow spins the focused servant", [&, this] {
-            WinSendMsg(item(IDC_MONTH), SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
-            pm::wm::spin_arrow_clicked(item(IDC_YEAR), true);
-        })
-        .then("type a letter and too many digits", [&, this] {
-            WinSendMsg(item(IDC_MONTH), SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
-            WinSendMsg(item(IDC_YEAR), SPBM_QUERYVALUE, MPFROMP(&year), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
-            WinSetWindowText(item(IDC_MONTH), "");
-            post_text("x123");
-        })
+    user.then("spin the month up past its end",
+            [this] {
+                WinSetFocus(HWND_DESKTOP, item(IDC_MONTH));
+                post_vkey(VK_UP);
+            })
+        .then("the master's arrow spins the focused servant",
+            [&, this] {
+                WinSendMsg(item(IDC_MONTH), SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
+                pm::wm::spin_arrow_clicked(item(IDC_YEAR), true);
+            })
+        .then("type a letter and too many digits",
+            [&, this] {
+                WinSendMsg(item(IDC_MONTH), SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
+                WinSendMsg(item(IDC_YEAR), SPBM_QUERYVALUE, MPFROMP(&year), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
+                WinSetWindowText(item(IDC_MONTH), "");
+                post_text("x123");
+            })
         .then("read it", [&, this] {
             char text[8];
             WinQueryWindowText(item(IDC_MONTH), sizeof text, text);
             EXPECT_STREQ(text, "12"); // no letter, at most two digits
             WinSetWindowText(item(IDC_MONTH), "13");
             LONG out = 0;
-            valid = LONGFROMMR(WinSendMsg(item(IDC_MONTH), SPBM_QUERYVALUE, MPFROMP(&out),
-                                          MPFROM2SHORT(0, SPBQ_UPDATEIFVALID)));
+            valid = LONGFROMMR(
+                WinSendMsg(item(IDC_MONTH), SPBM_QUERYVALUE, MPFROMP(&out), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID)));
             EXPECT_EQ(out, 2); // the last valid value stays
             post_vkey(VK_ESC);
         });
@@ -301,13 +314,13 @@ TEST_F(DialogTest, AMnemonicLetterPressesItsButtonInAMessageBox)
     for (const Case& c : cases) {
         size_t before = boxes.count();
         harness::Script user;
-        user.step("box up", [&] { return boxes.count() == before + 1; },
-                  [&] {
-                      post_char('q', c.modifiers); // no button has it: nothing happens
-                      post_char(c.key, c.modifiers);
-                  });
-        EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Save?", "Quorvell", 5, MB_YESNOCANCEL), c.answer)
-            << c.key;
+        user.step(
+            "box up", [&] { return boxes.count() == before + 1; },
+            [&] {
+                post_char('q', c.modifiers); // no button has it: nothing happens
+                post_char(c.key, c.modifiers);
+            });
+        EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Save?", "Quorvell", 5, MB_YESNOCANCEL), c.answer) << c.key;
     }
 }
 
@@ -414,7 +427,8 @@ TEST_F(DialogTest, QueuedClicksForAWindowDisabledSinceAreDropped)
         return true;
     };
     harness::Script user;
-    user.step("dialog is up", [&] { return !WinIsWindowEnabled(frame); }, [] { post_vkey(VK_ESC); });
+    user.step(
+        "dialog is up", [&] { return !WinIsWindowEnabled(frame); }, [] { post_vkey(VK_ESC); });
     pm::wm::post_pointer_input(client, WM_BUTTON1DOWN, MPFROM2SHORT(5, 5), nullptr);
     pm::wm::post_pointer_input(client, WM_BUTTON1DOWN, MPFROM2SHORT(5, 5), nullptr);
     drain();
@@ -514,7 +528,8 @@ TEST_F(DialogTest, DestroyedFromTheNotificationsOfAClickOrASpin)
         WinSendMsg(item(IDC_MONTH), SPBM_SETMASTER, MPFROMHWND(item(IDC_YEAR)), nullptr);
         WinSendMsg(item(IDC_MONTH), SPBM_SETLIMITS, MPFROMLONG(12), MPFROMLONG(1));
         WinSendMsg(item(IDC_YEAR), SPBM_SETLIMITS, MPFROMLONG(99), MPFROMLONG(0));
-        WinSetFocus(HWND_DESKTOP, code == EN_KILLFOCUS || code == SPBN_SETFOCUS ? item(IDC_CHECKNUMBER) : item(IDC_MONTH));
+        WinSetFocus(
+            HWND_DESKTOP, code == EN_KILLFOCUS || code == SPBN_SETFOCUS ? item(IDC_CHECKNUMBER) : item(IDC_MONTH));
         HWND master = item(IDC_YEAR);
         dialog_handler = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT*) {
             if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == code) {
@@ -552,7 +567,7 @@ std::vector<ULONG> emphasised_buttons(HWND dialog)
 
 struct DefaultCase {
     const char* name;
-    int tabs; // negative: Shift+Tab
+    int tabs;         // negative: Shift+Tab
     ULONG emphasised; // the one button that shows the default emphasis
 };
 
@@ -580,11 +595,10 @@ TEST_F(DialogTest, TheDefaultEmphasisFollowsTheFocusAmongPushButtonsAndEnterPres
         SCOPED_TRACE(c.name);
         std::vector<ULONG> shown;
         harness::Script user;
-        user.then("tab", [&] { press_tabs(c.tabs); })
-            .then("look and press Enter", [&, this] {
-                shown = emphasised_buttons(dialog_window);
-                post_vkey(VK_NEWLINE);
-            });
+        user.then("tab", [&] { press_tabs(c.tabs); }).then("look and press Enter", [&, this] {
+            shown = emphasised_buttons(dialog_window);
+            post_vkey(VK_NEWLINE);
+        });
         ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, test_dialog_proc, 0, IDD_FIND, nullptr);
         EXPECT_TRUE(user.done()) << user.pending();
         EXPECT_EQ(shown, std::vector<ULONG>{c.emphasised});
@@ -612,7 +626,8 @@ TEST_F(DialogTest, InAMessageBoxTabMovesTheDefaultAndEnterAnswersWithIt)
         const size_t before = boxes.count();
         std::vector<ULONG> shown;
         harness::Script user;
-        user.step("box up", [&] { return boxes.count() == before + 1; }, [&] { press_tabs(c.keys.tabs); })
+        user.step(
+                "box up", [&] { return boxes.count() == before + 1; }, [&] { press_tabs(c.keys.tabs); })
             .then("look and press Enter", [&] {
                 shown = emphasised_buttons(boxes.last().hwnd);
                 post_vkey(VK_NEWLINE);
@@ -627,14 +642,16 @@ TEST_F(DialogTest, ASetDefaultWhileAnotherPushButtonHasTheFocusWaitsForTheFocusT
 {
     std::vector<ULONG> while_on_ok, after_leaving;
     harness::Script user;
-    user.then("focus OK and make Cancel the dialog's default", [this] {
-            WinSetFocus(HWND_DESKTOP, item(DID_OK));
-            WinSendMsg(item(DID_CANCEL), BM_SETDEFAULT, MPFROMSHORT(TRUE), nullptr);
-        })
-        .then("look, then leave the push buttons", [&, this] {
-            while_on_ok = emphasised_buttons(dialog_window);
-            WinSetFocus(HWND_DESKTOP, item(IDC_FINDTEXT));
-        })
+    user.then("focus OK and make Cancel the dialog's default",
+            [this] {
+                WinSetFocus(HWND_DESKTOP, item(DID_OK));
+                WinSendMsg(item(DID_CANCEL), BM_SETDEFAULT, MPFROMSHORT(TRUE), nullptr);
+            })
+        .then("look, then leave the push buttons",
+            [&, this] {
+                while_on_ok = emphasised_buttons(dialog_window);
+                WinSetFocus(HWND_DESKTOP, item(IDC_FINDTEXT));
+            })
         .then("look and press Enter", [&, this] {
             after_leaving = emphasised_buttons(dialog_window);
             post_vkey(VK_NEWLINE);

@@ -1,7 +1,7 @@
 // Standard frames: creation with menu and accelerators, closing, accelerators
 // that reach the client only while the frame is active.
-#include "tests/harness/message_box_log.h"
 #include "resources/quorvell_ids.h"
+#include "tests/harness/message_box_log.h"
 #include "tests/harness/script.h"
 #include "tests/wm/keys.h"
 #include "tests/wm/wm_fixture.h"
@@ -95,11 +95,16 @@ TEST_F(FrameTest, AcceleratorsBecomeCommandsForTheClient)
         USHORT vk;
         USHORT command;
     } cases[] = {
-        {KC_VIRTUALKEY, 0, VK_INSERT, IDM_ADD},          {KC_VIRTUALKEY, 0, VK_DELETE, IDM_DELETE},
-        {KC_VIRTUALKEY, 0, VK_END, IDM_TOGGLECLEARED},   {KC_VIRTUALKEY, 0, VK_F3, IDM_FINDNEXT},
-        {KC_VIRTUALKEY, 0, VK_F1, IDM_HELPCONTENTS},     {KC_VIRTUALKEY | KC_SHIFT, 0, VK_F1, IDM_HELPINDEX},
-        {KC_CHAR | KC_CTRL, 'f', 0, IDM_FIND},           {KC_CHAR | KC_CTRL | KC_SHIFT, 'F', 0, IDM_FIND},
-        {KC_CHAR | KC_CTRL, 's', 0, IDM_SAVE},           {KC_CHAR | KC_ALT, 'x', 0, IDM_EXIT},
+        {KC_VIRTUALKEY, 0, VK_INSERT, IDM_ADD},
+        {KC_VIRTUALKEY, 0, VK_DELETE, IDM_DELETE},
+        {KC_VIRTUALKEY, 0, VK_END, IDM_TOGGLECLEARED},
+        {KC_VIRTUALKEY, 0, VK_F3, IDM_FINDNEXT},
+        {KC_VIRTUALKEY, 0, VK_F1, IDM_HELPCONTENTS},
+        {KC_VIRTUALKEY | KC_SHIFT, 0, VK_F1, IDM_HELPINDEX},
+        {KC_CHAR | KC_CTRL, 'f', 0, IDM_FIND},
+        {KC_CHAR | KC_CTRL | KC_SHIFT, 'F', 0, IDM_FIND},
+        {KC_CHAR | KC_CTRL, 's', 0, IDM_SAVE},
+        {KC_CHAR | KC_ALT, 'x', 0, IDM_EXIT},
         {KC_CHAR | KC_ALT | KC_SHIFT, 'X', 0, IDM_EXIT},
     };
     std::vector<USHORT> expected;
@@ -125,10 +130,12 @@ TEST_F(FrameTest, AcceleratorsDoNothingWhileAMessageBoxIsUp)
         return false;
     };
     harness::Script user;
-    user.step("box up", [&] { return boxes.count() == 1; },
-              [this] { WinPostMsg(client, WM_CHAR, MPFROMLONG(KC_VIRTUALKEY | (1u << 16)), MPFROM2SHORT(0, VK_INSERT)); })
-        .step("key arrived as a key", [&] { return keys_at_client == 1; },
-              [&] { WinDismissDlg(boxes.last().hwnd, MBID_OK); });
+    user.step(
+            "box up", [&] { return boxes.count() == 1; },
+            [this] { WinPostMsg(client, WM_CHAR, MPFROMLONG(KC_VIRTUALKEY | (1u << 16)), MPFROM2SHORT(0, VK_INSERT)); })
+        .step(
+            "key arrived as a key", [&] { return keys_at_client == 1; },
+            [&] { WinDismissDlg(boxes.last().hwnd, MBID_OK); });
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Text not found.", "Message:", 5, MB_OK | MB_ICONHAND | MB_MOVEABLE);
     EXPECT_TRUE(commands_at(spy, client).empty());
     // Once the box is gone the frame is active again and the key works.
@@ -142,13 +149,14 @@ TEST_F(FrameTest, MenuItemAttributesAndInitMenu)
 {
     HWND menu = WinWindowFromID(frame, FID_MENU);
     ASSERT_NE(menu, 0u);
-    EXPECT_TRUE(LONGFROMMR(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_MODIFY, TRUE),
-                                      MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED))));
-    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(IDM_MODIFY, TRUE), MPFROMSHORT(MIA_DISABLED))),
-              MIA_DISABLED);
+    EXPECT_TRUE(LONGFROMMR(
+        WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_MODIFY, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED))));
+    EXPECT_EQ(
+        SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(IDM_MODIFY, TRUE), MPFROMSHORT(MIA_DISABLED))),
+        MIA_DISABLED);
     // Not searched in the submenus, the item is not found.
-    EXPECT_FALSE(LONGFROMMR(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_MODIFY, FALSE),
-                                       MPFROM2SHORT(MIA_CHECKED, MIA_CHECKED))));
+    EXPECT_FALSE(LONGFROMMR(
+        WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_MODIFY, FALSE), MPFROM2SHORT(MIA_CHECKED, MIA_CHECKED))));
     char text[64];
     WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(IDM_SAVEAS, sizeof text), MPFROMP(text));
     EXPECT_STREQ(text, "Save ~as...");
@@ -159,8 +167,8 @@ TEST_F(FrameTest, MenuItemAttributesAndInitMenu)
     spy.watch(client);
     pm::wm::menu_opening(item.hwndSubMenu);
     EXPECT_SEQUENCE(spy, "menu opening",
-                    {client, WM_INITMENU, Delivery::Sent, harness::CheckMp1 | harness::CheckMp2, MPFROMSHORT(200),
-                     MPFROMHWND(item.hwndSubMenu)});
+        {client, WM_INITMENU, Delivery::Sent, harness::CheckMp1 | harness::CheckMp2, MPFROMSHORT(200),
+            MPFROMHWND(item.hwndSubMenu)});
 }
 
 // A menu choice is input: its command keeps the choice's turn behind the keys
@@ -175,9 +183,8 @@ TEST_F(FrameTest, AMenuChoiceTakesItsTurnAmongTheKeys)
     spy.watch(client);
     spy.watch(frame);
     auto key = [](char c) { pm::wm::post_keyboard_input(MPFROMLONG(KC_CHAR | (1u << 16)), MPFROM2SHORT(c, 0)); };
-    auto choose = [menu](USHORT id) {
-        pm::wm::post_pointer_input(menu, pm::wm::WM_MENUCHOICE, MPFROMSHORT(id), nullptr);
-    };
+    auto choose = [menu](
+                      USHORT id) { pm::wm::post_pointer_input(menu, pm::wm::WM_MENUCHOICE, MPFROMSHORT(id), nullptr); };
     auto order = [&] {
         std::vector<std::string> seen;
         for (const auto& r : spy.recorded())
@@ -186,7 +193,7 @@ TEST_F(FrameTest, AMenuChoiceTakesItsTurnAmongTheKeys)
             else if (r.hwnd == frame && r.msg == WM_COMMAND) { // the frame passes it on to the client
                 const bool from_menu = SHORT1FROMMP(r.mp2) == CMDSRC_MENU && r.how == Delivery::Posted;
                 seen.push_back("command " + std::to_string(SHORT1FROMMP(r.mp1)) +
-                               (from_menu ? " posted from the menu" : " otherwise"));
+                    (from_menu ? " posted from the menu" : " otherwise"));
             }
         return seen;
     };

@@ -17,8 +17,7 @@ TEST_F(HeadlessTest, PostedMessagesComeBeforeOnePaintForManyInvalidations)
     WinSendMsg(w, WM_USER + 3, nullptr, nullptr);
     drain();
     EXPECT_SEQUENCE(spy, "post, post, send, then one paint", {w, WM_USER + 3, Delivery::Sent},
-                    {w, WM_USER + 1, Delivery::Posted}, {w, WM_USER + 2, Delivery::Posted},
-                    {w, WM_PAINT, Delivery::Paint});
+        {w, WM_USER + 1, Delivery::Posted}, {w, WM_USER + 2, Delivery::Posted}, {w, WM_PAINT, Delivery::Paint});
 }
 
 TEST_F(HeadlessTest, PaintIsNeverAQueuedMessageAndHiddenWindowsWait)

@@ -17,7 +17,7 @@ namespace {
 const RECTL screen{0, 0, 1024, 768};
 const RECTL right_screen{1024, 0, 1024 + 800, 600}; // a second screen, lower, to the right
 const RECTL with_panel{0, 30, 1024, 768};           // a panel along the bottom
-const FrameMargins openbox{1, 5, 1, 20};             // left, bottom, right, top
+const FrameMargins openbox{1, 5, 1, 20};            // left, bottom, right, top
 
 struct Case {
     const char* what;
@@ -32,7 +32,7 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.what;
 }
 
-class KeepReachable : public ::testing::TestWithParam<Case> {};
+class KeepReachable : public ::testing::TestWithParam<Case> { };
 
 } // namespace
 
@@ -49,32 +49,29 @@ TEST_P(KeepReachable, Places)
     EXPECT_EQ(pm::wm::keep_reachable(c.stored, c.areas, c.margins), c.shown) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, KeepReachable,
-    ::testing::Values(
-        Case{"on the screen", {212, 283, 600, 201}, {screen}, openbox, {212, 283, 600, 201}},
+INSTANTIATE_TEST_SUITE_P(Frames, KeepReachable,
+    ::testing::Values(Case{"on the screen", {212, 283, 600, 201}, {screen}, openbox, {212, 283, 600, 201}},
         Case{"partly off to the left, title bar on", {-40, 30, 700, 320}, {screen}, openbox, {-40, 30, 700, 320}},
         Case{"mostly off to the right, a grip of the title bar on", {1024 - 60, 100, 600, 201}, {screen}, openbox,
-             {1024 - 60, 100, 600, 201}},
+            {1024 - 60, 100, 600, 201}},
         Case{"bottom off, title bar on", {212, -150, 600, 201}, {screen}, openbox, {212, -150, 600, 201}},
         Case{"title bar above the screen", {212, 700, 600, 201}, {screen}, openbox, {212, 768 - 20 - 201, 600, 201}},
         Case{"only the decorations reach above", {212, 560, 600, 201}, {screen}, openbox,
-             {212, 768 - 20 - 201, 600, 201}},
+            {212, 768 - 20 - 201, 600, 201}},
         Case{"title bar under a panel", {212, -190, 600, 201}, {with_panel}, openbox, {212, 30 + 5, 600, 201}},
         Case{"on a screen that is gone", {1500, 283, 600, 201}, {screen}, openbox, {1024 - 1 - 600, 283, 600, 201}},
         Case{"far off every screen", {-70000, -70000, 600, 201}, {screen}, openbox, {1, 5, 600, 201}},
         Case{"on the second screen", {1200, 100, 600, 201}, {screen, right_screen}, openbox, {1200, 100, 600, 201}},
         Case{"above the second screen, mostly over it", {1300, 500, 400, 201}, {screen, right_screen}, openbox,
-             {1300, 600 - 20 - 201, 400, 201}},
+            {1300, 600 - 20 - 201, 400, 201}},
         Case{"above both screens, its corner over the first", {900, 700, 400, 201}, {screen, right_screen}, openbox,
-             {1024 - 1 - 400, 768 - 20 - 201, 400, 201}},
+            {1024 - 1 - 400, 768 - 20 - 201, 400, 201}},
         Case{"larger than every screen", {100, 100, 65535, 65535}, {screen}, openbox, {1, 5, 1022, 743}},
         Case{"larger, no decorations", {100, 100, 65535, 65535}, {screen}, FrameMargins{}, {0, 0, 1024, 768}},
         Case{"wider than the screen only", {212, 283, 1100, 201}, {screen}, openbox, {1, 283, 1022, 201}},
         Case{"of no size", {212, 283, 0, 0}, {screen}, openbox, {212, 283, 160, 100}},
         Case{"of negative size", {212, 283, -600, -201}, {screen}, openbox, {212, 283, 160, 100}},
-        Case{"extreme values", {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX}, {screen}, openbox,
-             {1, 5, 1022, 743}},
+        Case{"extreme values", {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX}, {screen}, openbox, {1, 5, 1022, 743}},
         Case{"no screens known", {-5000, 9000, 10, 10}, {}, openbox, {-5000, 9000, 10, 10}}),
     [](const ::testing::TestParamInfo<Case>& info) {
         std::string name;
@@ -106,8 +103,8 @@ protected:
 TEST_F(PlacedFrame, TheProgramPuttingItsFrameOnTheScreenKeepsItReachable)
 {
     // Shown by the same call, as the program places its main window.
-    ASSERT_TRUE(WinSetWindowPos(frame, HWND_TOP, 212, 900, 65535, 65535,
-                                SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE));
+    ASSERT_TRUE(WinSetWindowPos(
+        frame, HWND_TOP, 212, 900, 65535, 65535, SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE));
     EXPECT_EQ(place_of(frame), (FramePlace{0, 0, 1024, 768}));
     // Later moves of the visible frame too, and a size alone.
     WinSetWindowPos(frame, 0, 0, 0, 600, 201, SWP_SIZE);
@@ -134,8 +131,8 @@ TEST_F(PlacedFrame, HiddenFramesDialogsChildrenAndTheUsersOwnPlacesAreLeftAlone)
     WinSetWindowPos(child, 0, 5000, 5000, 10, 10, SWP_MOVE | SWP_SHOW);
     EXPECT_EQ(place_of(child), (FramePlace{5000, 5000, 10, 10}));
     // A dialog larger than the screen is centred to a negative place, as asked.
-    HWND dialog = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", FS_DLGBORDER, 0, 0, 1031, 200, frame, HWND_TOP, 7,
-                                  nullptr, nullptr);
+    HWND dialog = WinCreateWindow(
+        HWND_DESKTOP, WC_FRAME, "", FS_DLGBORDER, 0, 0, 1031, 200, frame, HWND_TOP, 7, nullptr, nullptr);
     ASSERT_NE(dialog, 0u);
     pm::wm::find_window(dialog)->is_dialog = true;
     WinSetWindowPos(dialog, 0, -3, 284, 0, 0, SWP_MOVE | SWP_SHOW);
@@ -146,8 +143,8 @@ TEST_F(PlacedFrame, HiddenFramesDialogsChildrenAndTheUsersOwnPlacesAreLeftAlone)
 TEST_F(PlacedFrame, ModalWindowsStayAboveTheirOwnersFrameOrTheActiveWindow)
 {
     WinSetWindowPos(frame, HWND_TOP, 10, 10, 600, 201, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
-    HWND other = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", WS_VISIBLE, 0, 0, 50, 50, 0, HWND_TOP, 8, nullptr,
-                                 nullptr);
+    HWND other =
+        WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", WS_VISIBLE, 0, 0, 50, 50, 0, HWND_TOP, 8, nullptr, nullptr);
     HWND hidden = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 50, 50, 0, HWND_TOP, 9, nullptr, nullptr);
     using pm::wm::modal_anchor;
     EXPECT_EQ(modal_anchor(client, other, 0), frame) << "the owner's frame";

@@ -141,7 +141,7 @@ TEST_F(HeadlessTest, SizeChangeSendsWmSizeAndSizeRedrawInvalidates)
     WinSetWindowPos(w, 0, 0, 0, 20, 30, SWP_SIZE); // no change, no message
     drain();
     EXPECT_SEQUENCE(spy, "resize", {w, WM_SIZE, Delivery::Sent, harness::CheckMp2, nullptr, MPFROM2SHORT(20, 30)},
-                    {w, WM_PAINT, Delivery::Paint});
+        {w, WM_PAINT, Delivery::Paint});
 }
 
 namespace {
@@ -170,17 +170,17 @@ TEST_F(HeadlessTest, FailedCallsLeaveTheirErrorCode)
     const Case cases[] = {
         {"no class name", [&] { return !create(HWND_DESKTOP, nullptr); }, PMERR_INVALID_PARAMETERS},
         {"register without a name", [this] { return !WinRegisterClass(hab, "", WinDefWindowProc, 0, 0); },
-         PMERR_INVALID_PARAMETERS},
+            PMERR_INVALID_PARAMETERS},
         {"destroyed parent", [&] { return !create(gone, test_class); }, PMERR_INVALID_HWND},
         {"destroy the desktop", [] { return !WinDestroyWindow(HWND_DESKTOP); }, PMERR_INVALID_HWND},
         {"unknown class", [&] { return !create(HWND_DESKTOP, "NoSuchClass"); }, PMERR_INVALID_CLASS},
         {"WM_CREATE refused", [&] { return !create(HWND_DESKTOP, "Refuses"); }, PMERR_CREATE_REFUSED},
         {"no such menu", [] { return !WinLoadMenu(HWND_OBJECT, NULLHANDLE, 9999); }, PMERR_RESOURCE_NOT_FOUND},
         {"no such dialog",
-         [] { return !WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, 9999, nullptr); },
-         PMERR_RESOURCE_NOT_FOUND},
+            [] { return !WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, 9999, nullptr); },
+            PMERR_RESOURCE_NOT_FOUND},
         {"no such accelerator table", [this] { return !WinLoadAccelTable(hab, NULLHANDLE, 9999); },
-         PMERR_RESOURCE_NOT_FOUND},
+            PMERR_RESOURCE_NOT_FOUND},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

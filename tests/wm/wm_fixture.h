@@ -24,8 +24,8 @@ protected:
     void TearDown() override;
 
     // A window of the test class, whose messages go to handler() first.
-    HWND create_window(HWND parent, ULONG style = WS_VISIBLE, LONG cx = 100, LONG cy = 50, ULONG id = 1,
-                       HWND owner = 0);
+    HWND create_window(
+        HWND parent, ULONG style = WS_VISIBLE, LONG cx = 100, LONG cy = 50, ULONG id = 1, HWND owner = 0);
     // Runs the loop until nothing is queued and nothing is invalid; true when it
     // met WM_QUIT (which it takes).
     bool drain();

@@ -66,12 +66,12 @@ protected:
         auto hex = [](long v) {
             unsigned long u = static_cast<unsigned long>(v) & 0xffffffffUL;
             char out[12];
-            std::snprintf(out, sizeof out, "%02lx%02lx%02lx%02lx", u & 0xff, (u >> 8) & 0xff, (u >> 16) & 0xff,
-                          u >> 24);
+            std::snprintf(
+                out, sizeof out, "%02lx%02lx%02lx%02lx", u & 0xff, (u >> 8) & 0xff, (u >> 16) & 0xff, u >> 24);
             return std::string(out);
         };
-        std::ofstream(scratch_dir.file("quorvell.ini")) << "[Quorvell]\nWindowPosition=hex:" << hex(x_) << " " << hex(y_)
-                                                 << " " << hex(cx) << " " << hex(cy) << "\n";
+        std::ofstream(scratch_dir.file("quorvell.ini")) << "[Quorvell]\nWindowPosition=hex:" << hex(x_) << " "
+                                                        << hex(y_) << " " << hex(cx) << " " << hex(cy) << "\n";
     }
 
     // Starts the program, closes its product dialog with Enter, waits for the
@@ -86,10 +86,11 @@ protected:
             [&, this](Driver& d) {
                 ASSERT_TRUE(d.wait([] { return harness::active_title_is(product_title); }, "the product dialog"));
                 d.act([] { QTest::keyClick(active_widget(), Qt::Key_Return); });
-                ASSERT_TRUE(d.wait([this] { return main_window && WinIsWindowVisible(main_window->frame()); },
-                                   "the main window"));
+                ASSERT_TRUE(d.wait(
+                    [this] { return main_window && WinIsWindowVisible(main_window->frame()); }, "the main window"));
                 main_x = d.get<std::uint32_t>([this] { return xid(main_window->frame()); });
-                ASSERT_TRUE(holds(d, [this] { return x->is_managed(main_x); }, "the main window managed"));
+                ASSERT_TRUE(holds(
+                    d, [this] { return x->is_managed(main_x); }, "the main window managed"));
                 body(d);
                 d.act([this] { pm::qt::widget_for(main_window->frame())->close(); });
                 d.wait([&d] { return d.quit_seen(); }, "the program to end");
@@ -120,7 +121,8 @@ protected:
     {
         d.settle();
         d.act([this] { x->ask_window_manager(); });
-        holds(d, [this] { return x->caught_up(); }, "the window manager to catch up");
+        holds(
+            d, [this] { return x->caught_up(); }, "the window manager to catch up");
         d.settle();
     }
 
@@ -218,12 +220,14 @@ TEST_F(DesktopTest, ADialogAndAMessageBoxStayAboveTheirOwnerAfterAClickOnIt)
             post_command(d, m.command);
             ASSERT_TRUE(d.wait([&] { return harness::active_title_is(m.title); }, m.what));
             const std::uint32_t modal = d.get<std::uint32_t>([] { return xid(harness::active_window()); });
-            ASSERT_TRUE(holds(d, [&, this] { return x->is_managed(modal); }, "the window manager to manage it"));
+            ASSERT_TRUE(holds(
+                d, [&, this] { return x->is_managed(modal); }, "the window manager to manage it"));
             d.act([&, this] {
                 EXPECT_EQ(x->transient_for(modal), main_x) << "transient for the main window";
                 EXPECT_TRUE(x->has_state(modal, "_NET_WM_STATE_MODAL"));
             });
-            ASSERT_TRUE(holds(d, [&, this] { return above(modal, main_x); }, "it above the main window"));
+            ASSERT_TRUE(holds(
+                d, [&, this] { return above(modal, main_x); }, "it above the main window"));
 
             click(d, uncovered_point(main_x, modal));
             d.act([&, this] {
@@ -245,7 +249,8 @@ TEST_F(DesktopTest, TheFileDialogStaysAboveTheMainWindowAfterAClickOnIt)
         ASSERT_TRUE(d.wait([] { return QApplication::activeModalWidget() != nullptr; }, "the file dialog"));
         const std::uint32_t dialog =
             d.get<std::uint32_t>([] { return static_cast<std::uint32_t>(QApplication::activeModalWidget()->winId()); });
-        ASSERT_TRUE(holds(d, [&, this] { return x->is_managed(dialog); }, "the file dialog managed"));
+        ASSERT_TRUE(holds(
+            d, [&, this] { return x->is_managed(dialog); }, "the file dialog managed"));
         d.act([&, this] {
             EXPECT_EQ(x->transient_for(dialog), main_x) << "transient for the main window";
             EXPECT_TRUE(x->has_state(dialog, "_NET_WM_STATE_MODAL"));
@@ -258,7 +263,8 @@ TEST_F(DesktopTest, TheFileDialogStaysAboveTheMainWindowAfterAClickOnIt)
         d.act([] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
         ASSERT_TRUE(d.wait([] { return QApplication::activeModalWidget() == nullptr; }, "the file dialog closed"));
         // The keyboard is back with the main window, not with nobody.
-        holds(d, [this] { return x->active_window() == main_x; }, "the main window active again");
+        holds(
+            d, [this] { return x->active_window() == main_x; }, "the main window active again");
     });
 }
 
@@ -269,15 +275,18 @@ TEST_F(DesktopTest, TheProductDialogStaysAboveTheHelpWindow)
         ASSERT_TRUE(d.wait([] { return help_window() != nullptr; }, "the help window"));
         const std::uint32_t help =
             d.get<std::uint32_t>([] { return static_cast<std::uint32_t>(help_window()->winId()); });
-        ASSERT_TRUE(holds(d, [&, this] { return x->is_managed(help); }, "the help window managed"));
+        ASSERT_TRUE(holds(
+            d, [&, this] { return x->is_managed(help); }, "the help window managed"));
         // From the main window, as the user opens it from the Help menu.
         d.act([this] { WinSetActiveWindow(HWND_DESKTOP, main_window->frame()); });
         post_command(d, IDM_PRODUCTINFO);
         ASSERT_TRUE(d.wait([] { return harness::active_title_is(product_title); }, "the product dialog"));
         const std::uint32_t product = d.get<std::uint32_t>([] { return xid(harness::active_window()); });
-        ASSERT_TRUE(holds(d, [&, this] { return x->is_managed(product); }, "the product dialog managed"));
-        ASSERT_TRUE(holds(d, [&, this] { return above(product, help) && above(product, main_x); },
-                          "the product dialog above every window"));
+        ASSERT_TRUE(holds(
+            d, [&, this] { return x->is_managed(product); }, "the product dialog managed"));
+        ASSERT_TRUE(holds(
+            d, [&, this] { return above(product, help) && above(product, main_x); },
+            "the product dialog above every window"));
 
         for (std::uint32_t behind : {help, main_x}) {
             click(d, uncovered_point(behind, product));
@@ -299,8 +308,10 @@ TEST_F(DesktopTest, TabShowsTheFocusOnTheScreenAndMovesTheDefaultEmphasisThatEnt
         ASSERT_TRUE(d.wait([] { return harness::active_title_is("Add Record..."); }, "the Add dialog"));
         const HWND dialog = d.get<HWND>([] { return harness::active_window(); });
         const std::uint32_t dialog_x = d.get<std::uint32_t>([dialog] { return xid(dialog); });
-        ASSERT_TRUE(holds(d, [&, this] { return x->is_managed(dialog_x); }, "the dialog managed"));
-        ASSERT_TRUE(holds(d, [&, this] { return x->active_window() == dialog_x; }, "the dialog active"));
+        ASSERT_TRUE(holds(
+            d, [&, this] { return x->is_managed(dialog_x); }, "the dialog managed"));
+        ASSERT_TRUE(holds(
+            d, [&, this] { return x->active_window() == dialog_x; }, "the dialog active"));
         catch_up(d);
         HWND add = NULLHANDLE, done = NULLHANDLE, cleared = NULLHANDLE;
         d.act([&] {
@@ -352,23 +363,27 @@ TEST_F(DesktopTest, TheHelpWindowsFrameLiesOnTheScreenAndOffTheMainWindow)
             store_window_position(212, l.y, 600, 201);
         run([&, this](Driver& d) {
             // Help is asked for on a main window that is on the screen, decorated.
-            holds(d, [this] {
-                QWidget* w = pm::qt::widget_for(main_window->frame());
-                return w && w->frameGeometry() != w->geometry();
-            }, "the program to know the main window's decorations");
+            holds(
+                d,
+                [this] {
+                    QWidget* w = pm::qt::widget_for(main_window->frame());
+                    return w && w->frameGeometry() != w->geometry();
+                },
+                "the program to know the main window's decorations");
             post_command(d, IDM_HELPCONTENTS);
             ASSERT_TRUE(d.wait([] { return help_window() != nullptr; }, "the help window"));
             const std::uint32_t help =
                 d.get<std::uint32_t>([] { return static_cast<std::uint32_t>(help_window()->winId()); });
-            ASSERT_TRUE(holds(d, [&, this] { return x->is_managed(help); }, "the help window managed"));
+            ASSERT_TRUE(holds(
+                d, [&, this] { return x->is_managed(help); }, "the help window managed"));
             catch_up(d);
             d.act([&, this] {
                 const QRect area = x->work_area(), frame = x->outer_frame(help), main = x->outer_frame(main_x);
                 EXPECT_FALSE(area.isEmpty());
-                EXPECT_TRUE(area.contains(frame)) << "help frame " << frame.x() << "," << frame.y() << " "
-                                                  << frame.width() << "x" << frame.height();
-                EXPECT_FALSE(frame.intersects(main)) << "help over the main window at " << main.x() << ","
-                                                     << main.y() << " " << main.width() << "x" << main.height();
+                EXPECT_TRUE(area.contains(frame))
+                    << "help frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+                EXPECT_FALSE(frame.intersects(main)) << "help over the main window at " << main.x() << "," << main.y()
+                                                     << " " << main.width() << "x" << main.height();
             });
             d.act([] { QTest::keyClick(help_window(), Qt::Key_Escape); });
             ASSERT_TRUE(d.wait([] { return help_window() == nullptr; }, "the help window closed"));
@@ -390,8 +405,9 @@ TEST_F(DesktopTest, AStoredPositionOffTheScreenComesBackOntoIt)
         SCOPED_TRACE(s.what);
         store_window_position(s.x, s.y, s.cx, s.cy);
         run([&, this](Driver& d) {
-            if (!holds(d, [this] { return x->work_area().contains(x->outer_frame(main_x)); },
-                       std::string(s.what) + ": the main window's frame inside the screen's work area"))
+            if (!holds(
+                    d, [this] { return x->work_area().contains(x->outer_frame(main_x)); },
+                    std::string(s.what) + ": the main window's frame inside the screen's work area"))
                 d.act([this] {
                     const QRect f = x->outer_frame(main_x), a = x->work_area();
                     ADD_FAILURE() << "frame " << f.x() << "," << f.y() << " " << f.width() << "x" << f.height()

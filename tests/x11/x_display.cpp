@@ -29,8 +29,7 @@ XDisplay::~XDisplay()
 std::uint32_t XDisplay::atom(const std::string& name)
 {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
-        nullptr);
+        m_connection, xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr);
     std::uint32_t a = reply ? reply->atom : 0;
     std::free(reply);
     return a;
@@ -39,9 +38,8 @@ std::uint32_t XDisplay::atom(const std::string& name)
 std::vector<std::uint32_t> XDisplay::property(std::uint32_t window, const std::string& name)
 {
     std::vector<std::uint32_t> values;
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
-        nullptr);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection,
+        xcb_get_property(m_connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
     if (reply && reply->format == 32) {
         const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
         values.assign(data, data + xcb_get_property_value_length(reply) / 4);
@@ -82,7 +80,7 @@ bool XDisplay::is_managed(std::uint32_t window)
 {
     std::vector<std::uint32_t> list = stacking();
     return std::find(list.begin(), list.end(), window) != list.end() &&
-           property(window, "_NET_FRAME_EXTENTS").size() == 4;
+        property(window, "_NET_FRAME_EXTENTS").size() == 4;
 }
 
 QRect XDisplay::outer_frame(std::uint32_t window)
@@ -98,8 +96,7 @@ QRect XDisplay::outer_frame(std::uint32_t window)
     std::free(at);
     std::vector<std::uint32_t> e = property(window, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
     if (e.size() == 4)
-        inner.adjust(-static_cast<int>(e[0]), -static_cast<int>(e[2]), static_cast<int>(e[1]),
-                     static_cast<int>(e[3]));
+        inner.adjust(-static_cast<int>(e[0]), -static_cast<int>(e[2]), static_cast<int>(e[1]), static_cast<int>(e[3]));
     return inner;
 }
 
@@ -119,7 +116,7 @@ void XDisplay::ask_window_manager()
     if (!m_probe) {
         m_probe = xcb_generate_id(m_connection);
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_probe, m_root, 0, 0, 10, 10, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
     }
     xcb_delete_property(m_connection, m_probe, atom("_NET_FRAME_EXTENTS"));
     xcb_client_message_event_t event;
@@ -129,7 +126,7 @@ void XDisplay::ask_window_manager()
     event.window = m_probe;
     event.type = atom("_NET_REQUEST_FRAME_EXTENTS");
     xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
+        reinterpret_cast<const char*>(&event));
     xcb_flush(m_connection);
 }
 

@@ -33,7 +33,7 @@ public:
     std::uint32_t active_window();         // _NET_ACTIVE_WINDOW
     std::uint32_t transient_for(std::uint32_t window);
     bool has_state(std::uint32_t window, const std::string& state); // in _NET_WM_STATE
-    bool is_managed(std::uint32_t window); // listed, and its frame extents set
+    bool is_managed(std::uint32_t window);                          // listed, and its frame extents set
     // The window with its decorations (_NET_FRAME_EXTENTS), in root coordinates.
     QRect outer_frame(std::uint32_t window);
     QRect work_area(); // of the current desktop (_NET_WORKAREA)

@@ -60,8 +60,8 @@
 
 // DosQueryFileInfo, FIL_STANDARD: the file's size and attributes.
 struct FILESTATUS3 {
-    ULONG cbFile;   // size in bytes (at most 4 GB - 1 reported)
-    ULONG attrFile; // FILE_READONLY when this process may not write the file now
+    ULONG cbFile;             // size in bytes (at most 4 GB - 1 reported)
+    ULONG attrFile;           // FILE_READONLY when this process may not write the file now
     ULONG ulWriteSeconds;     // last written: seconds since 1970
     ULONG ulWriteNanoseconds; // and the nanoseconds within that second
 };
@@ -81,7 +81,7 @@ typedef EAOP2* PEAOP2;
 // go through a buffer of the handle; DosResetBuffer, DosSetFilePtr and DosClose
 // write it out. A failure is reported by the call during which it happened, once.
 APIRET DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile, ULONG ulAttribute, ULONG fsOpenFlags,
-               ULONG fsOpenMode, PEAOP2 peaop2);
+    ULONG fsOpenMode, PEAOP2 peaop2);
 APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual);
 APIRET DosWrite(HFILE hFile, const void* pBuffer, ULONG cbWrite, PULONG pcbActual);
 APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG method, PULONG ibActual);

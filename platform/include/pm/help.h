@@ -47,8 +47,8 @@ typedef HELPINIT* PHELPINIT;
 #define HMERR_INVALID_HAB 0x1007
 #define HMERR_HELPTABLE_UNDEFINE 0x100a // the instance has no help table
 #define HMERR_HELPITEM_NOT_FOUND 0x100b // the help table has no entry for the window
-#define HMERR_CONTENT_NOT_FOUND 0x1022 // the library has no contents
-#define HMERR_INDEX_NOT_FOUND 0x1023 // the library has no index
+#define HMERR_CONTENT_NOT_FOUND 0x1022  // the library has no contents
+#define HMERR_INDEX_NOT_FOUND 0x1023    // the library has no index
 
 HWND WinCreateHelpInstance(HAB hab, PHELPINIT phinitHMInitStructure);
 BOOL WinDestroyHelpInstance(HWND hwndHelpInstance);

@@ -14,8 +14,7 @@ BOOL PrfCloseProfile(HINI hini);
 BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferLength);
 // The length copied, terminator included; 0 when there is no such item and no
 // default, or when the text does not fit the buffer (a text is never cut).
-ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault, PVOID pBuffer,
-                            ULONG ulBufferLength);
+ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault, PVOID pBuffer, ULONG ulBufferLength);
 // TRUE once the file holds the change. A NULL pData (pszData) removes the key; a
 // NULL pszKey removes the application.
 BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG ulDataLength);

@@ -103,7 +103,7 @@ typedef SWP* PSWP;
 #define MPFROMSHORT(s) ((MPARAM)(ULONG_PTR)(USHORT)(s))
 #define MPFROM2SHORT(s1, s2) ((MPARAM)(ULONG_PTR)(((ULONG)(USHORT)(s1)) | (((ULONG)(USHORT)(s2)) << 16)))
 #define MPFROMCHAR(c) ((MPARAM)(ULONG_PTR)(UCHAR)(c))
-#define MPFROM2UCHAR_SHORT(c1, c2, s) \
+#define MPFROM2UCHAR_SHORT(c1, c2, s)                                                                                  \
     ((MPARAM)(ULONG_PTR)(((ULONG)(UCHAR)(c1)) | (((ULONG)(UCHAR)(c2)) << 8) | (((ULONG)(USHORT)(s)) << 16)))
 
 #define PVOIDFROMMP(mp) ((void*)(mp))

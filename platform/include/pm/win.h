@@ -140,9 +140,9 @@
 #define FCF_NOBYTEALIGN 0x00001000UL
 #define FCF_ICON 0x00004000UL
 #define FCF_ACCELTABLE 0x00008000UL
-#define FCF_STANDARD                                                                                   \
-    (FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON |          \
-     FCF_SHELLPOSITION | FCF_TASKLIST | FCF_ICON | FCF_ACCELTABLE)
+#define FCF_STANDARD                                                                                                   \
+    (FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON | FCF_SHELLPOSITION |      \
+        FCF_TASKLIST | FCF_ICON | FCF_ACCELTABLE)
 
 // Class styles.
 #define CS_SIZEREDRAW 0x00000004UL
@@ -229,9 +229,9 @@ BOOL WinDestroyMsgQueue(HMQ hmq);
 ERRORID WinGetLastError(HAB hab);
 // What WinGetLastError reports after a call failed (0 when none has).
 #define PMERR_INVALID_PARAMETERS 1 // not initialized, a wrong anchor block, a missing name
-#define PMERR_INVALID_HWND 2 // no such window, or one that may not be destroyed
-#define PMERR_INVALID_CLASS 3 // no window class of that name is registered
-#define PMERR_CREATE_REFUSED 4 // the window's procedure refused WM_CREATE
+#define PMERR_INVALID_HWND 2       // no such window, or one that may not be destroyed
+#define PMERR_INVALID_CLASS 3      // no window class of that name is registered
+#define PMERR_CREATE_REFUSED 4     // the window's procedure refused WM_CREATE
 #define PMERR_RESOURCE_NOT_FOUND 5 // no menu, dialog or accelerator table of that id
 
 BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast);
@@ -244,10 +244,10 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // ---- Classes and windows ------------------------------------------------------------
 BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG cbWindowData);
-HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y, LONG cx,
-                     LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData, PVOID pPresParams);
+HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y, LONG cx, LONG cy,
+    HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData, PVOID pPresParams);
 HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass, PCSZ pszTitle,
-                        ULONG styleClient, HMODULE hmod, ULONG idResources, PHWND phwndClient);
+    ULONG styleClient, HMODULE hmod, ULONG idResources, PHWND phwndClient);
 BOOL WinDestroyWindow(HWND hwnd);
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
