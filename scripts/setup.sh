@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
     # compilers and build tools
     g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
+    # the formatter whose layout the test command checks (.clang-format)
+    clang-format
     # Qt 6 widgets and its platform plugins (offscreen for the tests, xcb for a display)
     qt6-base-dev qt6-qpa-plugins libqt6gui6
     # tests and benchmarks

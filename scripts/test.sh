@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds Quorvell and runs every test:
+#   0. the C++ sources keep the layout of .clang-format
 #   1. build/test   warnings are errors; the benchmarks are built too (not run)
 #   2. run the tests headless (QT_QPA_PLATFORM=offscreen), then those labelled x11
 #      on an X server (Xvfb) with a window manager (openbox);
@@ -93,6 +94,12 @@ run_x11_tests() (
 )
 
 stage "setup" bash scripts/setup.sh
+
+# The C++ sources keep the layout of .clang-format; a file that does not is named.
+check_format() {
+    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+}
+stage "layout of the C++ sources (clang-format)" check_format
 
 # ---- 1-2: the normal build -----------------------------------------------------------------
 stage "configure build/test" cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
