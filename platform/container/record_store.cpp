@@ -479,6 +479,16 @@ bool RecordStore::keyed_sort(SortKeyFn key)
     if (first_out == n)
         return true;    // in order: nothing moves
     ensure_positions(); // the records hold their item positions, which break ties
+    // The sorted keys become the item order; they are let go before the
+    // observers redraw.
+    auto take_order = [this, n](std::vector<Keyed<PRECORDCORE>>& keys) {
+        for (std::size_t i = 0; i < n; ++i)
+            order_[i] = keys[i].record;
+        keys.clear();
+        keys.shrink_to_fit();
+        renumber_from(0);
+        notify([](RecordStoreObserver& o) { o.records_reordered(); });
+    };
 
     if (first_out < n / 2) {
         // Much out of order, but the records may lie in memory in key order (a
@@ -524,12 +534,7 @@ bool RecordStore::keyed_sort(SortKeyFn key)
                         keys.begin() + static_cast<std::ptrdiff_t>(j), by_position);
                 i = j;
             }
-            for (std::size_t i = 0; i < n; ++i)
-                order_[i] = keys[i].record;
-            keys.clear();
-            keys.shrink_to_fit();
-            renumber_from(0);
-            notify([](RecordStoreObserver& o) { o.records_reordered(); });
+            take_order(keys);
             return true;
         }
     }
@@ -560,12 +565,7 @@ bool RecordStore::keyed_sort(SortKeyFn key)
         std::vector<Keyed<PRECORDCORE>> buffer;
         radix_sort_keys(keys, buffer);
     }
-    for (std::size_t i = 0; i < n; ++i)
-        order_[i] = keys[i].record;
-    keys.clear();
-    keys.shrink_to_fit();
-    renumber_from(0);
-    notify([](RecordStoreObserver& o) { o.records_reordered(); });
+    take_order(keys);
     return true;
 }
 
