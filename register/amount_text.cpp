@@ -8,53 +8,14 @@ namespace {
 
 char last_text[kAmountTextSize] = "$.00";
 
-template <class U> int digit_count(U v)
-{
-    int n = 0;
-    do {
-        ++n;
-        v /= 10;
-    } while (v != 0);
-    return n;
-}
-
-// Writes the text straight into out from its last character back, so there is
-// no copy. U is the unsigned type of the dollars: 64 bits for every proper pair,
-// 128 only for the sum of an improper one (128-bit division is slow).
-template <class U> std::size_t write_text(char* out, bool negative, U dollars, unsigned cents)
-{
-    const int digits = dollars == 0 ? 0 : digit_count(dollars);
-    const int commas = digits > 0 ? (digits - 1) / 3 : 0;
-    const std::size_t n = (negative ? 2u : 1u) + static_cast<std::size_t>(digits + commas) + 3u;
-    char* p = out + n;
-    *p = '\0';
-    *--p = static_cast<char>('0' + cents % 10);
-    *--p = static_cast<char>('0' + cents / 10);
-    *--p = '.';
-    int group = 0;
-    while (dollars != 0) {
-        if (group == 3) {
-            *--p = ',';
-            group = 0;
-        }
-        *--p = static_cast<char>('0' + static_cast<unsigned>(dollars % 10));
-        dollars /= 10;
-        ++group;
-    }
-    *--p = '$';
-    if (negative)
-        *--p = '-';
-    return n;
-}
-
 constexpr char kPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The same text for every pair whose dollars fit 64 bits: two digits or a group
-// of three at a time, from the right, into a local buffer, then one copy. A
-// refresh that changes a million balances makes a million of these.
+// Two digits or a group of three at a time, from the right, into a local
+// buffer, then one copy. A refresh that changes a million balances makes a
+// million of these.
 std::size_t write_text(char* out, bool negative, std::uint64_t dollars, unsigned cents)
 {
     char buffer[kAmountTextSize];
@@ -111,11 +72,12 @@ std::size_t FormatAmount(char* out, LONGLONG Dollars, LONG Cents)
         const std::uint64_t c = magnitude(Cents);
         return write_text(out, Dollars < 0 || Cents < 0, magnitude(Dollars), static_cast<unsigned>(c));
     }
-    // Not a proper pair: show the sum it stands for, which may exceed 64 bits.
+    // Not a proper pair: show the sum it stands for. The sum may exceed 64 bits;
+    // its dollars (below 2^63 + 2^31 / 100) do not.
     const __int128 total = static_cast<__int128>(Dollars) * 100 + Cents;
     const unsigned __int128 m =
         total < 0 ? static_cast<unsigned __int128>(-total) : static_cast<unsigned __int128>(total);
-    return write_text(out, total < 0, m / 100, static_cast<unsigned>(m % 100));
+    return write_text(out, total < 0, static_cast<std::uint64_t>(m / 100), static_cast<unsigned>(m % 100));
 }
 
 void AmtToString(LONGLONG Dollars, LONG Cents)
