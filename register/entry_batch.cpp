@@ -175,10 +175,11 @@ void EntryBatch::insert_made()
 }
 
 PCNRITEM EntryBatch::make(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy, ULONG amount, ULONG cents,
-    const char* checkNum, std::size_t cchCheckNum, const char* description, std::size_t cchDescription, ULONG position)
+    const char* checkNum, std::size_t cchCheckNum, const char* description, std::size_t cchDescription, ULONG position,
+    bool carry)
 {
     PCNRITEM p = MakeEntry(deposit, mm, dd, yy, description, cchDescription, amount, cents, checkNum, cchCheckNum,
-        cleared, static_cast<LONG>(first_index_ + position));
+        cleared, static_cast<LONG>(first_index_ + position), carry);
     if (!p) {
         insert_made(); // what is made goes in before the message
         AppBase::DisplayMessage("Could not allocate record");
@@ -272,13 +273,9 @@ void EntryBatch::Build()
     // The entry made from a waiting record takes the place of its numbers.
     auto make_in_place = [&](unsigned char* r) {
         const Waiting w = decode(r);
-        PCNRITEM e = MakeEntry(w.field[kDeposit], w.field[kMonth], w.field[kDay], w.field[kYear], w.description,
-            w.cchDescription, w.field[kAmount], w.field[kCents], w.checkNum, w.cchCheckNum, w.field[kCleared],
-            static_cast<LONG>(first_index_ + w.field[kPosition]), false);
-        if (!e) {
-            insert_made();
-            AppBase::DisplayMessage("Could not allocate record");
-        }
+        PCNRITEM e =
+            make(w.field[kDeposit], w.field[kCleared], w.field[kMonth], w.field[kDay], w.field[kYear], w.field[kAmount],
+                w.field[kCents], w.checkNum, w.cchCheckNum, w.description, w.cchDescription, w.field[kPosition], false);
         std::memcpy(r + kNumbersAt, &e, sizeof e);
     };
     constexpr std::size_t kAhead = 16;

@@ -44,9 +44,11 @@ private:
     static constexpr std::size_t kMaxBlocks = std::size_t{1} << (32 - kBlockBits);
     unsigned char* room(std::size_t bytes);
     template <class F> void each_waiting(F f);
+    // MakeEntry with the creation number of the record at position; a record
+    // without memory is reported, after what is made goes into the view.
     PCNRITEM make(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy, ULONG amount, ULONG cents,
         const char* checkNum, std::size_t cchCheckNum, const char* description, std::size_t cchDescription,
-        ULONG position);
+        ULONG position, bool carry = true);
     void append(PCNRITEM entry);
     void insert_made();
     void clear();
