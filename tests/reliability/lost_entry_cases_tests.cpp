@@ -262,31 +262,19 @@ TEST_F(LostEntryCase, SecondProgramOnOneFileIsToldAndLosesNothing)
     EXPECT_TRUE(found);
 }
 
-// Another program that does not ask for the file may still replace it: the save
-// notices, and replaces it only when the user chooses that name again.
-TEST_F(LostEntryCase, FileReplacedByAnotherProgramIsNotOverwrittenUnasked)
-{
-    const std::string path = dir.file("reg.qvl");
-    write_bytes(path, file_of(numbered(3)));
-    open_named(path);
-    add_many(1);
-    notsaved = 1;
-    const std::string theirs = file_of(numbered(7));
-    write_bytes(dir.file("theirs"), theirs);
-    ASSERT_EQ(rename(dir.file("theirs").c_str(), path.c_str()), 0);
-    Save();
-    EXPECT_EQ(boxes.texts(),
-        std::vector<std::string>{"Error in opening file\nIt was replaced or removed since it was read."});
-    EXPECT_EQ(read_bytes(path), theirs);
-    EXPECT_EQ(notsaved, 1u);
-    EXPECT_EQ(newfile, 1u);
-    boxes.clear();
-    save_named(path); // chosen again in Save as
-    EXPECT_TRUE(boxes.texts().empty());
-    EXPECT_EQ(read_bytes(path).size(), 16u + 84u * 4u);
-}
+// Another program that does not ask for the file may still replace it, or write
+// it in place: the save notices, and replaces it only when the user chooses that
+// name again.
+struct ChangedCase {
+    const char* name;
+    std::function<void(const std::string& path, const std::string& theirs)> change;
+    const char* message;
+    friend std::ostream& operator<<(std::ostream& os, const ChangedCase& c) { return os << c.name; }
+};
 
-TEST_F(LostEntryCase, FileWrittenInPlaceByAnotherProgramIsNotOverwrittenUnasked)
+class FileChangedByAnotherProgram : public LostEntryCase, public ::testing::WithParamInterface<ChangedCase> { };
+
+TEST_P(FileChangedByAnotherProgram, IsNotOverwrittenUnasked)
 {
     const std::string path = dir.file("reg.qvl");
     write_bytes(path, file_of(numbered(3)));
@@ -294,10 +282,9 @@ TEST_F(LostEntryCase, FileWrittenInPlaceByAnotherProgramIsNotOverwrittenUnasked)
     add_many(1);
     notsaved = 1;
     const std::string theirs = file_of(numbered(7));
-    write_bytes(path, theirs); // truncated and written, as a program that takes no lock would
+    GetParam().change(path, theirs);
     Save();
-    EXPECT_EQ(boxes.texts(),
-        std::vector<std::string>{"Error in opening file\nIt was changed by another program since it was read."});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{GetParam().message});
     EXPECT_EQ(read_bytes(path), theirs);
     EXPECT_EQ(notsaved, 1u);
     EXPECT_EQ(newfile, 1u);
@@ -312,6 +299,20 @@ TEST_F(LostEntryCase, FileWrittenInPlaceByAnotherProgramIsNotOverwrittenUnasked)
     EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(read_bytes(path).size(), 16u + 84u * 5u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, FileChangedByAnotherProgram,
+    ::testing::Values(ChangedCase{"Replaced",
+                          [](const std::string& path, const std::string& theirs) {
+                              const std::string other = path + ".theirs";
+                              write_bytes(other, theirs);
+                              ASSERT_EQ(rename(other.c_str(), path.c_str()), 0);
+                          },
+                          "Error in opening file\nIt was replaced or removed since it was read."},
+        // truncated and written, as a program that takes no lock would
+        ChangedCase{"WrittenInPlace",
+            [](const std::string& path, const std::string& theirs) { write_bytes(path, theirs); },
+            "Error in opening file\nIt was changed by another program since it was read."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Only a plain file is saved into.
 TEST_F(LostEntryCase, NullDeviceIsNotCountedAsSaved)
