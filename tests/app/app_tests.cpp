@@ -8,6 +8,7 @@
 #include "platform/resources/resource_set.h"
 #include "platform/testing/pm_testing.h"
 #include "resources/quorvell_ids.h"
+#include "tests/harness/headless.h"
 #include "tests/harness/help_library.h"
 #include "tests/harness/message_box_log.h"
 #include "tests/harness/script.h"
@@ -82,17 +83,11 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pm::testing::use_null_backend();
-        hab = WinInitialize(0);
-        hmq = WinCreateMsgQueue(hab, 0);
+        ASSERT_TRUE(harness::open_headless(hab, hmq));
         PMApp::hab = hab;
         PMApp::hmq = hmq;
     }
-    void TearDown() override
-    {
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
-    }
+    void TearDown() override { harness::close_headless(hab, hmq); }
     bool quit_posted()
     {
         QMSG q;

@@ -43,12 +43,7 @@ const Table frame_close = {
 };
 
 // The prompt, up over the disabled main window, and painted.
-const Table prompt = {
-    {box, WM_INITDLG, Sent},
-    {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(FALSE)},
-    {box, WM_SHOW, Sent},
-    {box, WM_PAINT, Paint},
-};
+const Table prompt = modal_shown(box);
 
 // The Exit command's closing step invalidated the client: it is painted while
 // the prompt's loop runs.
@@ -60,11 +55,7 @@ const Table painted_under_prompt = {
 // which the box answers with MBID_CANCEL.
 Table answered(ULONG mbid)
 {
-    return {
-        {box, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(mbid)},
-        {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(TRUE)},
-        {box, WM_SHOW, Sent},
-    };
+    return modal_closed(box, mbid);
 }
 
 // Ending: the columns and entries leave the register view, then WM_QUIT.

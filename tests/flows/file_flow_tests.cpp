@@ -83,15 +83,7 @@ const Table open_cancelled = join({
 // The prompt of New, up over the disabled main window, painted, and answered.
 Table new_prompt(ULONG command)
 {
-    return {
-        {box, WM_INITDLG, Sent},
-        {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(FALSE)},
-        {box, WM_SHOW, Sent},
-        {box, WM_PAINT, Paint},
-        {box, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(command)},
-        {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(TRUE)},
-        {box, WM_SHOW, Sent},
-    };
+    return join({modal_shown(box), modal_closed(box, command)});
 }
 
 // New, No: the register is emptied and the repaint refreshes the empty view.

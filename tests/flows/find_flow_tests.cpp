@@ -36,10 +36,9 @@ const Table find_in_dialog = join({
     {
         {frame, WM_COMMAND, Posted, CheckMp1, MPFROMSHORT(302)},
         {client, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(302)},
-        {dialog, WM_INITDLG, Sent},
-        {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(FALSE)},
-        {dialog, WM_SHOW, Sent},
-        {dialog, WM_PAINT, Paint},
+    },
+    modal_shown(dialog),
+    {
         // OK (Enter): the hit is selected, then the dialog goes.
         {dialog, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(DID_OK)},
         {cnr, CM_SETRECORDEMPHASIS, Sent},
@@ -62,17 +61,12 @@ const Table find_next_miss = join({
     {
         {frame, WM_COMMAND, Posted, CheckMp1, MPFROMSHORT(601)},
         {client, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(601)},
-        // "Text not found.", closed with Enter; the selection stays. The box
-        // is modal to the whole program, as the dialogs are: the main window
-        // is disabled while it is up.
-        {box, WM_INITDLG, Sent},
-        {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(FALSE)},
-        {box, WM_SHOW, Sent},
-        {box, WM_PAINT, Paint},
-        {box, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(MBID_OK)},
-        {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(TRUE)},
-        {box, WM_SHOW, Sent},
     },
+    // "Text not found.", closed with Enter; the selection stays. The box is
+    // modal to the whole program, as the dialogs are: the main window is
+    // disabled while it is up.
+    modal_shown(box),
+    modal_closed(box, MBID_OK),
     refreshed,
 });
 

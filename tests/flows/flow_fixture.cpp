@@ -1,8 +1,6 @@
 // The flow fixture.
 #include "tests/flows/flow_fixture.h"
 
-#include "tests/harness/qt_keys.h"
-
 #include "platform/qt/qt_backend.h"
 
 #include <QApplication>
@@ -17,11 +15,6 @@ void FlowTest::SetUp()
     use_qt(true);
 }
 
-void FlowTest::alt(char c)
-{
-    harness::send_qt_key(KC_CHAR | KC_ALT, static_cast<unsigned char>(c), 0);
-}
-
 void FlowTest::click(ULONG id) const
 {
     QWidget* widget = pm::qt::widget_for(item(id));
@@ -30,12 +23,6 @@ void FlowTest::click(ULONG id) const
         return;
     }
     QTest::mouseClick(widget, Qt::LeftButton);
-}
-
-void FlowTest::answer_boxes_with_keys()
-{
-    boxes.reset(); // one handler at a time
-    boxes = std::make_unique<harness::MessageBoxLog>(harness::MessageBoxLog::Mode::LeaveWaiting);
 }
 
 bool FlowTest::active(harness::Driver& d, const std::string& title)

@@ -14,13 +14,8 @@ class FlowTest : public program::ProgramTest {
 protected:
     void SetUp() override;
 
-    // Alt with a letter, as the keyboard sends it.
-    static void alt(char c);
     // Clicks a control of the active dialog with the mouse.
     void click(ULONG id) const;
-    // Message boxes are left for the keyboard (by default the fixture answers
-    // them itself).
-    void answer_boxes_with_keys();
 
     // Waits for a window with this title to be active.
     static bool active(harness::Driver& d, const std::string& title);

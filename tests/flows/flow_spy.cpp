@@ -51,6 +51,25 @@ Table join(std::initializer_list<Table> parts)
     return all;
 }
 
+Table modal_shown(HWND window)
+{
+    return {
+        {window, WM_INITDLG, Sent},
+        {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(FALSE)},
+        {window, WM_SHOW, Sent},
+        {window, WM_PAINT, Paint},
+    };
+}
+
+Table modal_closed(HWND window, ULONG button)
+{
+    return {
+        {window, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(button)},
+        {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(TRUE)},
+        {window, WM_SHOW, Sent},
+    };
+}
+
 FlowSpy::FlowSpy(const std::vector<ULONG>& messages)
 {
     for (ULONG msg : messages)

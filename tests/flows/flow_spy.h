@@ -36,6 +36,12 @@ using Table = std::vector<harness::Expected>;
 // The parts of a flow, one after the other.
 Table join(std::initializer_list<Table> parts);
 
+// A modal window of the program (a dialog or a message box) coming up over the
+// disabled main window, and painted.
+Table modal_shown(HWND window);
+// That window closed by a button's command, the main window enabled again.
+Table modal_closed(HWND window, ULONG button);
+
 // Which of the windows above hwnd is, or 0 for any other (controls, menus).
 HWND program_window(HWND hwnd);
 

@@ -21,20 +21,17 @@ const std::vector<ULONG> modify_messages = {
     CM_SCROLLWINDOW,
 };
 
-const Table modify_entry = {
-    {client, WM_CONTROL, Sent, CheckMp1, MPFROM2SHORT(400, CN_ENTER)},
-    {dialog, WM_INITDLG, Sent},
-    {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(FALSE)},
-    {dialog, WM_SHOW, Sent},
-    {dialog, WM_PAINT, Paint},
-    {dialog, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(DID_OK)},
-    {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(TRUE)},
-    {dialog, WM_SHOW, Sent},
-    {client, WM_PAINT, Paint},
-    {cnr, CM_SORTRECORD, Sent},
-    {cnr, CM_INVALIDATERECORD, Sent},
-    {cnr, CM_SCROLLWINDOW, Sent},
-};
+const Table modify_entry = join({
+    {{client, WM_CONTROL, Sent, CheckMp1, MPFROM2SHORT(400, CN_ENTER)}},
+    modal_shown(dialog),
+    modal_closed(dialog, DID_OK),
+    {
+        {client, WM_PAINT, Paint},
+        {cnr, CM_SORTRECORD, Sent},
+        {cnr, CM_INVALIDATERECORD, Sent},
+        {cnr, CM_SCROLLWINDOW, Sent},
+    },
+});
 
 } // namespace
 

@@ -23,27 +23,26 @@ const std::vector<ULONG> reconcile_messages = {
     CM_INVALIDATERECORD,
 };
 
-const Table reconcile_toggled = {
+const Table reconcile_toggled = join({
     // Alt+U, R: the menu bar, the Update menu (200), the command.
-    {frame, WM_INITMENU, Sent, CheckMp1, MPFROMSHORT(FID_MENU)},
-    {client, WM_INITMENU, Sent, CheckMp1, MPFROMSHORT(FID_MENU)},
-    {frame, WM_INITMENU, Sent, CheckMp1, MPFROMSHORT(200)},
-    {client, WM_INITMENU, Sent, CheckMp1, MPFROMSHORT(200)},
-    {frame, WM_COMMAND, Posted, CheckMp1, MPFROMSHORT(303)},
-    {client, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(303)},
+    {
+        {frame, WM_INITMENU, Sent, CheckMp1, MPFROMSHORT(FID_MENU)},
+        {client, WM_INITMENU, Sent, CheckMp1, MPFROMSHORT(FID_MENU)},
+        {frame, WM_INITMENU, Sent, CheckMp1, MPFROMSHORT(200)},
+        {client, WM_INITMENU, Sent, CheckMp1, MPFROMSHORT(200)},
+        {frame, WM_COMMAND, Posted, CheckMp1, MPFROMSHORT(303)},
+        {client, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(303)},
+    },
     // The notice, over the disabled main window, closed with Enter.
-    {box, WM_INITDLG, Sent},
-    {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(FALSE)},
-    {box, WM_SHOW, Sent},
-    {box, WM_PAINT, Paint},
-    {box, WM_COMMAND, Sent, CheckMp1, MPFROMSHORT(MBID_OK)},
-    {frame, WM_ENABLE, Sent, CheckMp1, MPFROMSHORT(TRUE)},
-    {box, WM_SHOW, Sent},
+    modal_shown(box),
+    modal_closed(box, MBID_OK),
     // The closing step's repaint: the register refreshed by the new mode.
-    {client, WM_PAINT, Paint},
-    {cnr, CM_SORTRECORD, Sent},
-    {cnr, CM_INVALIDATERECORD, Sent},
-};
+    {
+        {client, WM_PAINT, Paint},
+        {cnr, CM_SORTRECORD, Sent},
+        {cnr, CM_INVALIDATERECORD, Sent},
+    },
+});
 
 const std::vector<ULONG> toggle_messages = {
     WM_COMMAND,

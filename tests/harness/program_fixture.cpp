@@ -121,6 +121,17 @@ void ProgramTest::ctrl(char c)
     post_key(KC_CHAR | KC_CTRL, static_cast<unsigned char>(c), 0);
 }
 
+void ProgramTest::alt(char c)
+{
+    post_key(KC_CHAR | KC_ALT, static_cast<unsigned char>(c), 0);
+}
+
+void ProgramTest::answer_boxes_with_keys()
+{
+    boxes.reset(); // one handler at a time
+    boxes = std::make_unique<harness::MessageBoxLog>(harness::MessageBoxLog::Mode::LeaveWaiting);
+}
+
 void ProgramTest::command(USHORT id) const
 {
     WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));

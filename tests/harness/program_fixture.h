@@ -38,6 +38,8 @@ public:
     static void press(USHORT vk, USHORT modifiers = 0);
     static void type(const std::string& text);
     static void ctrl(char c);
+    // Alt with a letter, as the keyboard sends it.
+    static void alt(char c);
 
 protected:
     // A command as a menu item gives it.
@@ -72,6 +74,10 @@ protected:
     static std::vector<std::string> descriptions();
     static void select(PCNRITEM entry);
     HWND item(ULONG id) const; // a control of the active dialog
+
+    // Message boxes are left for the keyboard (by default the fixture answers
+    // them itself).
+    void answer_boxes_with_keys();
 
     std::unique_ptr<harness::MessageBoxLog> boxes;
     std::unique_ptr<PMApp> app;

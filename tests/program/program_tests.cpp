@@ -10,7 +10,6 @@
 #include "platform/wm/backend_events.h"
 #include "resources/quorvell_ids.h"
 #include "tests/harness/message_spy.h"
-#include "tests/harness/qt_keys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -383,12 +382,11 @@ TEST_F(QtProgramTest, TabToNoInTheUnsavedChangesPromptShowsNoAsTheDefaultAndEnte
 {
     // The box waits for the keys below (a real user), and a Yes would ask for a
     // file name, which no answer is queued for.
-    boxes.reset();
-    boxes = std::make_unique<harness::MessageBoxLog>(harness::MessageBoxLog::Mode::LeaveWaiting);
+    answer_boxes_with_keys();
     run([this](Driver& d) {
         d.act([] {
             notsaved = 1;
-            harness::send_qt_key(KC_CHAR | KC_ALT, 'x', 0);
+            alt('x');
         });
         ASSERT_TRUE(
             d.wait([this] { return boxes->count() == 1 && pm::qt::widget_for(boxes->last().hwnd); }, "the prompt"));
