@@ -2,13 +2,12 @@
 // UTF-8: a file name is the system's bytes, and the dialog lists every one,
 // shows it as well as it can be read, and hands the program exactly the bytes of
 // the one chosen, through keys as the user gives them.
-#include "document_fixture.h"
+#include "qt_file_dialog_fixture.h"
 
 #include "files/document.h"
 #include "platform/qt/file_chooser.h"
 #include "platform/testing/pm_testing.h"
 #include "resources/quorvell_ids.h"
-#include "tests/harness/shown_file_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,25 +24,7 @@ using harness::Driver;
 
 namespace {
 
-class QtFileDialogBytesTest : public DocumentTest {
-protected:
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        use_qt(true);
-        pm::testing::set_file_dialog_handler({});
-    }
-};
-
-QDialog* file_dialog()
-{
-    return harness::shown_file_dialog();
-}
-
-bool dialog_up(Driver& d)
-{
-    return d.wait([] { return file_dialog() != nullptr; }, "the file dialog");
-}
+class QtFileDialogBytesTest : public QtFileDialogTest { };
 
 QListView* list_view()
 {

@@ -3,12 +3,11 @@
 // cancels, Save as asks before it replaces a file, Enter presses the push
 // button that has the focus and only opens a directory chosen in the list, and
 // a quit ends the dialog, all on the program's own loop.
-#include "document_fixture.h"
+#include "qt_file_dialog_fixture.h"
 
 #include "files/document.h"
 #include "platform/testing/pm_testing.h"
 #include "resources/quorvell_ids.h"
-#include "tests/harness/shown_file_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -24,27 +23,6 @@ using namespace documents;
 using harness::Driver;
 
 namespace {
-
-class QtFileDialogTest : public DocumentTest {
-protected:
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        use_qt(true);
-        // The real dialog, not the answers a test queues.
-        pm::testing::set_file_dialog_handler({});
-    }
-};
-
-QDialog* file_dialog()
-{
-    return harness::shown_file_dialog();
-}
-
-bool dialog_up(Driver& d)
-{
-    return d.wait([] { return file_dialog() != nullptr; }, "the file dialog");
-}
 
 // The names the dialog lists in the directory it shows, sorted.
 std::vector<std::string> listed()
