@@ -8,6 +8,7 @@
 #include "frame_widget.h"
 #include "geometry.h"
 #include "menu_mirror.h"
+#include "qt_backend.h"
 
 #include "platform/wm/window_queries.h"
 
@@ -55,16 +56,6 @@ void grow_to_height(QRect& rect, int height)
     const int missing = height - rect.height();
     if (missing > 0)
         rect.adjust(0, -missing / 2, 0, missing - missing / 2);
-}
-
-// The decorations the desktop's window manager puts about a top-level window:
-// null until it has decorated it.
-QMargins decorations(const QWidget* w)
-{
-    const QRect outer = w->frameGeometry();
-    const QRect inner = w->geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-        outer.bottom() - inner.bottom());
 }
 
 bool is_top_level(const wm::WindowState& r)
@@ -378,7 +369,7 @@ void WindowMirror::note_margins(const QWidget* w)
 {
     if (!w->isVisible())
         return;
-    const QMargins margins = decorations(w);
+    const QMargins margins = decorations_of(*w);
     if (!margins.isNull())
         m_seen_margins = margins;
 }
@@ -390,7 +381,7 @@ QMargins WindowMirror::frame_margins(HWND hwnd)
             note_margins(w);
     QWidget* w = widget(hwnd);
     if (w && w->isWindow() && w->isVisible() && w->frameGeometry() != w->geometry())
-        return decorations(w);
+        return decorations_of(*w);
     if (w && w->isWindow())
         m_guessed[hwnd] = m_seen_margins;
     return m_seen_margins;
@@ -409,7 +400,7 @@ std::vector<HWND> WindowMirror::take_placed_on_guess()
             ++it; // not on the screen yet, or not decorated yet
             continue;
         }
-        if (decorations(w) != it->second)
+        if (decorations_of(*w) != it->second)
             known.push_back(it->first);
         it = m_guessed.erase(it);
     }
