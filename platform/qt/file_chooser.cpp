@@ -86,6 +86,15 @@ bool has_wildcard(const QString& text)
     return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'));
 }
 
+// The line of the list that stands for a name's bytes; invalid when none does.
+QModelIndex line_of(const QStandardItemModel* model, const QByteArray& name)
+{
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (QModelIndex index = model->index(row, 0); index.data(name_role).toByteArray() == name)
+            return index;
+    return {};
+}
+
 } // namespace
 
 bool mask_matches(const QByteArray& mask, const QByteArray& name)
@@ -240,14 +249,10 @@ void FileChooser::set_name(const QByteArray& name)
     m_picked = name;
     m_picked_text = shown_name(name);
     m_name->setText(m_picked_text);
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        QModelIndex index = m_model->index(row, 0);
-        if (index.data(name_role).toByteArray() == name) {
-            QSignalBlocker quiet(m_view->selectionModel());
-            m_view->setCurrentIndex(index);
-            m_view->scrollTo(index);
-            break;
-        }
+    if (const QModelIndex index = line_of(m_model, name); index.isValid()) {
+        QSignalBlocker quiet(m_view->selectionModel());
+        m_view->setCurrentIndex(index);
+        m_view->scrollTo(index);
     }
 }
 
@@ -286,12 +291,10 @@ void FileChooser::up()
     QByteArray child = m_dir.mid(slash + 1);
     if (set_directory(slash == 0 ? QByteArray("/") : m_dir.left(slash))) {
         // The directory left is the line chosen, so that Enter goes back into it.
-        for (int row = 0; row < m_model->rowCount(); ++row)
-            if (m_model->index(row, 0).data(name_role).toByteArray() == child) {
-                QSignalBlocker quiet(m_view->selectionModel());
-                m_view->setCurrentIndex(m_model->index(row, 0));
-                break;
-            }
+        if (const QModelIndex index = line_of(m_model, child); index.isValid()) {
+            QSignalBlocker quiet(m_view->selectionModel());
+            m_view->setCurrentIndex(index);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/wm/window_queries.h"
 
 #include <QApplication>
+#include <QWidget>
 
 namespace pm::qt {
 
@@ -57,6 +58,14 @@ QMargins frame_margins_of(HWND hwnd)
         return {};
     const wm::FrameMargins m = backend->frame_margins(wm::top_level_of(hwnd));
     return QMargins(m.left, m.top, m.right, m.bottom);
+}
+
+QMargins decorations_of(const QWidget& window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+        outer.bottom() - inner.bottom());
 }
 
 } // namespace pm::qt

@@ -25,4 +25,8 @@ QWidget* widget_for(HWND hwnd);
 // program's windows (none offscreen).
 QMargins frame_margins_of(HWND hwnd);
 
+// The decorations about a top-level widget as they are on the screen now: null
+// until the desktop's window manager has decorated it.
+QMargins decorations_of(const QWidget& window);
+
 } // namespace pm::qt

@@ -34,15 +34,6 @@ namespace {
 
 constexpr int panel_role = Qt::UserRole;
 
-// The decorations the desktop's window manager draws around a window.
-QMargins frame_margins(const QWidget& w)
-{
-    const QRect outer = w.frameGeometry();
-    const QRect inner = w.geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-        outer.bottom() - inner.bottom());
-}
-
 class QtViewer final : public Viewer {
 public:
     QtViewer();
@@ -235,7 +226,7 @@ void QtViewer::place(HWND beside)
     // stand for them (the same window manager draws both), or those last seen
     // on another window while the main window's are not known yet.
     const QMargins main_margins = qt::frame_margins_of(beside);
-    const QMargins margins = m_window->isVisible() ? frame_margins(*m_window) : main_margins;
+    const QMargins margins = m_window->isVisible() ? qt::decorations_of(*m_window) : main_margins;
     const QRect frame = place_beside(
         main->geometry().marginsAdded(main_margins), m_window->size().grownBy(margins), screen->availableGeometry());
     m_window->setGeometry(frame.marginsRemoved(margins));

@@ -8,6 +8,7 @@
 #include "frame_widget.h"
 #include "geometry.h"
 #include "menu_mirror.h"
+#include "qt_backend.h"
 
 #include "platform/wm/window_queries.h"
 
@@ -368,10 +369,7 @@ void WindowMirror::note_margins(const QWidget* w)
 {
     if (!w->isVisible())
         return;
-    const QRect outer = w->frameGeometry();
-    const QRect inner = w->geometry();
-    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-        outer.bottom() - inner.bottom());
+    const QMargins margins = decorations_of(*w);
     if (!margins.isNull())
         m_seen_margins = margins;
 }
@@ -382,12 +380,8 @@ QMargins WindowMirror::frame_margins(HWND hwnd)
         if (QWidget* w = widget(top); w && w->isWindow() && kind(top) == WindowKind::Frame)
             note_margins(w);
     QWidget* w = widget(hwnd);
-    if (w && w->isWindow() && w->isVisible() && w->frameGeometry() != w->geometry()) {
-        const QRect outer = w->frameGeometry();
-        const QRect inner = w->geometry();
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom());
-    }
+    if (w && w->isWindow() && w->isVisible() && w->frameGeometry() != w->geometry())
+        return decorations_of(*w);
     if (w && w->isWindow())
         m_guessed[hwnd] = m_seen_margins;
     return m_seen_margins;
@@ -406,11 +400,7 @@ std::vector<HWND> WindowMirror::take_placed_on_guess()
             ++it; // not on the screen yet, or not decorated yet
             continue;
         }
-        const QRect outer = w->frameGeometry();
-        const QRect inner = w->geometry();
-        const QMargins own(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom());
-        if (own != it->second)
+        if (decorations_of(*w) != it->second)
             known.push_back(it->first);
         it = m_guessed.erase(it);
     }
