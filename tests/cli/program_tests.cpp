@@ -386,6 +386,8 @@ TEST_F(QvlProgram, ErrorsGoToTheErrorOutputWithANonZeroStatus)
         {{"show", "sig.qvl"}, 1, "qvl: sig.qvl: I can't understand this file"},
         {{"export", "feb30.qvl", "--to", "csv", "-o", "out.csv"}, 1, "entry 2 (Typed so): its date 2/30/26"},
         {{"chart", "a.qvl", "-o", "chart.gif"}, 1, "the name must end in .svg or .png"},
+        {{"export", "a.qvl", "--to", "csv", "-o", "x.csv", "--output", "y.csv"}, 2, "option --output given twice"},
+        {{"chart", "a.qvl", "--output=x.svg", "-o", "y.svg"}, 2, "option -o given twice"},
         {{"import", "a.qvl", "--from", "csv", "nothing.csv"}, 1, "nothing.csv: No such file or directory"},
     };
     for (const Case& c : cases) {
