@@ -7,6 +7,7 @@
 // holds per entry at its peak (the register view, or the reference's vector).
 //
 // The files go to $QUORVELL_BENCH_DIR, or the system's temporary directory.
+#include "bench/register_files.h"
 #include "bench/resident_memory.h"
 #include "cli/export_formats.h"
 #include "cli/register_table.h"
@@ -21,7 +22,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,45 +40,11 @@ std::string bench_dir()
     return dir;
 }
 
-void put(std::string& out, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xff);
-}
-
-void put_text(std::string& out, const std::string& text, std::size_t width)
-{
-    std::string field = text.substr(0, width - 1);
-    field.resize(width, '\0');
-    out += field;
-}
-
 // A register file of n entries of a household's kind, in date order as the
-// window saves it, over the years 1970-2068.
+// window saves it.
 std::string file_of(long n)
 {
-    std::string path = bench_dir() + "/cli-" + std::to_string(n) + ".qvl";
-    if (std::filesystem::exists(path))
-        return path;
-    static const char* const descriptions[] = {
-        "Groceries", "Rent", "Electric bill", "Paycheck", "Gas station", "Phone bill", "Insurance", "Restaurant"};
-    std::string out = "--Quorvell--";
-    put(out, static_cast<std::uint32_t>(n));
-    for (long i = 0; i < n; ++i) {
-        const long day = i * (99L * 12 * 28) / n;
-        const bool deposit = i % 5 == 0;
-        put(out, deposit);
-        put(out, i % 3 != 0);
-        put(out, static_cast<std::uint32_t>(1 + (day / 28) % 12));
-        put(out, static_cast<std::uint32_t>(1 + day % 28));
-        put(out, static_cast<std::uint32_t>(day / (12 * 28))); // stored years 0-98, in the window's order
-        put(out, deposit ? static_cast<std::uint32_t>(400 + i % 10) : static_cast<std::uint32_t>((i * 7919) % 200));
-        put(out, static_cast<std::uint32_t>(i % 100));
-        put_text(out, deposit ? " " : std::to_string(1000 + i % 99000), 6);
-        put_text(out, descriptions[i % 8], 50);
-    }
-    std::ofstream(path, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
-    return path;
+    return bench_files::register_file(bench_dir(), n, bench_files::Order::Dated, bench_files::Descriptions::Short);
 }
 
 // ---- qvl ----

@@ -2,6 +2,7 @@
 // a refresh after one entry was added at the end with the earliest date, and a
 // search that finds nothing. Each reports bytes_per_entry, the resident memory
 // the register of N entries took (RSS before and after building it, over N).
+#include "bench/register_entries.h"
 #include "bench/resident_memory.h"
 #include "platform/testing/pm_testing.h"
 #include "register/register.h"
@@ -21,52 +22,6 @@
 
 namespace {
 
-const char* const kDescriptions[] = {
-    "Groceries",
-    "Rent",
-    "Electric bill",
-    "Paycheck",
-    "Gas station",
-    "Phone",
-    "Insurance",
-    "Restaurant",
-    "Pharmacy",
-    "Water bill",
-    "Transfer from savings",
-    "Car payment",
-    "Hardware",
-    "Books",
-    "Doctor",
-    "Gift",
-};
-
-// Dates of entry i of n, ascending over years 1..99 (year 0 stays free for the
-// entry that has to move to the front).
-void date_of(long i, long n, ULONG* mm, ULONG* dd, ULONG* yy)
-{
-    const long days = 99L * 12 * 28;
-    const long d = i * days / n;
-    *yy = static_cast<ULONG>(1 + d / (12 * 28));
-    *mm = static_cast<ULONG>(1 + (d / 28) % 12);
-    *dd = static_cast<ULONG>(1 + d % 28);
-}
-
-void add_entry(long i, long n)
-{
-    ULONG mm, dd, yy;
-    date_of(i, n, &mm, &dd, &yy);
-    const bool deposit = i % 5 == 0;
-    const std::string check = std::to_string(1000 + i % 99000);
-    szDescription = MakeText(kDescriptions[i % 16], kDescriptionMax);
-    szCheckNum = MakeText(check.c_str(), kCheckNumMax);
-    // Payments of up to $199.99, and a deposit of about four payments in every
-    // five entries, so that the balance stays in a household's range.
-    const ULONG dollars = deposit ? static_cast<ULONG>(400 + i % 10) : static_cast<ULONG>((i * 7919) % 200);
-    FillInRecord(deposit, mm, dd, yy, szDescription, dollars, static_cast<ULONG>(i % 100), szCheckNum, i % 3 != 0);
-    FreeText(szCheckNum); // a deposit's, which no entry took
-    szCheckNum = nullptr;
-}
-
 // One register at a time, kept while the benchmarks ask for the same size.
 long built_n = -1;
 double built_bytes_per_entry = 0;
@@ -80,7 +35,7 @@ void build(long n)
     Blnce_cents = 0;
     const long before = resident_bytes();
     for (long i = 0; i < n; ++i)
-        add_entry(i, n);
+        bench_entries::add_entry(i, n);
     const long after = resident_bytes();
     built_bytes_per_entry = static_cast<double>(after - before) / static_cast<double>(n);
     built_n = n;

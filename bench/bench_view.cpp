@@ -12,6 +12,7 @@
 // through the loop until the window has repainted. Every later balance changes
 // each time. ...Long: the same with 49-character descriptions.
 #include "app/pmapp.h"
+#include "bench/register_entries.h"
 #include "bench/register_files.h"
 #include "bench/resident_memory.h"
 #include "files/document.h"
@@ -42,21 +43,6 @@
 #include <unistd.h>
 
 namespace {
-
-const char* const kDescriptions[] = {
-    "Groceries",
-    "Rent",
-    "Electric bill",
-    "Paycheck",
-    "Gas station",
-    "Phone",
-    "Insurance",
-    "Restaurant",
-    "Pharmacy",
-    "Water bill",
-    "Transfer from savings",
-    "Car payment",
-};
 
 std::unique_ptr<PMApp> app;
 std::unique_ptr<MainWindow> main_window;
@@ -142,23 +128,6 @@ void stop_program()
     app.reset();
 }
 
-void add_entry(long i, long n)
-{
-    const long days = 99L * 12 * 28;
-    const long d = i * days / n;
-    const ULONG yy = static_cast<ULONG>(1 + d / (12 * 28));
-    const ULONG mm = static_cast<ULONG>(1 + (d / 28) % 12);
-    const ULONG dd = static_cast<ULONG>(1 + d % 28);
-    const bool deposit = i % 5 == 0;
-    const std::string check = std::to_string(1000 + i % 99000);
-    szDescription = MakeText(kDescriptions[i % 12], kDescriptionMax);
-    szCheckNum = MakeText(check.c_str(), kCheckNumMax);
-    const ULONG dollars = deposit ? static_cast<ULONG>(400 + i % 10) : static_cast<ULONG>((i * 7919) % 200);
-    FillInRecord(deposit, mm, dd, yy, szDescription, dollars, static_cast<ULONG>(i % 100), szCheckNum, i % 3 != 0);
-    FreeText(szCheckNum);
-    szCheckNum = nullptr;
-}
-
 long built_n = -1;
 
 // A register of n entries in date order on the screen, the middle one selected.
@@ -169,7 +138,7 @@ void build(long n)
         Blnce = 0;
         Blnce_cents = 0;
         for (long i = 0; i < n; ++i)
-            add_entry(i, n);
+            bench_entries::add_entry(i, n);
         built_n = n;
     }
     auto* p = FirstEntry();

@@ -15,14 +15,14 @@ namespace qvl {
 
 int RunChart(const Words& words)
 {
-    Options options({}, {"-o", "--output", "--from", "--to"});
+    Options options({}, {"-o", "--from", "--to"});
     if (!options.Parse(words))
         return UsageError("chart", options.error());
     if (options.Has("--help"))
         return PrintHelp("chart") ? kExitOk : kExitFailed;
     if (options.positional().size() != 1)
         return UsageError("chart", "give one register FILE");
-    const auto target = options.Value("-o") ? options.Value("-o") : options.Value("--output");
+    const auto target = options.Value("-o");
     if (!target)
         return UsageError("chart", "name the image with -o OUT.svg or -o OUT.png");
     std::optional<Date> from, to;

@@ -7,7 +7,7 @@ namespace qvl {
 
 int RunExport(const Words& words)
 {
-    Options options({}, {"--to", "-o", "--output"});
+    Options options({}, {"--to", "-o"});
     if (!options.Parse(words))
         return UsageError("export", options.error());
     if (options.Has("--help"))
@@ -26,9 +26,7 @@ int RunExport(const Words& words)
         format = Format::Journal;
     else
         return UsageError("export", "--to: \"" + *to + "\" is not csv, qif or ledger");
-    if (options.Has("-o") && options.Has("--output"))
-        return UsageError("export", "give -o once");
-    const std::string target = options.Value("-o").value_or(options.Value("--output").value_or("-"));
+    const std::string target = options.Value("-o").value_or("-");
     const std::string& file = options.positional()[0];
     if (target != "-" && SameFile(target, file)) {
         Error(target + ": is the register itself; export to another file");

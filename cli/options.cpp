@@ -22,6 +22,10 @@ bool Options::Parse(const std::vector<std::string>& words)
             value = word.substr(eq + 1);
             has_value = true;
         }
+        // The long spelling of -o, one option under either name.
+        const std::string spelled = name;
+        if (name == "--output")
+            name = "-o";
         if (name == "--help" || name == "-h" || flags_.count(name)) {
             if (has_value) {
                 error_ = "option " + name + " takes no value";
@@ -31,18 +35,18 @@ bool Options::Parse(const std::vector<std::string>& words)
             continue;
         }
         if (!valued_.count(name)) {
-            error_ = "unknown option " + name;
+            error_ = "unknown option " + spelled;
             return false;
         }
         if (!has_value) {
             if (i + 1 >= words.size()) {
-                error_ = "option " + name + " needs a value";
+                error_ = "option " + spelled + " needs a value";
                 return false;
             }
             value = words[++i];
         }
         if (seen_.count(name)) {
-            error_ = "option " + name + " given twice";
+            error_ = "option " + spelled + " given twice";
             return false;
         }
         seen_.insert(name);

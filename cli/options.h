@@ -13,7 +13,8 @@ namespace qvl {
 class Options {
 public:
     // flags: options without a value; valued: options that take one. Both with
-    // their dashes ("--reconcile", "-o").
+    // their dashes ("--reconcile", "-o"). A command that takes -o takes
+    // --output as the same option.
     Options(std::set<std::string> flags, std::set<std::string> valued)
         : flags_(std::move(flags)), valued_(std::move(valued))
     { }

@@ -26,7 +26,8 @@ struct Utf8Table {
     Utf8Table()
     {
         for (int b = 0; b < 256; ++b) {
-            std::string s = pm::cp437::to_utf8(std::string_view(reinterpret_cast<const char*>(&b), 1));
+            const char byte = static_cast<char>(b);
+            std::string s = pm::cp437::to_utf8(std::string_view(&byte, 1));
             length[b] = static_cast<unsigned char>(s.size());
             std::memcpy(bytes[b].data(), s.data(), s.size());
         }

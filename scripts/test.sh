@@ -8,7 +8,7 @@
 #      program in run.sh's virtual display, and the Debian package
 #   3. build/asan   the same under AddressSanitizer and UndefinedBehaviorSanitizer
 #   4. run the tests again there
-#   5. build/fuzz   with clang and libFuzzer, when a fuzz target exists
+#   5. build/fuzz   with clang and libFuzzer
 #   6. fuzz each target for a fixed time over its seeds: the register file
 #      reader, the help library, the profile and the resource script
 # Any failure stops the run and names the stage that failed.
@@ -140,37 +140,34 @@ stage "build build/asan" cmake --build build/asan -j"$jobs"
 stage "tests under ASan/UBSan (build/asan)" run_tests build/asan build/asan/ctest.log
 
 # ---- 5-6: fuzzing ---------------------------------------------------------------------------
-fuzz_note="no fuzz target (tests/fuzz) yet; fuzzing skipped"
-if [[ -f tests/fuzz/CMakeLists.txt ]]; then
-    stage "configure build/fuzz" cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-        -DQUORVELL_WERROR=ON -DQUORVELL_SANITIZE=OFF -DQUORVELL_BENCHMARKS=OFF -DQUORVELL_FUZZ=ON \
-        "${launcher[@]}"
-    fuzz_targets=(fuzz_reader fuzz_help fuzz_profile fuzz_script)
-    stage "build fuzz targets" cmake --build build/fuzz --target "${fuzz_targets[@]}" -j"$jobs"
-    fuzz_note=""
-    for target in "${fuzz_targets[@]}"; do
-        fuzzer=$(find build/fuzz -type f -name "$target" -perm -u+x -print -quit)
-        if [[ -z "$fuzzer" ]]; then
-            echo "test.sh: FAILED at stage: build $target (no program produced)" >&2
-            exit 1
-        fi
-        # New inputs go to a scratch corpus; the committed seeds are only read.
-        # The reader's seeds are tests/fuzz/seeds, the others' tests/fuzz/seeds_<name>.
-        corpus=build/fuzz/corpus/$target artifacts=build/fuzz/artifacts/$target
-        rm -rf "$corpus" "$artifacts"
-        mkdir -p "$corpus" "$artifacts"
-        seed_dir=tests/fuzz/seeds_${target#fuzz_}
-        [[ $target == fuzz_reader ]] && seed_dir=tests/fuzz/seeds
-        seeds=()
-        [[ -d $seed_dir ]] && seeds=("$seed_dir")
-        seconds=$fuzz_seconds_other
-        [[ $target == fuzz_reader ]] && seconds=$fuzz_seconds
-        stage "fuzz $target for ${seconds} s" "$fuzzer" -max_total_time="$seconds" \
-            -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}"
-        fuzz_note+="${fuzz_note:+; }$target ran ${seconds} s without a failure"
-    done
-fi
+stage "configure build/fuzz" cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DQUORVELL_WERROR=ON -DQUORVELL_SANITIZE=OFF -DQUORVELL_BENCHMARKS=OFF -DQUORVELL_FUZZ=ON \
+    "${launcher[@]}"
+fuzz_targets=(fuzz_reader fuzz_help fuzz_profile fuzz_script)
+stage "build fuzz targets" cmake --build build/fuzz --target "${fuzz_targets[@]}" -j"$jobs"
+fuzz_note=""
+for target in "${fuzz_targets[@]}"; do
+    fuzzer=$(find build/fuzz -type f -name "$target" -perm -u+x -print -quit)
+    if [[ -z "$fuzzer" ]]; then
+        echo "test.sh: FAILED at stage: build $target (no program produced)" >&2
+        exit 1
+    fi
+    # New inputs go to a scratch corpus; the committed seeds are only read.
+    # The reader's seeds are tests/fuzz/seeds, the others' tests/fuzz/seeds_<name>.
+    corpus=build/fuzz/corpus/$target artifacts=build/fuzz/artifacts/$target
+    rm -rf "$corpus" "$artifacts"
+    mkdir -p "$corpus" "$artifacts"
+    seed_dir=tests/fuzz/seeds_${target#fuzz_}
+    [[ $target == fuzz_reader ]] && seed_dir=tests/fuzz/seeds
+    seeds=()
+    [[ -d $seed_dir ]] && seeds=("$seed_dir")
+    seconds=$fuzz_seconds_other
+    [[ $target == fuzz_reader ]] && seconds=$fuzz_seconds
+    stage "fuzz $target for ${seconds} s" "$fuzzer" -max_total_time="$seconds" \
+        -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}"
+    fuzz_note+="${fuzz_note:+; }$target ran ${seconds} s without a failure"
+done
 
 # ---- summary: ctest's closing lines come last ------------------------------------------------
 echo

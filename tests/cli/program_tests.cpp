@@ -196,6 +196,20 @@ TEST_F(QvlProgram, AStatementCanComeFromTheStandardInput)
     EXPECT_EQ(csv_of("r.qvl"), "Date,Check,Description,Amount,Cleared,Balance\r\n2026-01-02,,Lunch,-7.50,no,-7.50\r\n");
 }
 
+TEST_F(QvlProgram, ColumnsNamedAsTheReadmeNamesThem)
+{
+    // A statement without a header, its columns named on the command line:
+    // a column skipped, payments and deposits as magnitudes in two columns.
+    put("bank.csv", "2026-01-02,Salary,ref 1,,100.00\n2026-01-05,Rent,ref 2,250.00,\n");
+    Outcome run =
+        qvl({"import", "r.qvl", "--from", "csv", "bank.csv", "--columns", "date,description,-,payment,deposit"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(csv_of("r.qvl"),
+        "Date,Check,Description,Amount,Cleared,Balance\r\n"
+        "2026-01-02,,Salary,100.00,no,100.00\r\n"
+        "2026-01-05,,Rent,-250.00,no,-150.00\r\n");
+}
+
 TEST_F(QvlProgram, ImportIsAllOrNothing)
 {
     const std::string bytes = register_bytes(sample_register());
@@ -372,6 +386,8 @@ TEST_F(QvlProgram, ErrorsGoToTheErrorOutputWithANonZeroStatus)
         {{"show", "sig.qvl"}, 1, "qvl: sig.qvl: I can't understand this file"},
         {{"export", "feb30.qvl", "--to", "csv", "-o", "out.csv"}, 1, "entry 2 (Typed so): its date 2/30/26"},
         {{"chart", "a.qvl", "-o", "chart.gif"}, 1, "the name must end in .svg or .png"},
+        {{"export", "a.qvl", "--to", "csv", "-o", "x.csv", "--output", "y.csv"}, 2, "option --output given twice"},
+        {{"chart", "a.qvl", "--output=x.svg", "-o", "y.svg"}, 2, "option -o given twice"},
         {{"import", "a.qvl", "--from", "csv", "nothing.csv"}, 1, "nothing.csv: No such file or directory"},
     };
     for (const Case& c : cases) {

@@ -77,19 +77,17 @@ for _ in $(seq 1 30); do
 done
 echo "installed_check: the installed program came up offscreen from another directory"
 
-# ---- qvl, where the build has it: a register made, shown and charted -------------------
-if [[ -x "$prefix/bin/qvl" ]]; then
-    qvl_dir="$scratch/qvl"
-    mkdir "$qvl_dir"
-    printf 'Date,Description,Amount\n2026-01-02,Deposit,100.00\n2026-01-05,Rent,-250.00\n' >"$qvl_dir/in.csv"
-    # No display, no platform chosen: qvl needs neither.
-    run_qvl() { (cd "$qvl_dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/qvl" "$@"); }
-    run_qvl import a.qvl --from csv in.csv >/dev/null || fail "the installed qvl could not import"
-    run_qvl show a.qvl | grep -qF -- "-\$150.00" || fail "the installed qvl shows no balance of -\$150.00"
-    run_qvl chart a.qvl -o a.png || fail "the installed qvl could not draw a PNG chart"
-    run_qvl chart a.qvl -o a.svg || fail "the installed qvl could not draw an SVG chart"
-    [[ "$(head -c 8 "$qvl_dir/a.png" | od -An -tx1 | tr -d ' ')" == 89504e470d0a1a0a ]] ||
-        fail "the installed qvl's PNG chart is no PNG"
-    grep -q '<svg' "$qvl_dir/a.svg" || fail "the installed qvl's SVG chart is no SVG"
-    echo "installed_check: the installed qvl imports, shows and charts without a display"
-fi
+# ---- qvl: a register made, shown and charted -------------------------------------------
+qvl_dir="$scratch/qvl"
+mkdir "$qvl_dir"
+printf 'Date,Description,Amount\n2026-01-02,Deposit,100.00\n2026-01-05,Rent,-250.00\n' >"$qvl_dir/in.csv"
+# No display, no platform chosen: qvl needs neither.
+run_qvl() { (cd "$qvl_dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/qvl" "$@"); }
+run_qvl import a.qvl --from csv in.csv >/dev/null || fail "the installed qvl could not import"
+run_qvl show a.qvl | grep -qF -- "-\$150.00" || fail "the installed qvl shows no balance of -\$150.00"
+run_qvl chart a.qvl -o a.png || fail "the installed qvl could not draw a PNG chart"
+run_qvl chart a.qvl -o a.svg || fail "the installed qvl could not draw an SVG chart"
+[[ "$(head -c 8 "$qvl_dir/a.png" | od -An -tx1 | tr -d ' ')" == 89504e470d0a1a0a ]] ||
+    fail "the installed qvl's PNG chart is no PNG"
+grep -q '<svg' "$qvl_dir/a.svg" || fail "the installed qvl's SVG chart is no SVG"
+echo "installed_check: the installed qvl imports, shows and charts without a display"

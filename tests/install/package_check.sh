@@ -45,9 +45,8 @@ echo "package_check: all $(grep -c . "$build/installed_files.txt") files are in 
 [[ "$(dpkg-deb -f "$deb" Package)" == quorvell ]] || fail "the package is not named quorvell"
 depends=$(dpkg-deb -f "$deb" Depends)
 depend_names=$(sed 's/ *([^)]*)//g; s/ *| */\n/g; s/, */\n/g' <<<"$depends")
-needed="libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6"
 # qvl draws SVG charts with Qt SVG; the offscreen platform it draws on comes with libqt6gui6.
-grep -qx 'usr/bin/qvl' <<<"$contents" && needed+=" libqt6svg6"
+needed="libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6"
 for library in $needed; do
     grep -qxF "$library" <<<"$depend_names" || fail "Depends lacks $library: $depends"
 done
