@@ -17,6 +17,7 @@
 #include "register/register_commands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -25,32 +26,28 @@ namespace {
 using namespace register_file;
 
 // Reads the entry count, then the records a block at a time, until a read
-// fails or comes short, which is shown once; after that it reads nothing more.
+// fails or comes short; after that it reads nothing more. The caller shows the
+// failure, once the records read before it are entries.
 class RecordReader {
 public:
     explicit RecordReader(HFILE hf) : hf_(hf) { }
-    // The batch the records read go to: it makes its entries before a read error
-    // is shown.
-    void BuildBeforeMessages(EntryBatch* batch) { batch_ = batch; }
 
     bool Count(ULONG& count)
     {
-        if (failed_)
-            return false;
         unsigned char bytes[4];
         ULONG got = 0;
         if (DosRead(hf_, bytes, sizeof bytes, &got) != NO_ERROR || got != sizeof bytes) {
-            Fail();
+            failed_ = true;
             return false;
         }
         count = GetULong(bytes);
         return true;
     }
 
-    // Up to kReadBlockRecords records into the batch, with one DosRead; when
-    // it fails or comes short, the whole records that came, before the message.
-    // The number of records added.
-    ULONG Records(ULONG wanted, EntryBatch& batch)
+    // Up to kReadBlockRecords records, with one DosRead, each handed to take
+    // (the batch's Add or Place); when the read fails or comes short, the whole
+    // records that came. The number of records handed over.
+    template <class Take> ULONG Records(ULONG wanted, EntryBatch& batch, Take take)
     {
         if (failed_)
             return 0;
@@ -62,40 +59,76 @@ public:
         ULONG got = 0;
         const bool whole = DosRead(hf_, block_.get(), size, &got) == NO_ERROR && got == size;
         const ULONG records = whole ? wanted : std::min(got, size) / kRecordSize;
-        for (ULONG i = 0; i < records; ++i)
-            Add(block_.get() + i * kRecordSize, batch);
+        constexpr ULONG kAhead = 8;
+        for (ULONG i = 0; i < records; ++i) {
+            if (i + kAhead < records) {
+                const unsigned char* ahead = block_.get() + (i + kAhead) * kRecordSize;
+                batch.Ahead(GetULong(ahead + 8), GetULong(ahead + 12), GetULong(ahead + 16));
+            }
+            unsigned char* record = block_.get() + i * kRecordSize;
+            // A text field's last byte counts as zero whatever it holds.
+            char* checkNum = reinterpret_cast<char*>(record + 28);
+            char* description = checkNum + kCheckNumField;
+            checkNum[kCheckNumField - 1] = '\0';
+            description[kDescriptionField - 1] = '\0';
+            (batch.*take)(GetULong(record), GetULong(record + 4), GetULong(record + 8), GetULong(record + 12),
+                GetULong(record + 16), GetULong(record + 20), GetULong(record + 24), checkNum, description);
+        }
+        batch.EndOfBlock();
         if (!whole)
-            Fail();
+            failed_ = true;
         return records;
     }
 
     bool failed() const { return failed_; }
+    void Fail() { failed_ = true; }
 
 private:
-    static void Add(unsigned char* record, EntryBatch& batch)
-    {
-        // A text field's last byte counts as zero whatever it holds.
-        char* checkNum = reinterpret_cast<char*>(record + 28);
-        char* description = checkNum + kCheckNumField;
-        checkNum[kCheckNumField - 1] = '\0';
-        description[kDescriptionField - 1] = '\0';
-        batch.Add(GetULong(record), GetULong(record + 4), GetULong(record + 8), GetULong(record + 12),
-            GetULong(record + 16), GetULong(record + 20), GetULong(record + 24), checkNum, description);
-    }
-
-    void Fail()
-    {
-        failed_ = true;
-        if (batch_)
-            batch_->Build(); // the records read so far are entries while the message is up
-        AppBase::DisplayMessage("Error while reading file");
-    }
-
     HFILE hf_;
     bool failed_ = false;
-    EntryBatch* batch_ = nullptr;
     std::unique_ptr<unsigned char[]> block_;
 };
+
+// The file pointer to offset, in steps that a LONG can name.
+bool SeekTo(HFILE hf, std::uint64_t offset)
+{
+    constexpr std::uint64_t kStep = 0x7fffffff;
+    ULONG position = 0;
+    ULONG method = FILE_BEGIN;
+    do {
+        const std::uint64_t step = offset < kStep ? offset : kStep;
+        if (DosSetFilePtr(hf, static_cast<LONG>(step), method, &position) != NO_ERROR)
+            return false;
+        offset -= step;
+        method = FILE_CURRENT;
+    } while (offset > 0);
+    return true;
+}
+
+// Reads the records of the register into the batch: once, and those that wait
+// for their place in date order a second time. The number of records that
+// count; *failed when a read failed or came short.
+ULONG ReadRecords(HFILE hf, RecordReader& in, ULONG count, EntryBatch& batch, bool* failed)
+{
+    ULONG read = 0;
+    while (read < count && !in.failed())
+        read += in.Records(count - read, batch, &EntryBatch::Add);
+    *failed = in.failed();
+    if (!batch.Waiting())
+        return read;
+    const ULONG from = batch.FirstWaiting();
+    RecordReader again(hf);
+    if (!SeekTo(hf, kHeaderSize + std::uint64_t{from} * kRecordSize))
+        again.Fail();
+    ULONG placed = 0;
+    while (from + placed < read && !again.failed())
+        placed += again.Records(read - from - placed, batch, &EntryBatch::Place);
+    if (from + placed < read) {
+        *failed = true;
+        return from + placed;
+    }
+    return read;
+}
 
 void FallBackToDefaultName()
 {
@@ -160,6 +193,7 @@ void Open2(RegisterAccess access)
     if (!in.Count(count)) {
         // Nothing of the register was read: the entries on screen stay, and they
         // are not this file's.
+        AppBase::DisplayMessage("Error while reading file");
         if (DosClose(hf) != NO_ERROR)
             AppBase::DisplayMessage("Error closing file");
         FallBackToDefaultName();
@@ -171,13 +205,17 @@ void Open2(RegisterAccess access)
     Blnce = 0;
     Blnce_cents = 0;
     // The records go to a batch, which makes the entries so that they lie in
-    // memory in date order; the view gets them in file order.
-    EntryBatch batch;
-    in.BuildBeforeMessages(&batch);
+    // memory in date order; the view gets them in file order. The records read
+    // before a failed read are entries while its message is up.
+    bool failed = false;
     ULONG read = 0;
-    while (read < count && !in.failed())
-        read += in.Records(count - read, batch);
-    batch.Build();
+    {
+        EntryBatch batch;
+        read = ReadRecords(hf, in, count, batch, &failed);
+        batch.Build();
+    }
+    if (failed)
+        AppBase::DisplayMessage("Error while reading file");
     if (read < count) {
         // A register read in part is not the file's: saved under its name it
         // would put the part in the whole file's place.

@@ -85,3 +85,13 @@ void AmtToString(LONGLONG Dollars, LONG Cents)
     FormatAmount(last_text, Dollars, Cents);
     string = last_text;
 }
+
+std::size_t CentsTextLength(LONGLONG cents)
+{
+    std::uint64_t dollars = magnitude(cents) / 100;
+    std::size_t digits = 0;
+    for (; dollars; dollars /= 10)
+        ++digits;
+    const std::size_t commas = digits ? (digits - 1) / 3 : 0;
+    return (cents < 0 ? 2 : 1) + digits + commas + 3;
+}

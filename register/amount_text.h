@@ -25,3 +25,5 @@ void AmtToString(LONGLONG Dollars, LONG Cents);
 std::size_t FormatAmount(char* out, LONGLONG Dollars, LONG Cents);
 // The amount text of a number of cents.
 std::size_t FormatCents(char* out, LONGLONG cents);
+// Its length, without making it.
+std::size_t CentsTextLength(LONGLONG cents);

@@ -103,8 +103,7 @@ void update()
     entry->Amt = Amt;
     entry->AmtC = Amt_cnts;
     if (Depst) {
-        ReleaseEntryText(entry, entry->CheckNum);
-        entry->CheckNum = BlankText();
+        ReplaceEntryText(entry, &entry->CheckNum, BlankText());
         entry->Payment = BlankText();
         entry->Deposit = amountText;
         SetAmountText(entry, &entry->Deposit);

@@ -1,15 +1,14 @@
-// Layout of an entry's own room, right behind its CNRITEM fields:
-//   [0, 16)   the balance text buffer (every balance up to $99,999,999.99)
-//   [16]      bytes of room for texts
-//   [17]      bytes of that room used so far
-//   [18, ...) the texts the entry started with, each with its terminator
+// The home of a text is told by its address: the shared texts are four
+// constants, packed texts lie in the text room's blocks, anything else is a
+// heap text. Fields never point into another entry's room.
 #include "register/entry_texts.h"
 
 #include "register/amount_text.h"
+#include "register/packed_texts.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 const CHAR szBlank[2] = " ";
 const CHAR szClearedMark[2] = "\xFB";
@@ -17,17 +16,14 @@ const CHAR szNoMemoryBalance[10] = "$########";
 
 namespace {
 
-constexpr std::size_t kBalanceRoom = 16;
-constexpr std::size_t kRoomSize = kBalanceRoom;
-constexpr std::size_t kRoomUsed = kBalanceRoom + 1;
-constexpr std::size_t kTextsAt = kBalanceRoom + 2;
-constexpr std::size_t kMaxTextRoom = 255;
-
 const CHAR kEmpty[1] = "";
+unsigned long heap_fail_in = 0;
 
-unsigned char* room(const CNRITEM* entry)
+void* heap_bytes(std::size_t n)
 {
-    return reinterpret_cast<unsigned char*>(const_cast<PCNRITEM>(entry)) + sizeof(CNRITEM);
+    if (heap_fail_in && --heap_fail_in == 0)
+        return nullptr;
+    return std::malloc(n);
 }
 
 bool is_shared(PCSZ text)
@@ -35,12 +31,61 @@ bool is_shared(PCSZ text)
     return text == szBlank || text == szClearedMark || text == kEmpty || text == szNoMemoryBalance;
 }
 
+bool has_packed_text(const CNRITEM* entry)
+{
+    for (PCSZ t : {entry->CheckNum, entry->Description, entry->Balance, entry->Payment, entry->Deposit})
+        if (HomeOf(t) == TextHome::Packed)
+            return true;
+    return false;
+}
+
+// field := text; the old text is released by its home, and the entry's packed
+// room with its last packed text.
+void replace(PCNRITEM entry, PSZ* field, PSZ text)
+{
+    PSZ old = *field;
+    *field = text;
+    switch (HomeOf(old)) {
+    case TextHome::Heap:
+        std::free(old);
+        break;
+    case TextHome::Packed:
+        if (!has_packed_text(entry))
+            packed_texts::Released();
+        break;
+    default:
+        break;
+    }
+}
+
+PSZ place(char*& at, PCSZ text, std::size_t cch)
+{
+    if (cch == 0)
+        return EmptyText();
+    PSZ p = at;
+    std::memcpy(p, text, cch);
+    p[cch] = '\0';
+    at += cch + 1;
+    return p;
+}
+
 } // namespace
+
+TextHome HomeOf(PCSZ text)
+{
+    if (!text)
+        return TextHome::None;
+    if (is_shared(text))
+        return TextHome::Shared;
+    if (packed_texts::Holds(text))
+        return TextHome::Packed;
+    return TextHome::Heap;
+}
 
 PSZ MakeText(PCSZ text, ULONG cchMax)
 {
     const std::size_t n = text ? strnlen(text, cchMax) : 0;
-    auto* p = static_cast<PSZ>(std::malloc(n + 1));
+    auto* p = static_cast<PSZ>(heap_bytes(n + 1));
     if (!p)
         return nullptr;
     if (n)
@@ -51,7 +96,7 @@ PSZ MakeText(PCSZ text, ULONG cchMax)
 
 void FreeText(PSZ text)
 {
-    if (text && !is_shared(text))
+    if (HomeOf(text) == TextHome::Heap)
         std::free(text);
 }
 
@@ -60,62 +105,53 @@ PSZ EmptyText()
     return const_cast<PSZ>(kEmpty);
 }
 
-ULONG EntryExtraBytes(std::size_t cchCheckNum, std::size_t cchDescription, std::size_t cchAmount, bool deposit)
+void FailHeapText(unsigned long nth)
 {
-    std::size_t texts = (deposit ? 0 : cchCheckNum + 1) + cchDescription + 1 + cchAmount + 1;
-    if (texts > kMaxTextRoom)
-        texts = kMaxTextRoom;
-    return static_cast<ULONG>(sizeof(CNRITEM) - sizeof(MINIRECORDCORE) + kTextsAt + texts);
+    heap_fail_in = nth;
 }
 
-void InitEntryStorage(PCNRITEM entry, ULONG extraBytes)
+std::size_t EntryTextBytes(std::size_t cchCheckNum, std::size_t cchDescription, std::size_t cchAmount, bool deposit)
 {
-    const std::size_t fixed = sizeof(CNRITEM) - sizeof(MINIRECORDCORE) + kTextsAt;
-    std::size_t texts = extraBytes > fixed ? extraBytes - fixed : 0;
-    if (texts > kMaxTextRoom)
-        texts = kMaxTextRoom;
-    unsigned char* r = room(entry);
-    r[kRoomSize] = static_cast<unsigned char>(texts);
-    r[kRoomUsed] = 0;
+    auto own = [](std::size_t cch) { return cch ? cch + 1 : 0; };
+    return kBalanceSlot + (deposit ? 0 : own(cchCheckNum)) + own(cchDescription) + own(cchAmount);
 }
 
-PSZ PlaceInlineText(PCNRITEM entry, PCSZ text, std::size_t cch)
+void PlaceEntryTexts(PCNRITEM entry, char* room, PCSZ checkNum, std::size_t cchCheckNum, PCSZ description,
+    std::size_t cchDescription, PCSZ amount, std::size_t cchAmount)
 {
-    unsigned char* r = room(entry);
-    const std::size_t used = r[kRoomUsed];
-    if (used + cch + 1 > r[kRoomSize])
-        return nullptr;
-    auto* p = reinterpret_cast<PSZ>(r + kTextsAt + used);
-    if (cch)
-        std::memcpy(p, text, cch);
-    p[cch] = '\0';
-    r[kRoomUsed] = static_cast<unsigned char>(used + cch + 1);
-    return p;
-}
-
-bool IsInlineText(const CNRITEM* entry, PCSZ text)
-{
-    const auto begin = reinterpret_cast<std::uintptr_t>(entry);
-    const auto end = reinterpret_cast<std::uintptr_t>(room(entry) + kTextsAt + room(entry)[kRoomSize]);
-    const auto p = reinterpret_cast<std::uintptr_t>(text);
-    return p >= begin && p < end;
-}
-
-void ReleaseEntryText(PCNRITEM entry, PSZ text)
-{
-    if (!text || is_shared(text) || IsInlineText(entry, text))
-        return;
-    std::free(text);
+    entry->Balance = room;
+    room[0] = '\0';
+    char* at = room + kBalanceSlot;
+    entry->Description = place(at, description, cchDescription);
+    PSZ amountText = place(at, amount, cchAmount);
+    if (entry->Depst) {
+        entry->CheckNum = BlankText();
+        entry->Payment = BlankText();
+        entry->Deposit = amountText;
+    } else {
+        entry->CheckNum = place(at, checkNum, cchCheckNum);
+        entry->Payment = amountText;
+        entry->Deposit = BlankText();
+    }
+    entry->Cleared = entry->Clrd ? ClearedMarkText() : BlankText();
 }
 
 void ReleaseEntryTexts(PCNRITEM entry)
 {
-    PSZ* fields[] = {&entry->CheckNum, &entry->Description, &entry->Balance, &entry->Payment, &entry->Deposit};
-    for (PSZ* f : fields) {
-        ReleaseEntryText(entry, *f);
+    const bool held = has_packed_text(entry);
+    for (PSZ* f : {&entry->CheckNum, &entry->Description, &entry->Balance, &entry->Payment, &entry->Deposit}) {
+        if (HomeOf(*f) == TextHome::Heap)
+            std::free(*f);
         *f = nullptr;
     }
     entry->Cleared = nullptr;
+    if (held)
+        packed_texts::Released();
+}
+
+void ReplaceEntryText(PCNRITEM entry, PSZ* field, PSZ text)
+{
+    replace(entry, field, text);
 }
 
 void TakeEntryText(PCNRITEM entry, PSZ* field, PSZ text, ULONG cchMax)
@@ -128,13 +164,12 @@ void TakeEntryText(PCNRITEM entry, PSZ* field, PSZ text, ULONG cchMax)
     if (text[n] != '\0')
         text[n] = '\0'; // the text is ours now: hold it to its bound
     PSZ old = *field;
-    if (old && IsInlineText(entry, old) && std::strlen(old) >= n) {
+    if (HomeOf(old) == TextHome::Packed && std::strlen(old) >= n) {
         std::memcpy(old, text, n + 1);
         FreeText(text);
         return;
     }
-    *field = text;
-    ReleaseEntryText(entry, old);
+    replace(entry, field, text);
 }
 
 void SetBalanceText(PCNRITEM entry)
@@ -142,25 +177,23 @@ void SetBalanceText(PCNRITEM entry)
     char text[kAmountTextSize];
     const std::size_t n = FormatAmount(text, entry->currBalance, entry->currBalanceC);
     PSZ old = entry->Balance;
-    if (n < kBalanceRoom) {
-        auto* own = reinterpret_cast<PSZ>(room(entry));
-        std::memcpy(own, text, kBalanceRoom); // a fixed size copies in two moves
-        if (old != own)
-            ReleaseEntryText(entry, old);
-        entry->Balance = own;
+    const TextHome home = HomeOf(old);
+    if (home == TextHome::Packed && n < kBalanceSlot) {
+        std::memcpy(old, text, kBalanceSlot); // a fixed size copies in two moves
         return;
     }
     // Every heap balance buffer has room for the longest text, so it is reused.
-    if (!old || is_shared(old) || IsInlineText(entry, old)) {
-        auto* p = static_cast<PSZ>(std::malloc(kAmountTextSize));
-        if (!p) {
-            ReleaseEntryText(entry, old);
-            entry->Balance = NoMemoryBalanceText();
-            return;
-        }
-        entry->Balance = p;
+    if (home == TextHome::Heap) {
+        std::memcpy(old, text, n + 1);
+        return;
     }
-    std::memcpy(entry->Balance, text, n + 1);
+    auto* p = static_cast<PSZ>(heap_bytes(kAmountTextSize));
+    if (!p) {
+        replace(entry, &entry->Balance, NoMemoryBalanceText());
+        return;
+    }
+    std::memcpy(p, text, n + 1);
+    replace(entry, &entry->Balance, p);
 }
 
 void SetAmountText(PCNRITEM entry, PSZ* field)
@@ -168,11 +201,10 @@ void SetAmountText(PCNRITEM entry, PSZ* field)
     char text[kAmountTextSize];
     const std::size_t n = FormatCents(text, AmountCents(entry->Amt, entry->AmtC));
     PSZ old = *field;
-    if (old && IsInlineText(entry, old) && old != reinterpret_cast<PSZ>(room(entry)) && std::strlen(old) >= n) {
+    if (HomeOf(old) == TextHome::Packed && old != entry->Balance && std::strlen(old) >= n) {
         std::memcpy(old, text, n + 1);
         return;
     }
     PSZ made = MakeText(text, kAmountTextSize);
-    *field = made ? made : EmptyText();
-    ReleaseEntryText(entry, old);
+    replace(entry, field, made ? made : EmptyText());
 }

@@ -1,11 +1,12 @@
-// The record is sized for the texts it starts with, which are copied into it, so
-// an entry costs one record and no heap text.
+// An entry costs one record of the register view and its texts packed in the
+// text room: no heap text.
 #include "register/new_entry.h"
 
 #include "register/amount_text.h"
 #include "register/app_base.h"
 #include "register/entry_texts.h"
 #include "register/globals.h"
+#include "register/packed_texts.h"
 #include "register/register_internal.h"
 
 #include <cstring>
@@ -26,6 +27,34 @@ void release_taken(PSZ text)
 
 } // namespace
 
+PCNRITEM AllocateEntry()
+{
+    constexpr ULONG kFields = sizeof(CNRITEM) - sizeof(MINIRECORDCORE);
+    auto* p =
+        static_cast<PCNRITEM>(PVOIDFROMMR(WinSendMsg(hwndCnr, CM_ALLOCRECORD, MPFROMLONG(kFields), MPFROMSHORT(1))));
+    if (p)
+        p->rc.cb = sizeof(MINIRECORDCORE);
+    return p;
+}
+
+void FillEntry(PCNRITEM p, char* room, ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description,
+    std::size_t cchDescription, ULONG Amount, ULONG Amt_cents, PCSZ CheckNum, std::size_t cchCheckNum, ULONG Cleared,
+    LONG index, const char* amount, std::size_t cchAmount)
+{
+    p->index = index;
+    p->mo = mm;
+    p->dy = dd;
+    p->yr = yy;
+    p->Date.month = static_cast<UCHAR>(mm);
+    p->Date.day = static_cast<UCHAR>(dd);
+    p->Date.year = static_cast<USHORT>(yy);
+    p->Amt = Amount;
+    p->AmtC = Amt_cents;
+    p->Clrd = Cleared;
+    p->Depst = Deposit;
+    PlaceEntryTexts(p, room, CheckNum, cchCheckNum, Description, cchDescription, amount, cchAmount);
+}
+
 PCNRITEM MakeEntry(ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description, std::size_t cchDescription,
     ULONG Amount, ULONG Amt_cents, PCSZ CheckNum, std::size_t cchCheckNum, ULONG Cleared, LONG index, bool carry)
 {
@@ -35,47 +64,21 @@ PCNRITEM MakeEntry(ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description
     if (deposit)
         cchCheckNum = 0;
 
-    const ULONG extra = EntryExtraBytes(cchCheckNum, cchDescription, cchAmount, deposit);
-    auto* p =
-        static_cast<PCNRITEM>(PVOIDFROMMR(WinSendMsg(hwndCnr, CM_ALLOCRECORD, MPFROMLONG(extra), MPFROMSHORT(1))));
+    PCNRITEM p = AllocateEntry();
     if (!p)
         return nullptr;
-    InitEntryStorage(p, extra);
-    p->rc.cb = sizeof(MINIRECORDCORE);
-    p->index = index;
-
-    p->mo = mm;
-    p->dy = dd;
-    p->yr = yy;
-    p->Date.month = static_cast<UCHAR>(mm);
-    p->Date.day = static_cast<UCHAR>(dd);
-    p->Date.year = static_cast<USHORT>(yy);
-
-    p->Description = PlaceInlineText(p, Description ? Description : "", cchDescription);
-    p->Amt = Amount;
-    p->AmtC = Amt_cents;
-    p->Clrd = Cleared;
-    p->Depst = Deposit;
-    p->Cleared = Cleared ? ClearedMarkText() : BlankText();
-
-    LONGLONG total = PairCents(Blnce, Blnce_cents);
-    const LONGLONG a = AmountCents(Amount, Amt_cents);
-    PSZ amountText = PlaceInlineText(p, amount, cchAmount);
-    if (deposit) {
-        p->CheckNum = BlankText();
-        p->Payment = BlankText();
-        p->Deposit = amountText;
-        total = AddCents(total, a);
-    } else {
-        p->CheckNum = PlaceInlineText(p, CheckNum ? CheckNum : "", cchCheckNum);
-        p->Payment = amountText;
-        p->Deposit = BlankText();
-        total = AddCents(total, -a);
+    char* room = packed_texts::Take(EntryTextBytes(cchCheckNum, cchDescription, cchAmount, deposit));
+    if (!room) {
+        PRECORDCORE lost = &p->rc;
+        WinSendMsg(hwndCnr, CM_FREERECORD, MPFROMP(&lost), MPFROMSHORT(1));
+        return nullptr;
     }
-
+    FillEntry(p, room, Deposit, mm, dd, yy, Description, cchDescription, Amount, Amt_cents, CheckNum, cchCheckNum,
+        Cleared, index, amount, cchAmount);
     if (!carry)
         return p;
-    SplitCents(total, &Blnce, &Blnce_cents);
+    const LONGLONG a = AmountCents(Amount, Amt_cents);
+    SplitCents(AddCents(PairCents(Blnce, Blnce_cents), deposit ? a : -a), &Blnce, &Blnce_cents);
     p->currBalance = Blnce;
     p->currBalanceC = Blnce_cents;
     SetBalanceText(p);

@@ -9,12 +9,21 @@
 // each one, and leaves the last balance in the accumulator.
 void RunBalancesAfter(PCNRITEM entry, LONGLONG total);
 
-// Allocates and fills one entry (texts of the lengths given are copied into it;
-// a deposit keeps no check number) with the creation number given, carrying
+// One record of the register view for an entry, its cb set; null when the view
+// has no memory for it.
+PCNRITEM AllocateEntry();
+// Fills a record from AllocateEntry: every field but the balance, its texts laid
+// out in room (EntryTextBytes bytes; amount is the amount text of
+// (Amount, Amt_cents), cchAmount long).
+void FillEntry(PCNRITEM entry, char* room, ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description,
+    std::size_t cchDescription, ULONG Amount, ULONG Amt_cents, PCSZ CheckNum, std::size_t cchCheckNum, ULONG Cleared,
+    LONG index, const char* amount, std::size_t cchAmount);
+// Allocates and fills one entry (texts of the lengths given are copied into its
+// packed room; a deposit keeps no check number) with the creation number given, carrying
 // Blnce/Blnce_cents forward; it is not yet in the view. Null, with nothing
 // changed, when the register view has no memory for it.
 // With carry false, the balance is left to the caller (currBalance 0, Balance
-// none) and Blnce/Blnce_cents stay.
+// empty) and Blnce/Blnce_cents stay.
 PCNRITEM MakeEntry(ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description, std::size_t cchDescription,
     ULONG Amount, ULONG Amt_cents, PCSZ CheckNum, std::size_t cchCheckNum, ULONG Cleared, LONG index,
     bool carry = true);

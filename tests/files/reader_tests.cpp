@@ -1,6 +1,7 @@
 // Open2: register files read from small byte fixtures, and every way a file can
 // be wrong or fail to be read.
 #include "files/register_format.h"
+#include "register/packed_texts.h"
 #include "tests/files/register_file_fixture.h"
 #include "tests/support/lock_holder.h"
 
@@ -405,16 +406,19 @@ TEST_F(Reader, EntriesOfAFileInNoDateOrderLieInMemoryInDateOrder)
     EXPECT_EQ(entries().back().balance, "$78.49");
 }
 
-// A record that finds no memory among those made at the end: it is reported,
-// and the balances after it are carried without it, as when every record is
-// appended in turn.
+// Records out of order that find no memory together: with no text room for
+// them all, each is made by itself as it comes back; one that finds no memory
+// then is reported, and the balances after it are carried without it, as when
+// every record is appended in turn.
 TEST_F(Reader, ARecordOutOfOrderWithoutMemoryCountsInNoBalance)
 {
     std::string path = dir.file("lost.qvl");
     write_bytes(path,
         file_of({{0, 0, 5, 1, 95, 1, 0, "1", "may"}, {1, 0, 1, 1, 95, 100, 0, " ", "january"},
             {0, 0, 2, 1, 95, 10, 0, "2", "february"}, {0, 0, 3, 1, 95, 20, 0, "3", "march"}}));
-    // Made at once: may. Then in date order: january, february (no memory), march.
+    // Made at once: may (record 1, text room 1). The room for the others (2)
+    // fails; then january, february (no memory), march, one by one.
+    packed_texts::FailTake(2);
     pm::testing::fail_record_allocation(3);
     open_named(path);
     EXPECT_EQ(texts(), std::vector<std::string>{"Could not allocate record"});
@@ -424,6 +428,33 @@ TEST_F(Reader, ARecordOutOfOrderWithoutMemoryCountsInNoBalance)
     EXPECT_EQ(shown, (std::vector<std::string>{"may -$1.00", "january $99.00", "march $79.00"}));
     EXPECT_EQ(Blnce, 79);
     EXPECT_EQ(Blnce_cents, 0);
+    RefreshContainer();
+    EXPECT_EQ(entries().back().description, "may");
+    EXPECT_EQ(entries().back().balance, "$79.00");
+}
+
+// A day whose records find no memory together has them made one by one: no
+// record is lost, and the register is the same.
+TEST_F(Reader, ADayWithoutMemoryForAllItsRecordsLosesNone)
+{
+    std::string path = dir.file("day.qvl");
+    write_bytes(path,
+        file_of({{0, 0, 5, 1, 95, 1, 0, "1", "may"}, {1, 0, 1, 1, 95, 100, 0, " ", "january"},
+            {0, 0, 2, 1, 95, 10, 0, "2", "february"}, {0, 0, 2, 1, 95, 20, 0, "3", "february too"}}));
+    pm::testing::fail_record_allocation(3); // may, january's day, february's day
+    open_named(path);
+    EXPECT_TRUE(texts().empty());
+    std::vector<std::string> shown;
+    for (const Entry& e : entries())
+        shown.push_back(e.description + " " + e.balance);
+    EXPECT_EQ(
+        shown, (std::vector<std::string>{"may -$1.00", "january $99.00", "february $89.00", "february too $69.00"}));
+    RefreshContainer();
+    shown.clear();
+    for (const Entry& e : entries())
+        shown.push_back(e.description + " " + e.balance);
+    EXPECT_EQ(
+        shown, (std::vector<std::string>{"january $100.00", "february $90.00", "february too $70.00", "may $69.00"}));
 }
 
 // A file cut short: while "Error while reading file" is on the screen (and the

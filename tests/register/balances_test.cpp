@@ -165,7 +165,7 @@ TEST_F(Balances, EditedTextsAreOwnedAndReleasedByTheEntry)
     // heap text it was given.
     modify(p, false, 1, 1, 94, "A much longer description", 123456, 78, "12345", false);
     EXPECT_STREQ(p->Description, "A much longer description");
-    EXPECT_FALSE(IsInlineText(p, p->Description));
+    EXPECT_EQ(HomeOf(p->Description), TextHome::Heap);
     EXPECT_STREQ(p->Payment, "$123,456.78");
     // A shorter one is copied over the old text.
     modify(p, false, 1, 1, 94, "Tiny", 1, 0, "2", false);
@@ -208,7 +208,7 @@ TEST_F(Balances, BalanceTextsBeyondTheEntrysOwnBufferStayRight)
     RefreshContainer();
     EXPECT_STREQ(a->Balance, "$4,000,000,000.00");
     EXPECT_STREQ(b->Balance, "$1.00");
-    EXPECT_TRUE(IsInlineText(b, b->Balance));
+    EXPECT_EQ(HomeOf(b->Balance), TextHome::Packed);
     modify(b, false, 1, 2, 94, "Back", 1, 0, "1", false);
     EXPECT_STREQ(b->Balance, "$3,999,999,999.00");
     RefreshContainer();
@@ -217,7 +217,6 @@ TEST_F(Balances, BalanceTextsBeyondTheEntrysOwnBufferStayRight)
     RefreshContainer();
     EXPECT_STREQ(a->Balance, "$5.00");
     EXPECT_STREQ(b->Balance, "$4.00");
-    EXPECT_TRUE(IsInlineText(a, a->Balance));
 }
 
 // Every kind of edit of the second entry, in both modes: every balance text is

@@ -85,13 +85,13 @@ TEST_F(NewEntry, FortyNineAndFiveCharacterTextsAreKeptWhole)
     EXPECT_STREQ(p->CheckNum, "99999");
 }
 
-TEST_F(NewEntry, TextsLiveInTheEntryItselfAndTheBufferLetsGoOfThem)
+TEST_F(NewEntry, TextsArePackedAndTheBufferLetsGoOfThem)
 {
     PCNRITEM p = payment(1, 1, 94, "Phone", 45, 99, "1001");
-    EXPECT_TRUE(IsInlineText(p, p->Description));
-    EXPECT_TRUE(IsInlineText(p, p->CheckNum));
-    EXPECT_TRUE(IsInlineText(p, p->Payment));
-    EXPECT_TRUE(IsInlineText(p, p->Balance));
+    EXPECT_EQ(HomeOf(p->Description), TextHome::Packed);
+    EXPECT_EQ(HomeOf(p->CheckNum), TextHome::Packed);
+    EXPECT_EQ(HomeOf(p->Payment), TextHome::Packed);
+    EXPECT_EQ(HomeOf(p->Balance), TextHome::Packed);
     EXPECT_EQ(szDescription, nullptr);
     EXPECT_EQ(szCheckNum, nullptr);
 }
