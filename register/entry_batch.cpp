@@ -130,7 +130,7 @@ void EntryBatch::clear()
     dates_small_ = true;
     text_bytes_ = 0;
     planned_ = false;
-    run_ = nullptr;
+    run_ = balances_ = nullptr;
     run_holders_ = 0;
 }
 
@@ -171,8 +171,10 @@ void EntryBatch::Add(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy,
     if (days_.empty())
         days_.resize(kDays);
     Day& day = days_[day_number(mm, dd, yy)];
+    // The balance slots lie apart, so that a refresh walks them densely.
     const std::size_t bytes =
-        EntryTextBytes(cchCheckNum, cchDescription, CentsTextLength(AmountCents(amount, cents)), deposit != 0);
+        EntryTextBytes(cchCheckNum, cchDescription, CentsTextLength(AmountCents(amount, cents)), deposit != 0) -
+        kBalanceSlot;
     ++day.count_or_at;
     day.bytes += static_cast<std::uint32_t>(bytes);
     text_bytes_ += bytes;
@@ -191,7 +193,10 @@ void EntryBatch::plan()
         days_.shrink_to_fit();
         return;
     }
-    run_ = packed_texts::TakeRun(text_bytes_, waiting_);
+    balances_ = packed_texts::TakeRun(std::size_t{waiting_} * kBalanceSlot, waiting_);
+    run_ = balances_ ? packed_texts::TakeRun(text_bytes_, 0) : nullptr;
+    if (balances_ && !run_)
+        packed_texts::Released(waiting_);
     if (!run_) {
         days_.clear(); // made one by one, each asking for its room
         days_.shrink_to_fit();
@@ -200,10 +205,13 @@ void EntryBatch::plan()
     run_holders_ = waiting_;
     constexpr ULONG kFields = sizeof(CNRITEM) - sizeof(MINIRECORDCORE);
     std::uint32_t at = 0;
+    std::uint32_t slot = 0;
     for (Day& day : days_) {
         const std::uint32_t count = day.count_or_at;
         day.count_or_at = at;
         at += day.bytes;
+        day.slot = slot;
+        slot += count;
         if (count == 0)
             continue;
         // One message asks for at most 65,535 records; a day whose records
@@ -245,7 +253,8 @@ void EntryBatch::Place(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG y
     if (!days_.empty() && small_date(mm, dd, yy)) {
         Day& day = days_[day_number(mm, dd, yy)];
         const std::size_t bytes =
-            EntryTextBytes(cchCheckNum, cchDescription, CentsTextLength(AmountCents(amount, cents)), deposit != 0);
+            EntryTextBytes(cchCheckNum, cchDescription, CentsTextLength(AmountCents(amount, cents)), deposit != 0) -
+            kBalanceSlot;
         if (day.left && bytes <= day.bytes) {
             // The day's next record and room; filled a few records later, once
             // their memory has been fetched.
@@ -255,6 +264,7 @@ void EntryBatch::Place(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG y
                 : day.contiguous    ? e + 1
                                     : reinterpret_cast<PCNRITEM>(e->rc.preccNextRecord);
             char* room = run_ + day.count_or_at;
+            char* balance = balances_ + std::size_t{day.slot++} * kBalanceSlot;
             day.count_or_at += static_cast<std::uint32_t>(bytes);
             day.bytes -= static_cast<std::uint32_t>(bytes);
             --run_holders_;
@@ -262,13 +272,14 @@ void EntryBatch::Place(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG y
                 __builtin_prefetch(reinterpret_cast<char*>(e) + 64 * line, 1);
             __builtin_prefetch(room, 1);
             __builtin_prefetch(room + bytes - 1, 1);
+            __builtin_prefetch(balance, 1);
             if (pending_count_ == kAhead) {
                 fill(pending_[pending_first_]);
                 pending_first_ = (pending_first_ + 1) % kAhead;
                 --pending_count_;
             }
-            pending_[(pending_first_ + pending_count_++) % kAhead] = Pending{e, room, deposit, cleared, mm, dd, yy,
-                amount, cents, position, checkNum, cchCheckNum, description, cchDescription};
+            pending_[(pending_first_ + pending_count_++) % kAhead] = Pending{e, balance, room, deposit, cleared, mm, dd,
+                yy, amount, cents, position, checkNum, cchCheckNum, description, cchDescription};
             return;
         }
     }
@@ -288,8 +299,9 @@ void EntryBatch::fill(const Pending& p)
 {
     char amountText[kAmountTextSize];
     const std::size_t cchAmount = FormatCents(amountText, AmountCents(p.amount, p.cents));
-    FillEntry(p.entry, p.room, p.deposit, p.mm, p.dd, p.yy, p.description, p.cchDescription, p.amount, p.cents,
-        p.checkNum, p.cchCheckNum, p.cleared, static_cast<LONG>(first_index_ + p.position), amountText, cchAmount);
+    FillEntry(p.entry, p.balance, p.room, p.deposit, p.mm, p.dd, p.yy, p.description, p.cchDescription, p.amount,
+        p.cents, p.checkNum, p.cchCheckNum, p.cleared, static_cast<LONG>(first_index_ + p.position), amountText,
+        cchAmount);
     waiting_total_ = AddCents(waiting_total_, signed_cents(p.deposit, p.amount, p.cents));
     SplitCents(waiting_total_, &p.entry->currBalance, &p.entry->currBalanceC);
     SetBalanceText(p.entry);

@@ -73,11 +73,13 @@ private:
         // First reading: bytes of their texts. Then: those not yet taken.
         std::uint32_t bytes = 0;
         std::uint32_t left = 0;  // records not yet taken
+        std::uint32_t slot = 0;  // the next one's balance slot
         bool contiguous = false; // one after the other in memory: the next one is found without reading
     };
     // A record placed, waiting a few steps for its memory to be fetched.
     struct Pending {
         PCNRITEM entry;
+        char* balance;
         char* room;
         ULONG deposit, cleared, mm, dd, yy, amount, cents, position;
         const char* checkNum;
@@ -124,5 +126,6 @@ private:
     Pending pending_[kAhead];
     std::size_t pending_first_ = 0, pending_count_ = 0;
     char* run_ = nullptr;         // the text room of the planned days
+    char* balances_ = nullptr;    // their balance slots, one after the other in date order
     std::size_t run_holders_ = 0; // planned records whose room is not yet taken
 };

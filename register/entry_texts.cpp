@@ -116,12 +116,16 @@ std::size_t EntryTextBytes(std::size_t cchCheckNum, std::size_t cchDescription, 
     return kBalanceSlot + (deposit ? 0 : own(cchCheckNum)) + own(cchDescription) + own(cchAmount);
 }
 
-void PlaceEntryTexts(PCNRITEM entry, char* room, PCSZ checkNum, std::size_t cchCheckNum, PCSZ description,
-    std::size_t cchDescription, PCSZ amount, std::size_t cchAmount)
+void PlaceEntryTexts(PCNRITEM entry, char* balance, char* room, PCSZ checkNum, std::size_t cchCheckNum,
+    PCSZ description, std::size_t cchDescription, PCSZ amount, std::size_t cchAmount)
 {
-    entry->Balance = room;
-    room[0] = '\0';
-    char* at = room + kBalanceSlot;
+    char* at = room;
+    if (!balance) {
+        balance = room;
+        at += kBalanceSlot;
+    }
+    entry->Balance = balance;
+    balance[0] = '\0';
     entry->Description = place(at, description, cchDescription);
     PSZ amountText = place(at, amount, cchAmount);
     if (entry->Depst) {

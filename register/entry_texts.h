@@ -41,9 +41,11 @@ std::size_t EntryTextBytes(std::size_t cchCheckNum, std::size_t cchDescription, 
 // Lays the entry's texts out in room (EntryTextBytes bytes, from
 // packed_texts): CheckNum, Description, the amount text in Payment or Deposit
 // (as Depst says, the other one blank), Cleared (as Clrd says) and an empty
-// balance in its slot.
-void PlaceEntryTexts(PCNRITEM entry, char* room, PCSZ checkNum, std::size_t cchCheckNum, PCSZ description,
-    std::size_t cchDescription, PCSZ amount, std::size_t cchAmount);
+// balance in its slot. With a balance slot of its own given (kBalanceSlot bytes
+// from packed_texts), room holds only the other texts (kBalanceSlot bytes
+// less).
+void PlaceEntryTexts(PCNRITEM entry, char* balance, char* room, PCSZ checkNum, std::size_t cchCheckNum,
+    PCSZ description, std::size_t cchDescription, PCSZ amount, std::size_t cchAmount);
 
 // Releases every text of the entry and its packed room; done before the entry
 // is freed. Its text fields are null afterwards.

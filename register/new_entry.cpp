@@ -37,7 +37,7 @@ PCNRITEM AllocateEntry()
     return p;
 }
 
-void FillEntry(PCNRITEM p, char* room, ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description,
+void FillEntry(PCNRITEM p, char* balance, char* room, ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description,
     std::size_t cchDescription, ULONG Amount, ULONG Amt_cents, PCSZ CheckNum, std::size_t cchCheckNum, ULONG Cleared,
     LONG index, const char* amount, std::size_t cchAmount)
 {
@@ -52,7 +52,7 @@ void FillEntry(PCNRITEM p, char* room, ULONG Deposit, ULONG mm, ULONG dd, ULONG 
     p->AmtC = Amt_cents;
     p->Clrd = Cleared;
     p->Depst = Deposit;
-    PlaceEntryTexts(p, room, CheckNum, cchCheckNum, Description, cchDescription, amount, cchAmount);
+    PlaceEntryTexts(p, balance, room, CheckNum, cchCheckNum, Description, cchDescription, amount, cchAmount);
 }
 
 PCNRITEM MakeEntry(ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description, std::size_t cchDescription,
@@ -73,8 +73,8 @@ PCNRITEM MakeEntry(ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description
         WinSendMsg(hwndCnr, CM_FREERECORD, MPFROMP(&lost), MPFROMSHORT(1));
         return nullptr;
     }
-    FillEntry(p, room, Deposit, mm, dd, yy, Description, cchDescription, Amount, Amt_cents, CheckNum, cchCheckNum,
-        Cleared, index, amount, cchAmount);
+    FillEntry(p, nullptr, room, Deposit, mm, dd, yy, Description, cchDescription, Amount, Amt_cents, CheckNum,
+        cchCheckNum, Cleared, index, amount, cchAmount);
     if (!carry)
         return p;
     const LONGLONG a = AmountCents(Amount, Amt_cents);

@@ -13,9 +13,9 @@ void RunBalancesAfter(PCNRITEM entry, LONGLONG total);
 // has no memory for it.
 PCNRITEM AllocateEntry();
 // Fills a record from AllocateEntry: every field but the balance, its texts laid
-// out in room (EntryTextBytes bytes; amount is the amount text of
-// (Amount, Amt_cents), cchAmount long).
-void FillEntry(PCNRITEM entry, char* room, ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description,
+// out as PlaceEntryTexts does (amount is the amount text of (Amount,
+// Amt_cents), cchAmount long).
+void FillEntry(PCNRITEM entry, char* balance, char* room, ULONG Deposit, ULONG mm, ULONG dd, ULONG yy, PCSZ Description,
     std::size_t cchDescription, ULONG Amount, ULONG Amt_cents, PCSZ CheckNum, std::size_t cchCheckNum, ULONG Cleared,
     LONG index, const char* amount, std::size_t cchAmount);
 // Allocates and fills one entry (texts of the lengths given are copied into its

@@ -22,8 +22,8 @@ struct Entry {
         bytes = EntryTextBytes(std::strlen(check), std::strlen(description), std::strlen(amount), deposit);
         room = packed_texts::Take(bytes + 1);
         room[bytes] = '#'; // a guard: nothing is written past the room
-        PlaceEntryTexts(
-            &e, room, check, std::strlen(check), description, std::strlen(description), amount, std::strlen(amount));
+        PlaceEntryTexts(&e, nullptr, room, check, std::strlen(check), description, std::strlen(description), amount,
+            std::strlen(amount));
     }
     ~Entry() { ReleaseEntryTexts(&e); }
 };
