@@ -28,7 +28,8 @@ struct Room {
     char* bump = nullptr; // the free part of the newest small/large block
     char* bump_end = nullptr;
     std::size_t holders = 0;
-    unsigned long fail_in = 0; // 0: no failure armed
+    mutable std::size_t last_found = 0; // the block of the last Holds that answered yes
+    unsigned long fail_in = 0;          // 0: no failure armed
 };
 
 Room& room()

@@ -12,6 +12,8 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/testing/pm_testing.h"
 #include "platform/wm/backend.h"
+#include "register/app_base.h"
+#include "register/register_commands.h"
 
 #include <algorithm>
 #include <cstring>
@@ -88,6 +90,10 @@ void ProgramTest::run(const std::function<void(harness::Driver&)>& body)
             body(d);
         },
         [this] {
+            // A test that does not close the window lets its entries go as the
+            // close does, so that no text they hold outlives them.
+            if (hwndCnr && WinIsWindow(app ? AppBase::hab : 0, hwndCnr))
+                RemoveAllEntries();
             main_window.reset();
             app.reset();
             frame = client = 0;
