@@ -334,6 +334,39 @@ TEST_P(ReaderReadFailure, StopsAtTheFailedReadAndKeepsTheWholeRecords)
 
 INSTANTIATE_TEST_SUITE_P(EveryRead, ReaderReadFailure, ::testing::Range<ULONG>(1, 6));
 
+// A file out of date order is read a second time from its first record out of
+// order: a read of the second reading that fails or comes short keeps, in file
+// order, the records before the place it stopped, and says so once.
+class ReaderSecondReadingFailure : public Reader, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(ReaderSecondReadingFailure, KeepsTheRecordsBeforeIt)
+{
+    std::string path = dir.file("random.qvl");
+    std::vector<Record> records;
+    const ULONG n = 2 * register_file::kReadBlockRecords + 2;
+    for (ULONG i = 0; i < n; ++i)
+        records.push_back({i % 3 == 0, 0, 1 + (i * 7) % 12, 1 + (i * 13) % 28, 94, i, 0, "",
+            std::string("r").append(std::to_string(i))});
+    write_bytes(path, file_of(records));
+    // Records 0 and 1 are in date order, 2 is not. Reads: signature, count,
+    // three blocks, then the second reading from record 2: its second block
+    // fails, or brings 100 bytes (one whole record).
+    const ULONG from = 2;
+    if (GetParam())
+        pm::testing::fail_dos_call(DosCall::Read, 7, ERROR_READ_FAULT);
+    else
+        pm::testing::shorten_dos_call(DosCall::Read, 7, 100);
+    open_named(path);
+    const ULONG kept = from + register_file::kReadBlockRecords + (GetParam() ? 0 : 1);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Error while reading file", partly_read(kept)}));
+    ASSERT_EQ(entry_count(), kept);
+    for (ULONG i = 0; i < kept; ++i)
+        ASSERT_EQ(entries()[i].description, std::string("r").append(std::to_string(i)));
+    EXPECT_TRUE(file_name_is_default());
+}
+
+INSTANTIATE_TEST_SUITE_P(FailedOrShort, ReaderSecondReadingFailure, ::testing::Bool());
+
 TEST_F(Reader, FailedCloseIsShownAndTheEntriesStay)
 {
     std::string path = dir.file("close.qvl");
