@@ -217,6 +217,7 @@ void EntryBatch::plan()
         // One message asks for at most 65,535 records; a day whose records
         // find no memory together has them made one by one as they come back.
         PCNRITEM* tail = &day.records;
+        bool contiguous = count < kContiguous;
         for (std::uint32_t left = count; left > 0;) {
             const std::uint32_t ask = left < 0xffff ? left : 0xffff;
             auto* some = static_cast<PCNRITEM>(
@@ -224,19 +225,20 @@ void EntryBatch::plan()
             if (!some)
                 break;
             left -= ask;
+            contiguous = contiguous && tail == &day.records; // a second piece is chained
             *tail = some;
             PCNRITEM p = some;
-            bool contiguous = true;
             for (;; p = reinterpret_cast<PCNRITEM>(p->rc.preccNextRecord)) {
                 p->rc.cb = sizeof(MINIRECORDCORE);
                 if (!p->rc.preccNextRecord)
                     break;
                 contiguous = contiguous && reinterpret_cast<PCNRITEM>(p->rc.preccNextRecord) == p + 1;
             }
-            day.contiguous = (tail == &day.records) && contiguous; // a second piece is chained
             day.left += ask;
             tail = reinterpret_cast<PCNRITEM*>(&p->rc.preccNextRecord);
         }
+        if (contiguous && day.left)
+            day.left |= kContiguous;
     }
 }
 
@@ -255,14 +257,14 @@ void EntryBatch::Place(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG y
         const std::size_t bytes =
             EntryTextBytes(cchCheckNum, cchDescription, CentsTextLength(AmountCents(amount, cents)), deposit != 0) -
             kBalanceSlot;
-        if (day.left && bytes <= day.bytes) {
+        if ((day.left & ~kContiguous) && bytes <= day.bytes) {
             // The day's next record and room; filled a few records later, once
             // their memory has been fetched.
             PCNRITEM e = day.records;
             --day.left;
-            day.records = !day.left ? nullptr
-                : day.contiguous    ? e + 1
-                                    : reinterpret_cast<PCNRITEM>(e->rc.preccNextRecord);
+            day.records = !(day.left & ~kContiguous) ? nullptr
+                : (day.left & kContiguous)           ? e + 1
+                                                     : reinterpret_cast<PCNRITEM>(e->rc.preccNextRecord);
             char* room = run_ + day.count_or_at;
             char* balance = balances_ + std::size_t{day.slot++} * kBalanceSlot;
             day.count_or_at += static_cast<std::uint32_t>(bytes);
@@ -325,8 +327,8 @@ void EntryBatch::EndOfBlock()
 void EntryBatch::give_back_planned()
 {
     for (Day& day : days_)
-        if (day.left) {
-            free_records(day.records, day.left);
+        if (day.left & ~kContiguous) {
+            free_records(day.records, day.left & ~kContiguous);
             day.records = nullptr;
             day.left = 0;
         }

@@ -72,10 +72,12 @@ private:
         std::uint32_t count_or_at = 0;
         // First reading: bytes of their texts. Then: those not yet taken.
         std::uint32_t bytes = 0;
-        std::uint32_t left = 0;  // records not yet taken
-        std::uint32_t slot = 0;  // the next one's balance slot
-        bool contiguous = false; // one after the other in memory: the next one is found without reading
+        // Records not yet taken; with kContiguous, they lie one after the other
+        // in memory, so the next one is found without reading the chain.
+        std::uint32_t left = 0;
+        std::uint32_t slot = 0; // the next one's balance slot
     };
+    static constexpr std::uint32_t kContiguous = 1u << 31;
     // A record placed, waiting a few steps for its memory to be fetched.
     struct Pending {
         PCNRITEM entry;

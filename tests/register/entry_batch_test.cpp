@@ -63,11 +63,26 @@ protected:
 
 } // namespace
 
+class EntryBatchHoles : public EntryBatchTest, public ::testing::WithParamInterface<bool> { };
+
 // Records in any order, empty and full texts, deposits and payments, cleared or
 // not: the view holds what FillInRecord gives, and the records lie in memory in
-// date order but for those made before the first one out of order.
-TEST_F(EntryBatchTest, TwoReadingsGiveWhatAppendingGives)
+// date order but for those made before the first one out of order. With holes
+// in the view's memory (records freed among records still out), the records
+// of a day do not lie one after the other, and the batch follows their chain.
+TEST_P(EntryBatchHoles, TwoReadingsGiveWhatAppendingGives)
 {
+    std::vector<PRECORDCORE> kept, holes;
+    if (GetParam()) {
+        constexpr ULONG kFields = sizeof(CNRITEM) - sizeof(MINIRECORDCORE);
+        for (int i = 0; i < 4000; ++i) {
+            auto* r = static_cast<PRECORDCORE>(
+                PVOIDFROMMR(WinSendMsg(hwndCnr, CM_ALLOCRECORD, MPFROMLONG(kFields), MPFROMSHORT(1))));
+            ASSERT_NE(r, nullptr);
+            (i % 3 ? holes : kept).push_back(r);
+        }
+        ASSERT_TRUE(WinSendMsg(hwndCnr, CM_FREERECORD, MPFROMP(holes.data()), MPFROMSHORT(holes.size())));
+    }
     std::mt19937 rng(7);
     std::vector<Rec> records;
     for (int i = 0; i < 3000; ++i) {
@@ -91,6 +106,11 @@ TEST_F(EntryBatchTest, TwoReadingsGiveWhatAppendingGives)
         batch.Build();
     }
     const std::vector<std::string> read = snapshot();
+    if (GetParam()) {
+        ASSERT_TRUE(WinSendMsg(hwndCnr, CM_FREERECORD, MPFROMP(kept.data()), MPFROMSHORT(kept.size())));
+        EXPECT_EQ(read, appended(records, index));
+        return; // the holes were taken in the order they were freed
+    }
     // In memory in date order from the first one out of order on.
     std::vector<PCNRITEM> waiting;
     for (PCNRITEM p = FirstEntry(); p; p = NextEntry(p))
@@ -103,6 +123,8 @@ TEST_F(EntryBatchTest, TwoReadingsGiveWhatAppendingGives)
     }
     EXPECT_EQ(read, appended(records, index));
 }
+
+INSTANTIATE_TEST_SUITE_P(Memory, EntryBatchHoles, ::testing::Bool());
 
 // A file changed between the readings: records that come back with other dates
 // or longer texts than counted are still made, each where there is room, and
