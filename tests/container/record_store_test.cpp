@@ -1,13 +1,16 @@
 // The record store on its own: allocation, item order, removal, sorting,
 // selection, columns, settings and what observers hear.
+#include "platform/container/record_pool.h"
 #include "platform/container/record_store.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+using pm::container::RecordPool;
 using pm::container::RecordStore;
 using pm::container::RecordStoreObserver;
 
@@ -598,4 +601,90 @@ TEST(RecordStore, PackedKeySortOfRecordsLyingInKeyOrderOrdersAsTheComparison)
         for (std::size_t i = 0; i < packed.size(); ++i)
             ASSERT_EQ(packed.position_of(packed.at(i)), static_cast<long>(i));
     }
+}
+
+namespace {
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+} // namespace
+
+// Records of every kind of chunk (the small first ones, a large one, and one
+// after it) are named by references that lead back to them: the item order,
+// read by position, by neighbours and through CnrItemAt, is the order they were
+// put in.
+TEST(RecordStore, ItemOrderReachesRecordsOfEveryChunk)
+{
+    RecordStore s;
+    constexpr std::size_t kExtra = 60 * 1024; // sixteen to a small chunk, over five hundred to a large one
+    std::vector<PRECORDCORE> made;
+    while (s.pool().mapped_bytes() <= 8 * kMiB + 32 * kMiB || made.size() % 7 != 0) {
+        PRECORDCORE p = s.allocate_records(kExtra, 1);
+        ASSERT_NE(p, nullptr);
+        as_rec(p)->label = static_cast<int>(made.size());
+        made.push_back(p);
+    }
+    ASSERT_EQ(s.pool().mapped_bytes(), 8 * kMiB + 2 * 32 * kMiB);
+    // Put in from both ends toward the middle, so neighbours lie in different chunks.
+    std::vector<PRECORDCORE> expected;
+    for (std::size_t lo = 0, hi = made.size(); lo < hi;) {
+        expected.push_back(made[lo++]);
+        if (lo < hi)
+            expected.push_back(made[--hi]);
+    }
+    for (PRECORDCORE p : expected) {
+        p->preccNextRecord = nullptr;
+        ASSERT_TRUE(s.insert(p, at_end()));
+    }
+    const CNRITEMORDER order = s.item_order();
+    ASSERT_EQ(order.cRecords, made.size());
+    bool high_place = false;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(s.at(i), expected[i]) << i;
+        ASSERT_EQ(CnrItemAt(order, static_cast<ULONG>(i)), expected[i]) << i;
+        ASSERT_EQ(s.position_of(expected[i]), static_cast<long>(i));
+        ASSERT_EQ(s.next(expected[i]), i + 1 < expected.size() ? expected[i + 1] : nullptr);
+        ASSERT_EQ(s.previous(expected[i]), i > 0 ? expected[i - 1] : nullptr);
+        high_place = high_place || (order.pulRecords[i] & RecordPool::kPlaceMask) > RecordPool::kPlaceMask / 2;
+    }
+    EXPECT_TRUE(high_place); // the far half of a large chunk was reached
+    std::vector<ULONG> refs(order.pulRecords, order.pulRecords + order.cRecords);
+    std::sort(refs.begin(), refs.end());
+    EXPECT_EQ(std::adjacent_find(refs.begin(), refs.end()), refs.end());
+    EXPECT_EQ(refs.back() >> RecordPool::kPlaceBits, 9u); // the tenth chunk
+
+    // Removing every other record keeps the rest in order.
+    std::vector<PRECORDCORE> gone;
+    std::vector<PRECORDCORE> left;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        (i % 2 ? gone : left).push_back(expected[i]);
+    ASSERT_EQ(s.remove(gone.data(), gone.size(), CMA_FREE), static_cast<long>(left.size()));
+    for (std::size_t i = 0; i < left.size(); ++i)
+        ASSERT_EQ(s.at(i), left[i]) << i;
+}
+
+// A pool limited to two chunks hands out what they hold and then fails, without
+// harm to the records it made; a record given back is made again.
+TEST(RecordPool, AllocationFailsCleanlyPastTheLastChunk)
+{
+    RecordPool pool(2);
+    const std::size_t extra = RecordPool::kMaxRecordBytes - sizeof(MINIRECORDCORE);
+    std::vector<PRECORDCORE> made;
+    while (PRECORDCORE r = pool.allocate(extra)) {
+        made.push_back(r);
+        ASSERT_LE(made.size(), 64u);
+    }
+    EXPECT_EQ(made.size(), 32u); // sixteen to a chunk of 1 MiB
+    EXPECT_EQ(pool.mapped_bytes(), 2 * kMiB);
+    EXPECT_EQ(pool.allocate(0), nullptr);
+    EXPECT_EQ(pool.live(), 32u);
+    for (PRECORDCORE r : made) {
+        RecordPool::Ref ref = 0;
+        ASSERT_TRUE(pool.find(r, &ref));
+        ASSERT_EQ(pool.record_of(ref), r);
+    }
+    PRECORDCORE last = made.back();
+    pool.release(last);
+    EXPECT_FALSE(pool.owns(last));
+    EXPECT_EQ(pool.allocate(extra), last);
 }
