@@ -77,8 +77,9 @@ public:
     static std::size_t record_bytes(const MINIRECORDCORE* r) { return (bits(r) & kUnitsMask) * kUnit; }
 
     // State bits.
-    static constexpr std::uint32_t kLive = 1u << 31;   // allocated, not yet released
-    static constexpr std::uint32_t kInView = 1u << 30; // inserted in the view
+    static constexpr std::uint32_t kLive = 1u << 31;     // allocated, not yet released
+    static constexpr std::uint32_t kInView = 1u << 30;   // inserted in the view
+    static constexpr std::uint32_t kSetAside = 1u << 29; // by a sort, while it runs
     static constexpr std::uint32_t kUnitsMask = 0x0000ffffu;
     // Marks a record as one of ours, so that a stray pointer is rarely taken for one.
     static constexpr std::uint32_t kMagicMask = 0x0fff0000u;

@@ -333,48 +333,66 @@ void RecordStore::invalidate()
 // ---- Sorting -----------------------------------------------------------------------------------
 
 // The order check reads one key per record and stops at the first step down;
-// only then are the keys gathered beside the pointers. A few records out of
-// place are taken out and merged back; a register in no order at all is radix
-// sorted on its keys. Both are stable, like the comparison sort.
-bool RecordStore::in_memory_key_order(SortKeyFn key, std::vector<RecordPool::Ref>& sorted) const
+// only then are the keys gathered beside the records. Records that lie in
+// memory in key order but for a few are put in order in place; a register in
+// no order at all is radix sorted on its keys. Both are stable, like the
+// comparison sort.
+bool RecordStore::in_memory_key_order(SortKeyFn key)
 {
     // Chunk by chunk in memory order, the records go to one ascending run per
     // chunk. A few that break a run (those made before the rest, say) are set
     // aside with their keys and merged back at the end; too many, or two equal
     // keys (put in item order, which memory order need not be), and the answer
-    // is no.
+    // is no. Only the records set aside and the last few of the run being read
+    // are kept, and the item order is written once all have been checked.
     constexpr std::size_t kMostSetAside = 256;
     constexpr std::size_t kMostTakenBack = 8;
     const std::size_t n = order_.size();
     struct Run {
         unsigned long long first, last;
-        std::size_t begin, end;
+        std::size_t chunk;
     };
     std::vector<Run> runs;
     std::vector<Keyed<RecordPool::Ref>> aside;
-    std::vector<RecordPool::Ref> memory;
-    memory.reserve(n);
-    auto key_of = [&](RecordPool::Ref r) {
-        unsigned long long k = 0;
-        key(pool_.record_of(r), &k);
-        return k;
+    // The end of the run being read, as a ring. Each record set aside from it
+    // costs it one, so with room for more than the most set aside and the most
+    // looked back at, it always holds what a step looks back at.
+    constexpr std::size_t kTail = 512;
+    static_assert(kTail > kMostSetAside + 2 * kMostTakenBack + 2);
+    std::vector<Keyed<RecordPool::Ref>> tail(kTail);
+    std::size_t top = 0;  // where the next of the run goes in tail (mod kTail)
+    std::size_t held = 0; // how many of the run's last tail holds
+    std::size_t kept = 0; // records in runs, over every chunk
+    auto give_up = [&] {
+        for (const Keyed<RecordPool::Ref>& a : aside)
+            RecordPool::clear_bits(pool_.record_of(a.record), RecordPool::kSetAside);
+        return false;
+    };
+    auto set_aside = [&](unsigned long long k, RecordPool::Ref ref) {
+        RecordPool::add_bits(pool_.record_of(ref), RecordPool::kSetAside);
+        aside.push_back({k, ref});
     };
     bool fits = true;
     for (std::size_t c = 0; c < pool_.chunk_count() && fits; ++c) {
-        const std::size_t begin = memory.size();
+        std::size_t length = 0; // of this chunk's run
+        unsigned long long first = 0;
         pool_.each_in_chunk(c, [&](PRECORDCORE r, RecordPool::Ref ref) {
             if (!fits || !tagged_in_view(r))
                 return;
             unsigned long long k = 0;
-            if (!key(r, &k) || memory.size() == n) {
+            if (!key(r, &k) || kept + aside.size() == n) {
                 fits = false;
                 return;
             }
             // The records at the run's end that this one would have to come
             // before are set aside, if they are few; otherwise this one is.
             std::size_t back = 0;
-            while (back <= kMostTakenBack && memory.size() - back > begin) {
-                const unsigned long long before = key_of(memory[memory.size() - back - 1]);
+            while (back <= kMostTakenBack && back < length) {
+                if (back >= held) {
+                    fits = false; // cannot happen: see kTail
+                    return;
+                }
+                const unsigned long long before = tail[(top + kTail - 1 - back) % kTail].key;
                 if (before == k) {
                     fits = false;
                     return;
@@ -384,51 +402,88 @@ bool RecordStore::in_memory_key_order(SortKeyFn key, std::vector<RecordPool::Ref
                 ++back;
             }
             if (back > kMostTakenBack) {
-                aside.push_back({k, ref});
+                set_aside(k, ref);
             } else {
                 for (; back > 0; --back) {
-                    aside.push_back({key_of(memory.back()), memory.back()});
-                    memory.pop_back();
+                    top = (top + kTail - 1) % kTail;
+                    set_aside(tail[top].key, tail[top].record);
+                    --held;
+                    --length;
+                    --kept;
                 }
-                memory.push_back(ref);
+                if (length == 0)
+                    first = k;
+                tail[top] = {k, ref};
+                top = (top + 1) % kTail;
+                held = std::min(held + 1, kTail);
+                ++length;
+                ++kept;
             }
             if (aside.size() > kMostSetAside)
                 fits = false;
         });
-        if (fits && memory.size() > begin)
-            runs.push_back({key_of(memory[begin]), key_of(memory.back()), begin, memory.size()});
+        if (fits && length > 0)
+            runs.push_back({first, tail[(top + kTail - 1) % kTail].key, c});
+        held = 0;
     }
-    if (!fits || memory.size() + aside.size() != n)
-        return false;
+    if (!fits || kept + aside.size() != n)
+        return give_up();
     std::sort(runs.begin(), runs.end(), [](const Run& x, const Run& y) { return x.first < y.first; });
     for (std::size_t i = 1; i < runs.size(); ++i)
         if (runs[i].first <= runs[i - 1].last)
-            return false;
+            return give_up();
     std::sort(aside.begin(), aside.end(),
         [](const Keyed<RecordPool::Ref>& x, const Keyed<RecordPool::Ref>& y) { return x.key < y.key; });
-    sorted.clear();
-    sorted.reserve(n);
-    std::size_t next_aside = 0;
-    for (const Run& run : runs) {
-        for (std::size_t i = run.begin; i < run.end; ++i) {
-            const unsigned long long k = next_aside < aside.size() ? key_of(memory[i]) : 0;
-            for (; next_aside < aside.size() && aside[next_aside].key <= k; ++next_aside) {
-                if (aside[next_aside].key == k)
-                    return false;
-                sorted.push_back(aside[next_aside].record);
-            }
-            sorted.push_back(memory[i]);
-        }
-    }
-    for (std::size_t i = next_aside; i < aside.size(); ++i) {
-        if (i > next_aside && aside[i].key == aside[i - 1].key)
-            return false;
-        sorted.push_back(aside[i].record);
-    }
-    for (std::size_t i = 1; i < next_aside; ++i)
+    for (std::size_t i = 1; i < aside.size(); ++i)
         if (aside[i].key == aside[i - 1].key)
-            return false;
+            return give_up();
+
+    // The runs in key order, the records set aside merged in. A record set
+    // aside with the key of one in a run shows only now: the item order then
+    // goes back as it was.
+    std::size_t w = 0;
+    std::size_t next_aside = 0;
+    bool clash = false;
+    for (const Run& run : runs) {
+        pool_.each_in_chunk(run.chunk, [&](PRECORDCORE r, RecordPool::Ref ref) {
+            if (clash || (RecordPool::bits(r) & RecordPool::kSetAside) || !tagged_in_view(r))
+                return;
+            if (next_aside < aside.size()) {
+                unsigned long long k = 0;
+                key(r, &k);
+                for (; next_aside < aside.size() && aside[next_aside].key <= k; ++next_aside) {
+                    if (aside[next_aside].key == k || w == n) {
+                        clash = true;
+                        return;
+                    }
+                    order_[w++] = aside[next_aside].record;
+                }
+            }
+            if (w == n) {
+                clash = true;
+                return;
+            }
+            order_[w++] = ref;
+        });
+        if (clash)
+            break;
+    }
+    for (; !clash && next_aside < aside.size(); ++next_aside)
+        order_[w++] = aside[next_aside].record;
+    give_up(); // the marks go in any case
+    if (clash || w != n) {
+        restore_item_order();
+        return false;
+    }
     return true;
+}
+
+void RecordStore::restore_item_order()
+{
+    pool_.each_in_memory_order([&](PRECORDCORE r, RecordPool::Ref ref) {
+        if (tagged_in_view(r))
+            order_[RecordPool::position(r)] = ref;
+    });
 }
 
 bool RecordStore::keyed_sort(SortKeyFn key)
@@ -468,8 +523,7 @@ bool RecordStore::keyed_sort(SortKeyFn key)
         // register read from a file in no date order is made so, but for the
         // few made before the first out of order): then the memory order is
         // the item order, and no key is kept for the rest.
-        if (std::vector<RecordPool::Ref> sorted; in_memory_key_order(key, sorted)) {
-            order_.swap(sorted);
+        if (in_memory_key_order(key)) {
             renumber_from(0);
             notify([](RecordStoreObserver& o) { o.records_reordered(); });
             return true;

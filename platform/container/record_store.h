@@ -168,9 +168,11 @@ private:
     void release_record(PRECORDCORE record);
     bool keyed_sort(SortKeyFn key);
     // True when the records in the view lie in memory with strictly ascending
-    // keys, chunk after chunk, but for a few; sorted then holds them in key
-    // order.
-    bool in_memory_key_order(SortKeyFn key, std::vector<RecordPool::Ref>& sorted) const;
+    // keys, chunk after chunk, but for a few; order_ then holds them in key
+    // order. False leaves order_ as it was.
+    bool in_memory_key_order(SortKeyFn key);
+    // order_ as the records' positions give it (every position valid).
+    void restore_item_order();
 
     RecordPool pool_;
     std::vector<RecordPool::Ref> order_; // the item order

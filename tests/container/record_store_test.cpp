@@ -576,6 +576,8 @@ TEST(RecordStore, PackedKeySortOfRecordsLyingInKeyOrderOrdersAsTheComparison)
         {"one out of place", [](int i) { return i == 800 ? -1 : i; }},
         {"three made before the rest", [](int i) { return i < 3 ? 897 + i : i - 3; }},
         {"a chunk's worth out of place", [](int i) { return i >= 100 && i < 200 ? 999 - i : i; }},
+        // Set aside, it has the key of one in a run that comes first in item order.
+        {"one out of place with the key of another", [](int i) { return i == 800 ? 0 : i; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -606,6 +608,18 @@ TEST(RecordStore, PackedKeySortOfRecordsLyingInKeyOrderOrdersAsTheComparison)
 namespace {
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+SHORT by_wide_key(PMINIRECORDCORE a, PMINIRECORDCORE b, PVOID)
+{
+    const int ka = as_rec(a)->key, kb = as_rec(b)->key;
+    return static_cast<SHORT>(ka < kb ? -1 : (ka > kb ? 1 : 0));
+}
+
+BOOL wide_key(const MINIRECORDCORE* r, unsigned long long* key)
+{
+    *key = static_cast<unsigned long long>(static_cast<unsigned>(reinterpret_cast<const Rec*>(r)->key) ^ 0x80000000u);
+    return TRUE;
+}
 
 } // namespace
 
@@ -687,4 +701,47 @@ TEST(RecordPool, AllocationFailsCleanlyPastTheLastChunk)
     pool.release(last);
     EXPECT_FALSE(pool.owns(last));
     EXPECT_EQ(pool.allocate(extra), last);
+}
+
+// Two hundred thousand records over many chunks, made in key order but for a
+// few made first and one in the middle, inserted in no order: the packed sort
+// orders them in place exactly as the comparison does.
+TEST(RecordStore, PackedKeySortOfManyRecordsLyingInKeyOrder)
+{
+    CnrSetSortKey(by_wide_key, wide_key);
+    constexpr int kRecords = 200000;
+    auto key = [](int i) {
+        // Odd keys for those out of place, so that no two keys are equal.
+        if (i < 3)
+            return i == 0 ? 2 * kRecords + 1 : (i == 1 ? 15 : kRecords + 1);
+        if (i == kRecords / 2)
+            return 3;
+        return 2 * i;
+    };
+    RecordStore packed, plain;
+    for (RecordStore* s : {&packed, &plain}) {
+        std::vector<PRECORDCORE> made;
+        for (int i = 0; i < kRecords; ++i) {
+            PRECORDCORE p = s->allocate_records(sizeof(Rec) - sizeof(MINIRECORDCORE), 1);
+            ASSERT_NE(p, nullptr);
+            as_rec(p)->key = key(i);
+            as_rec(p)->label = i;
+            made.push_back(p);
+        }
+        for (int i = 0; i < kRecords; ++i) {
+            PRECORDCORE p = made[static_cast<std::size_t>((i * 7919L) % kRecords)];
+            p->preccNextRecord = nullptr;
+            ASSERT_TRUE(s->insert(p, at_end()));
+        }
+    }
+    ASSERT_GT(packed.pool().mapped_bytes(), 8 * kMiB); // large chunks too
+    packed.sort(by_wide_key, nullptr);
+    plain.sort(by_key, nullptr);
+    const std::vector<int> want = labels(plain);
+    EXPECT_EQ(labels(packed), want);
+    EXPECT_EQ(labels_backwards(packed), want);
+    EXPECT_EQ(want.front(), kRecords / 2);
+    EXPECT_EQ(want.back(), 0);
+    for (std::size_t i = 0; i < packed.size(); ++i)
+        ASSERT_EQ(packed.position_of(packed.at(i)), static_cast<long>(i));
 }
