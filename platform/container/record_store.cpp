@@ -180,6 +180,18 @@ PRECORDCORE RecordStore::previous(PRECORDCORE record) const
 
 // ---- Insertion and removal ---------------------------------------------------------------
 
+// A batch of many (a register's load) gets exactly the room it needs, so the
+// item order holds no more than that afterwards; batches of a few, one after
+// another, grow the room by a quarter at a time, which keeps the copying
+// linear and the room left over small.
+void RecordStore::make_room(std::size_t count)
+{
+    const std::size_t size = order_.size();
+    const std::size_t need = size + count;
+    if (need > order_.capacity())
+        order_.reserve(std::max({need, size + size / 4, std::size_t{16}}));
+}
+
 bool RecordStore::insert(PRECORDCORE first, const RECORDINSERT& ri)
 {
     const std::size_t count = ri.cRecordsInsert;
@@ -202,6 +214,7 @@ bool RecordStore::insert(PRECORDCORE first, const RECORDINSERT& ri)
     // when appended (no second array of it); the in-view bit doubles as a
     // "seen" mark.
     const std::size_t before = order_.size();
+    make_room(count);
     PRECORDCORE r = first;
     for (std::size_t i = 0; i < count; ++i) {
         RecordPool::Ref ref = 0;

@@ -166,6 +166,8 @@ private:
     bool owns_field(PFIELDINFO field) const;
     void relink_columns();
     void release_record(PRECORDCORE record);
+    // Room in order_ for count more.
+    void make_room(std::size_t count);
     bool keyed_sort(SortKeyFn key);
     // True when the records in the view lie in memory with strictly ascending
     // keys, chunk after chunk, but for a few; order_ then holds them in key

@@ -184,6 +184,44 @@ TEST(RecordStore, RefusesToInsertTwiceOrAfterAStranger)
     EXPECT_TRUE(s.free_records(&stranger, 1));
 }
 
+// A batch goes in whole at its place, first or after a record; a batch with a
+// record already in the view partway along its chain puts nothing in, and its
+// records before that one can go in afterwards.
+TEST(RecordStore, BatchGoesInWholeOrNotAtAll)
+{
+    RecordStore s;
+    add(s, 0, 1);
+    add(s, 0, 2);
+    auto chain = [&s](int label, ULONG count) {
+        PRECORDCORE first = s.allocate_records(sizeof(Rec) - sizeof(MINIRECORDCORE), count);
+        int l = label;
+        for (PRECORDCORE p = first; p; p = p->preccNextRecord)
+            as_rec(p)->label = l++;
+        return first;
+    };
+    RECORDINSERT ri = at_end(3);
+    ri.pRecordOrder = s.at(0); // after label 1
+    ASSERT_TRUE(s.insert(chain(10, 3), ri));
+    ri.pRecordOrder = reinterpret_cast<PRECORDCORE>(static_cast<ULONG_PTR>(CMA_FIRST));
+    ASSERT_TRUE(s.insert(chain(20, 3), ri));
+    const std::vector<int> before{20, 21, 22, 1, 10, 11, 12, 2};
+    EXPECT_EQ(labels(s), before);
+    EXPECT_EQ(labels_backwards(s), before);
+
+    PRECORDCORE bad = chain(30, 2);
+    bad->preccNextRecord->preccNextRecord = s.at(5); // label 11, in the view
+    ri = at_end(3);
+    EXPECT_FALSE(s.insert(bad, ri));
+    EXPECT_EQ(labels(s), before);
+    EXPECT_EQ(labels_backwards(s), before);
+    EXPECT_FALSE(s.contains(bad));
+    EXPECT_FALSE(s.contains(bad->preccNextRecord));
+    ASSERT_TRUE(s.insert(bad, at_end(2)));
+    EXPECT_EQ(labels(s), (std::vector<int>{20, 21, 22, 1, 10, 11, 12, 2, 30, 31}));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        ASSERT_EQ(s.position_of(s.at(i)), static_cast<long>(i));
+}
+
 TEST(RecordStore, RemovesFirstMiddleLastAndOnly)
 {
     RecordStore s;
