@@ -376,9 +376,12 @@ bool RecordStore::in_memory_key_order(SortKeyFn key)
     std::size_t top = 0;  // where the next of the run goes in tail (mod kTail)
     std::size_t held = 0; // how many of the run's last tail holds
     std::size_t kept = 0; // records in runs, over every chunk
-    auto give_up = [&] {
+    auto unmark = [&] {
         for (const Keyed<RecordPool::Ref>& a : aside)
             RecordPool::clear_bits(pool_.record_of(a.record), RecordPool::kSetAside);
+    };
+    auto give_up = [&] {
+        unmark();
         return false;
     };
     auto set_aside = [&](unsigned long long k, RecordPool::Ref ref) {
@@ -481,10 +484,10 @@ bool RecordStore::in_memory_key_order(SortKeyFn key)
         if (clash)
             break;
     }
-    for (; !clash && next_aside < aside.size(); ++next_aside)
+    for (; !clash && next_aside < aside.size() && w < n; ++next_aside)
         order_[w++] = aside[next_aside].record;
-    give_up(); // the marks go in any case
-    if (clash || w != n) {
+    unmark();
+    if (clash || w != n || next_aside != aside.size()) {
         restore_item_order();
         return false;
     }
