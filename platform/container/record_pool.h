@@ -55,9 +55,11 @@ public:
     // Like owns; *ref (when not null) gets the record's Ref.
     bool find(const void* record, Ref* ref) const;
     // The record a Ref of a live record names.
-    PRECORDCORE record_of(Ref ref) const
+    PRECORDCORE record_of(Ref ref) const { return record_in(numbered_.data(), ref); }
+    // The same from the chunk table, for loops that keep it at hand.
+    static PRECORDCORE record_in(unsigned char* const* table, Ref ref)
     {
-        return reinterpret_cast<PRECORDCORE>(numbered_[ref >> kPlaceBits] + std::size_t{ref & kPlaceMask} * kUnit);
+        return reinterpret_cast<PRECORDCORE>(table[ref >> kPlaceBits] + std::size_t{ref & kPlaceMask} * kUnit);
     }
     // The chunks' addresses by number, for CnrItemAt; the table stays where it
     // is as long as the pool.

@@ -137,8 +137,10 @@ bool RecordStore::free_records(PRECORDCORE const* records, std::size_t count)
 
 void RecordStore::renumber_from(std::size_t from) const
 {
+    const RecordPool::Ref* refs = order_.data();
+    unsigned char* const* table = pool_.chunk_table();
     for (std::size_t i = from; i < order_.size(); ++i)
-        RecordPool::set_position(at(i), i);
+        RecordPool::set_position(RecordPool::record_in(table, refs[i]), i);
     positions_valid_ = order_.size();
 }
 
@@ -505,13 +507,17 @@ void RecordStore::restore_item_order()
 bool RecordStore::keyed_sort(SortKeyFn key)
 {
     const std::size_t n = order_.size();
+    // At hand across the calls of key, which reach nothing of the store.
+    const RecordPool::Ref* const refs = order_.data();
+    unsigned char* const* const table = pool_.chunk_table();
+    auto record = [refs, table](std::size_t i) { return RecordPool::record_in(table, refs[i]); };
     unsigned long long previous = 0;
-    if (!key(at(0), &previous))
+    if (!key(record(0), &previous))
         return false;
     std::size_t first_out = 1;
     for (; first_out < n; ++first_out) {
         unsigned long long k = 0;
-        if (!key(at(first_out), &k))
+        if (!key(record(first_out), &k))
             return false;
         if (k < previous)
             break;
@@ -590,12 +596,12 @@ bool RecordStore::keyed_sort(SortKeyFn key)
     constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n)
-            __builtin_prefetch(at(i + kAhead), 0);
+            __builtin_prefetch(record(i + kAhead), 0);
         unsigned long long k = 0;
-        if (!key(at(i), &k))
+        if (!key(record(i), &k))
             return false;
         keys[i].key = k;
-        keys[i].record = order_[i];
+        keys[i].record = refs[i];
         if (i > 0 && keys[i].key < keys[i - 1].key)
             ++descents;
     }
