@@ -9,8 +9,10 @@
 // cleared state of an entry near the top flipped, so every later balance
 // changes; BM_SaveReference writes the same bytes as BM_Save plainly (one write,
 // fsync, rename), the yardstick BM_Save is read against. Their bytes_per_entry is
-// the peak (VmHWM) the register raised the process to, over N. The ...Long
-// variants have 49-character descriptions.
+// the peak (VmHWM) the register raised the process to, over N;
+// BM_RefreshRandom's first_refresh_bytes_per_entry is the peak of the first
+// refresh (the sort of a register read in random order) above what the read
+// register holds, over N. The ...Long variants have 49-character descriptions.
 //
 // The files go to $QUORVELL_BENCH_DIR, or the system's temporary directory.
 #include "bench/register_files.h"
@@ -32,6 +34,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -198,9 +201,18 @@ void refresh_random(benchmark::State& state, bench_files::Descriptions kind)
     const long before = resident_bytes();
     reset_peak_resident();
     read_named(path);
+    // The first refresh's own peak, above the register it orders, apart from
+    // the reading's.
+    const long read_peak = peak_resident_bytes();
+    const long read = resident_bytes();
+    reset_peak_resident();
     rec = 1;
     RefreshContainer();
-    const double bytes_per_entry = static_cast<double>(peak_resident_bytes() - before) / static_cast<double>(n);
+    const long refresh_peak = peak_resident_bytes();
+    const double bytes_per_entry =
+        static_cast<double>(std::max(read_peak, refresh_peak) - before) / static_cast<double>(n);
+    state.counters["first_refresh_bytes_per_entry"] =
+        static_cast<double>(refresh_peak - read) / static_cast<double>(n);
     PCNRITEM p = FirstEntry();
     for (long i = 0; i < 9 && i + 1 < n; ++i)
         p = NextEntry(p);

@@ -119,10 +119,9 @@ bool WriteRegister(PCNRITEM first, PCNRITEM last, ULONG count)
     out.Header(count);
     // The view's item order from the first entry on, walked directly: nothing
     // changes it meanwhile.
-    ULONG shown = 0;
-    PRECORDCORE const* order = first ? CnrQueryItemOrder(hwndCnr, &shown) : nullptr;
-    for (ULONG i = 0; i < shown && !out.failed(); ++i) {
-        const auto* entry = reinterpret_cast<const CNRITEM*>(order[i]);
+    const CNRITEMORDER walk = first ? CnrQueryItemOrder(hwndCnr) : CNRITEMORDER{nullptr, 0, nullptr};
+    for (ULONG i = 0; i < walk.cRecords && !out.failed(); ++i) {
+        const auto* entry = reinterpret_cast<const CNRITEM*>(CnrItemAt(walk, i));
         out.Entry(*entry);
         if (entry == last)
             break;

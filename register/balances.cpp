@@ -37,13 +37,12 @@ void store_balance(PCNRITEM entry, LONGLONG total)
 // The walk reads the view's item order directly: no entry moves meanwhile.
 void recompute(bool cleared_only)
 {
-    ULONG count = 0;
-    PRECORDCORE const* order = CnrQueryItemOrder(hwndCnr, &count);
-    if (count == 0)
+    const CNRITEMORDER walk = CnrQueryItemOrder(hwndCnr);
+    if (walk.cRecords == 0)
         return;
     LONGLONG total = 0;
-    for (ULONG i = 0; i < count; ++i) {
-        auto* p = reinterpret_cast<PCNRITEM>(order[i]);
+    for (ULONG i = 0; i < walk.cRecords; ++i) {
+        auto* p = reinterpret_cast<PCNRITEM>(CnrItemAt(walk, i));
         if (!cleared_only || p->Clrd)
             total = AddCents(total, signed_amount(p));
         store_balance(p, total);

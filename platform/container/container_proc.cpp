@@ -244,10 +244,8 @@ MRESULT container_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 } // namespace pm
 
-PRECORDCORE const* CnrQueryItemOrder(HWND hwndCnr, ULONG* pcRecords)
+CNRITEMORDER CnrQueryItemOrder(HWND hwndCnr)
 {
     pm::container::RecordStore* store = pm::container_store(hwndCnr);
-    if (pcRecords)
-        *pcRecords = store ? static_cast<ULONG>(store->size()) : 0;
-    return store && store->size() ? store->item_order() : nullptr;
+    return store ? store->item_order() : CNRITEMORDER{nullptr, 0, nullptr};
 }

@@ -35,6 +35,10 @@ static_assert(sizeof(MINIRECORDCORE) % 8 == 0, "records stay 8-byte aligned");
 
 } // namespace
 
+RecordPool::RecordPool(std::size_t most_chunks)
+    : numbered_(kMaxChunks, nullptr), most_chunks_(std::min(most_chunks, kMaxChunks))
+{ }
+
 RecordPool::~RecordPool()
 {
     unmap_all();
@@ -47,6 +51,7 @@ void RecordPool::unmap_all()
         munmap(c.base, c.bytes);
     }
     chunks_.clear();
+    std::fill(numbered_.begin(), numbered_.end(), nullptr);
     mapped_ = 0;
     free_heads_.clear();
     bump_ = bump_end_ = nullptr;
@@ -64,6 +69,8 @@ void* RecordPool::carve(std::size_t units)
         return slot;
     }
     if (!bump_ || static_cast<std::size_t>(bump_end_ - bump_) < bytes) {
+        if (chunks_.size() == most_chunks_)
+            return nullptr; // no number left for another chunk
         std::size_t chunk_bytes = 0;
         unsigned char* base = map_chunk(&chunk_bytes);
         if (!base)
@@ -72,7 +79,8 @@ void* RecordPool::carve(std::size_t units)
             for (Chunk& c : chunks_)
                 if (c.base == current_)
                     c.used = static_cast<std::size_t>(bump_ - current_);
-        const Chunk chunk{base, chunk_bytes, 0};
+        const Chunk chunk{base, chunk_bytes, 0, chunks_.size()};
+        numbered_[chunk.number] = base;
         chunks_.insert(std::upper_bound(chunks_.begin(), chunks_.end(), chunk,
                            [](const Chunk& a, const Chunk& b) { return a.base < b.base; }),
             chunk);
@@ -153,7 +161,7 @@ void RecordPool::release_everything()
     live_ = 0;
 }
 
-bool RecordPool::owns(const void* record) const
+bool RecordPool::find(const void* record, Ref* ref) const
 {
     auto* p = static_cast<const unsigned char*>(record);
     auto at = std::upper_bound(
@@ -168,7 +176,12 @@ bool RecordPool::owns(const void* record) const
     if (bump_ && p >= bump_ && p < bump_end_)
         return false; // not carved yet
     const std::uint32_t b = bits(static_cast<const MINIRECORDCORE*>(record));
-    return (b & (kMagicMask | kLive)) == (kMagic | kLive);
+    if ((b & (kMagicMask | kLive)) != (kMagic | kLive))
+        return false;
+    if (ref)
+        *ref = static_cast<Ref>(chunk.number << kPlaceBits) |
+            static_cast<Ref>(static_cast<std::size_t>(p - chunk.base) / kUnit);
+    return true;
 }
 
 } // namespace pm::container

@@ -137,8 +137,10 @@ bool RecordStore::free_records(PRECORDCORE const* records, std::size_t count)
 
 void RecordStore::renumber_from(std::size_t from) const
 {
+    const RecordPool::Ref* refs = order_.data();
+    unsigned char* const* table = pool_.chunk_table();
     for (std::size_t i = from; i < order_.size(); ++i)
-        RecordPool::set_position(order_[i], i);
+        RecordPool::set_position(RecordPool::record_in(table, refs[i]), i);
     positions_valid_ = order_.size();
 }
 
@@ -153,11 +155,11 @@ long RecordStore::position_of(PRECORDCORE record) const
     if (!record || !tagged_in_view(record))
         return -1;
     std::uint32_t p = RecordPool::position(record);
-    if (p >= positions_valid_ || p >= order_.size() || order_[p] != record) {
+    if (p >= positions_valid_ || p >= order_.size() || at(p) != record) {
         ensure_positions();
         p = RecordPool::position(record);
     }
-    if (p < order_.size() && order_[p] == record)
+    if (p < order_.size() && at(p) == record)
         return static_cast<long>(p);
     return -1;
 }
@@ -167,7 +169,7 @@ PRECORDCORE RecordStore::next(PRECORDCORE record) const
     const long p = position_of(record);
     if (p < 0 || static_cast<std::size_t>(p) + 1 >= order_.size())
         return nullptr;
-    return order_[static_cast<std::size_t>(p) + 1];
+    return at(static_cast<std::size_t>(p) + 1);
 }
 
 PRECORDCORE RecordStore::previous(PRECORDCORE record) const
@@ -175,10 +177,22 @@ PRECORDCORE RecordStore::previous(PRECORDCORE record) const
     const long p = position_of(record);
     if (p <= 0)
         return nullptr;
-    return order_[static_cast<std::size_t>(p) - 1];
+    return at(static_cast<std::size_t>(p) - 1);
 }
 
 // ---- Insertion and removal ---------------------------------------------------------------
+
+// A batch of many (a register's load) gets exactly the room it needs, so the
+// item order holds no more than that afterwards; batches of a few, one after
+// another, grow the room by a quarter at a time, which keeps the copying
+// linear and the room left over small.
+void RecordStore::make_room(std::size_t count)
+{
+    const std::size_t size = order_.size();
+    const std::size_t need = size + count;
+    if (need > order_.capacity())
+        order_.reserve(std::max({need, size + size / 4, std::size_t{16}}));
+}
 
 bool RecordStore::insert(PRECORDCORE first, const RECORDINSERT& ri)
 {
@@ -186,92 +200,62 @@ bool RecordStore::insert(PRECORDCORE first, const RECORDINSERT& ri)
     if (!first || count == 0)
         return false;
 
-    // Gather and check the batch; the in-view bit doubles as a "seen" mark. One
-    // record, the usual case, needs no heap.
-    PRECORDCORE single[1] = {nullptr};
-    std::vector<PRECORDCORE> many;
-    if (count > 1)
-        many.reserve(count);
-    std::size_t gathered = 0;
-    auto batch_at = [&](std::size_t i) { return count == 1 ? single[0] : many[i]; };
-    bool ok = true;
+    std::size_t place = order_.size();
+    const auto order = reinterpret_cast<ULONG_PTR>(ri.pRecordOrder);
+    if (order == CMA_FIRST) {
+        place = 0;
+    } else if (order != CMA_END) {
+        // A record of the batch is not in the view yet: it names no place.
+        const long p = position_of(ri.pRecordOrder);
+        if (p < 0)
+            return false;
+        place = static_cast<std::size_t>(p) + 1;
+    }
+
+    // The batch is checked and gathered behind the item order, where it goes
+    // when appended (no second array of it); the in-view bit doubles as a
+    // "seen" mark.
+    const std::size_t before = order_.size();
+    make_room(count);
     PRECORDCORE r = first;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!r || !pool_.owns(r) || tagged_in_view(r)) {
-            ok = false;
-            break;
+        RecordPool::Ref ref = 0;
+        if (!r || !pool_.find(r, &ref) || tagged_in_view(r)) {
+            for (std::size_t j = before; j < order_.size(); ++j)
+                RecordPool::clear_bits(at(j), RecordPool::kInView);
+            order_.resize(before);
+            return false;
         }
         RecordPool::add_bits(r, RecordPool::kInView);
-        if (count == 1)
-            single[0] = r;
-        else
-            many.push_back(r);
-        ++gathered;
+        order_.push_back(ref);
         r = r->preccNextRecord;
-    }
-    auto mark_batch = [&](bool in_view) {
-        for (std::size_t i = 0; i < gathered; ++i) {
-            if (in_view)
-                RecordPool::add_bits(batch_at(i), RecordPool::kInView);
-            else
-                RecordPool::clear_bits(batch_at(i), RecordPool::kInView);
-        }
-    };
-    std::size_t at = order_.size();
-    if (ok) {
-        const auto order = reinterpret_cast<ULONG_PTR>(ri.pRecordOrder);
-        if (order == CMA_FIRST) {
-            at = 0;
-        } else if (order == CMA_END) {
-            at = order_.size();
-        } else {
-            // Look the place up while the batch does not yet count as in the view.
-            mark_batch(false);
-            const long p = position_of(ri.pRecordOrder);
-            mark_batch(true);
-            if (p < 0)
-                ok = false;
-            else
-                at = static_cast<std::size_t>(p) + 1;
-        }
-    }
-    if (!ok) {
-        mark_batch(false);
-        return false;
     }
 
     auto* compare = reinterpret_cast<PFNSORT>(info_.pSortRecord);
-    std::size_t lowest = at;
     if (compare) {
         // Each record goes behind the records it does not sort before.
+        const std::vector<RecordPool::Ref> batch(order_.begin() + static_cast<std::ptrdiff_t>(before), order_.end());
+        order_.resize(before);
         ensure_positions();
-        lowest = order_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            PRECORDCORE b = batch_at(i);
-            auto it = std::upper_bound(order_.begin(), order_.end(), b,
-                [&](PRECORDCORE x, PRECORDCORE y) { return compare(x, y, nullptr) < 0; });
+        std::size_t lowest = order_.size();
+        for (RecordPool::Ref b : batch) {
+            auto it = std::upper_bound(order_.begin(), order_.end(), pool_.record_of(b),
+                [&](PRECORDCORE x, RecordPool::Ref y) { return compare(x, pool_.record_of(y), nullptr) < 0; });
             const std::size_t pos = static_cast<std::size_t>(it - order_.begin());
             order_.insert(it, b);
             lowest = std::min(lowest, pos);
         }
         positions_valid_ = std::min(positions_valid_, lowest);
-        at = lowest;
-    } else {
-        const bool appending = at == order_.size();
-        if (count == 1)
-            order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), single[0]);
-        else
-            order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), many.begin(), many.end());
-        if (appending && positions_valid_ == at) {
-            for (std::size_t i = 0; i < count; ++i)
-                RecordPool::set_position(batch_at(i), at + i);
-            positions_valid_ = order_.size();
-        } else {
-            positions_valid_ = std::min(positions_valid_, at);
-        }
+        place = lowest;
+    } else if (place != before) {
+        std::rotate(order_.begin() + static_cast<std::ptrdiff_t>(place),
+            order_.begin() + static_cast<std::ptrdiff_t>(before), order_.end());
+        positions_valid_ = std::min(positions_valid_, place);
+    } else if (positions_valid_ == place) {
+        renumber_from(place);
     }
 
-    notify([&](RecordStoreObserver& o) { o.records_inserted(at, compare ? order_.size() - at : count); });
+    notify([&](RecordStoreObserver& o) { o.records_inserted(place, compare ? order_.size() - place : count); });
     if (ri.fInvalidateRecord)
         invalidate();
     return true;
@@ -293,7 +277,8 @@ long RecordStore::remove(PRECORDCORE const* records, std::size_t count, unsigned
     PRECORDCORE const old_cursored = cursored_;
 
     if (!records || count == 0) {
-        for (PRECORDCORE r : order_) {
+        for (RecordPool::Ref ref : order_) {
+            PRECORDCORE r = pool_.record_of(ref);
             RecordPool::clear_bits(r, RecordPool::kInView);
             r->flRecordAttr &= ~static_cast<ULONG>(CRA_SELECTED | CRA_CURSORED);
             if (free_them)
@@ -334,7 +319,7 @@ long RecordStore::remove(PRECORDCORE const* records, std::size_t count, unsigned
         for (std::size_t i = 0; i < count; ++i)
             RecordPool::clear_bits(records[i], RecordPool::kInView);
         order_.erase(std::remove_if(order_.begin() + static_cast<std::ptrdiff_t>(lowest), order_.end(),
-                         [](PRECORDCORE r) { return !tagged_in_view(r); }),
+                         [this](RecordPool::Ref r) { return !tagged_in_view(pool_.record_of(r)); }),
             order_.end());
     }
     positions_valid_ = std::min(positions_valid_, lowest);
@@ -363,48 +348,69 @@ void RecordStore::invalidate()
 // ---- Sorting -----------------------------------------------------------------------------------
 
 // The order check reads one key per record and stops at the first step down;
-// only then are the keys gathered beside the pointers. A few records out of
-// place are taken out and merged back; a register in no order at all is radix
-// sorted on its keys. Both are stable, like the comparison sort.
-bool RecordStore::in_memory_key_order(SortKeyFn key, std::vector<PRECORDCORE>& sorted) const
+// only then are the keys gathered beside the records. Records that lie in
+// memory in key order but for a few are put in order in place; a register in
+// no order at all is radix sorted on its keys. Both are stable, like the
+// comparison sort.
+bool RecordStore::in_memory_key_order(SortKeyFn key)
 {
     // Chunk by chunk in memory order, the records go to one ascending run per
     // chunk. A few that break a run (those made before the rest, say) are set
     // aside with their keys and merged back at the end; too many, or two equal
     // keys (put in item order, which memory order need not be), and the answer
-    // is no.
+    // is no. Only the records set aside and the last few of the run being read
+    // are kept, and the item order is written once all have been checked.
     constexpr std::size_t kMostSetAside = 256;
     constexpr std::size_t kMostTakenBack = 8;
     const std::size_t n = order_.size();
     struct Run {
         unsigned long long first, last;
-        std::size_t begin, end;
+        std::size_t chunk;
     };
     std::vector<Run> runs;
-    std::vector<Keyed<PRECORDCORE>> aside;
-    std::vector<PRECORDCORE> memory;
-    memory.reserve(n);
-    auto key_of = [&](PRECORDCORE r) {
-        unsigned long long k = 0;
-        key(r, &k);
-        return k;
+    std::vector<Keyed<RecordPool::Ref>> aside;
+    // The end of the run being read, as a ring. Each record set aside from it
+    // costs it one, so with room for more than the most set aside and the most
+    // looked back at, it always holds what a step looks back at.
+    constexpr std::size_t kTail = 512;
+    static_assert(kTail > kMostSetAside + 2 * kMostTakenBack + 2);
+    std::vector<Keyed<RecordPool::Ref>> tail(kTail);
+    std::size_t top = 0;  // where the next of the run goes in tail (mod kTail)
+    std::size_t held = 0; // how many of the run's last tail holds
+    std::size_t kept = 0; // records in runs, over every chunk
+    auto unmark = [&] {
+        for (const Keyed<RecordPool::Ref>& a : aside)
+            RecordPool::clear_bits(pool_.record_of(a.record), RecordPool::kSetAside);
+    };
+    auto give_up = [&] {
+        unmark();
+        return false;
+    };
+    auto set_aside = [&](unsigned long long k, RecordPool::Ref ref) {
+        RecordPool::add_bits(pool_.record_of(ref), RecordPool::kSetAside);
+        aside.push_back({k, ref});
     };
     bool fits = true;
     for (std::size_t c = 0; c < pool_.chunk_count() && fits; ++c) {
-        const std::size_t begin = memory.size();
-        pool_.each_in_chunk(c, [&](PRECORDCORE r) {
+        std::size_t length = 0; // of this chunk's run
+        unsigned long long first = 0;
+        pool_.each_in_chunk(c, [&](PRECORDCORE r, RecordPool::Ref ref) {
             if (!fits || !tagged_in_view(r))
                 return;
             unsigned long long k = 0;
-            if (!key(r, &k) || memory.size() == n) {
+            if (!key(r, &k) || kept + aside.size() == n) {
                 fits = false;
                 return;
             }
             // The records at the run's end that this one would have to come
             // before are set aside, if they are few; otherwise this one is.
             std::size_t back = 0;
-            while (back <= kMostTakenBack && memory.size() - back > begin) {
-                const unsigned long long before = key_of(memory[memory.size() - back - 1]);
+            while (back <= kMostTakenBack && back < length) {
+                if (back >= held) {
+                    fits = false; // cannot happen: see kTail
+                    return;
+                }
+                const unsigned long long before = tail[(top + kTail - 1 - back) % kTail].key;
                 if (before == k) {
                     fits = false;
                     return;
@@ -414,63 +420,104 @@ bool RecordStore::in_memory_key_order(SortKeyFn key, std::vector<PRECORDCORE>& s
                 ++back;
             }
             if (back > kMostTakenBack) {
-                aside.push_back({k, r});
+                set_aside(k, ref);
             } else {
                 for (; back > 0; --back) {
-                    aside.push_back({key_of(memory.back()), memory.back()});
-                    memory.pop_back();
+                    top = (top + kTail - 1) % kTail;
+                    set_aside(tail[top].key, tail[top].record);
+                    --held;
+                    --length;
+                    --kept;
                 }
-                memory.push_back(r);
+                if (length == 0)
+                    first = k;
+                tail[top] = {k, ref};
+                top = (top + 1) % kTail;
+                held = std::min(held + 1, kTail);
+                ++length;
+                ++kept;
             }
             if (aside.size() > kMostSetAside)
                 fits = false;
         });
-        if (fits && memory.size() > begin)
-            runs.push_back({key_of(memory[begin]), key_of(memory.back()), begin, memory.size()});
+        if (fits && length > 0)
+            runs.push_back({first, tail[(top + kTail - 1) % kTail].key, c});
+        held = 0;
     }
-    if (!fits || memory.size() + aside.size() != n)
-        return false;
+    if (!fits || kept + aside.size() != n)
+        return give_up();
     std::sort(runs.begin(), runs.end(), [](const Run& x, const Run& y) { return x.first < y.first; });
     for (std::size_t i = 1; i < runs.size(); ++i)
         if (runs[i].first <= runs[i - 1].last)
-            return false;
+            return give_up();
     std::sort(aside.begin(), aside.end(),
-        [](const Keyed<PRECORDCORE>& x, const Keyed<PRECORDCORE>& y) { return x.key < y.key; });
-    sorted.clear();
-    sorted.reserve(n);
-    std::size_t next_aside = 0;
-    for (const Run& run : runs) {
-        for (std::size_t i = run.begin; i < run.end; ++i) {
-            const unsigned long long k = next_aside < aside.size() ? key_of(memory[i]) : 0;
-            for (; next_aside < aside.size() && aside[next_aside].key <= k; ++next_aside) {
-                if (aside[next_aside].key == k)
-                    return false;
-                sorted.push_back(aside[next_aside].record);
-            }
-            sorted.push_back(memory[i]);
-        }
-    }
-    for (std::size_t i = next_aside; i < aside.size(); ++i) {
-        if (i > next_aside && aside[i].key == aside[i - 1].key)
-            return false;
-        sorted.push_back(aside[i].record);
-    }
-    for (std::size_t i = 1; i < next_aside; ++i)
+        [](const Keyed<RecordPool::Ref>& x, const Keyed<RecordPool::Ref>& y) { return x.key < y.key; });
+    for (std::size_t i = 1; i < aside.size(); ++i)
         if (aside[i].key == aside[i - 1].key)
-            return false;
+            return give_up();
+
+    // The runs in key order, the records set aside merged in. A record set
+    // aside with the key of one in a run shows only now: the item order then
+    // goes back as it was.
+    std::size_t w = 0;
+    std::size_t next_aside = 0;
+    bool clash = false;
+    for (const Run& run : runs) {
+        pool_.each_in_chunk(run.chunk, [&](PRECORDCORE r, RecordPool::Ref ref) {
+            if (clash || (RecordPool::bits(r) & RecordPool::kSetAside) || !tagged_in_view(r))
+                return;
+            if (next_aside < aside.size()) {
+                unsigned long long k = 0;
+                key(r, &k);
+                for (; next_aside < aside.size() && aside[next_aside].key <= k; ++next_aside) {
+                    if (aside[next_aside].key == k || w == n) {
+                        clash = true;
+                        return;
+                    }
+                    order_[w++] = aside[next_aside].record;
+                }
+            }
+            if (w == n) {
+                clash = true;
+                return;
+            }
+            order_[w++] = ref;
+        });
+        if (clash)
+            break;
+    }
+    for (; !clash && next_aside < aside.size() && w < n; ++next_aside)
+        order_[w++] = aside[next_aside].record;
+    unmark();
+    if (clash || w != n || next_aside != aside.size()) {
+        restore_item_order();
+        return false;
+    }
     return true;
+}
+
+void RecordStore::restore_item_order()
+{
+    pool_.each_in_memory_order([&](PRECORDCORE r, RecordPool::Ref ref) {
+        if (tagged_in_view(r))
+            order_[RecordPool::position(r)] = ref;
+    });
 }
 
 bool RecordStore::keyed_sort(SortKeyFn key)
 {
     const std::size_t n = order_.size();
+    // At hand across the calls of key, which reach nothing of the store.
+    const RecordPool::Ref* const refs = order_.data();
+    unsigned char* const* const table = pool_.chunk_table();
+    auto record = [refs, table](std::size_t i) { return RecordPool::record_in(table, refs[i]); };
     unsigned long long previous = 0;
-    if (!key(order_[0], &previous))
+    if (!key(record(0), &previous))
         return false;
     std::size_t first_out = 1;
     for (; first_out < n; ++first_out) {
         unsigned long long k = 0;
-        if (!key(order_[first_out], &k))
+        if (!key(record(first_out), &k))
             return false;
         if (k < previous)
             break;
@@ -481,7 +528,8 @@ bool RecordStore::keyed_sort(SortKeyFn key)
     ensure_positions(); // the records hold their item positions, which break ties
     // The sorted keys become the item order; they are let go before the
     // observers redraw.
-    auto take_order = [this, n](std::vector<Keyed<PRECORDCORE>>& keys) {
+    using KeyedRef = Keyed<RecordPool::Ref>;
+    auto take_order = [this, n](std::vector<KeyedRef>& keys) {
         for (std::size_t i = 0; i < n; ++i)
             order_[i] = keys[i].record;
         keys.clear();
@@ -489,42 +537,42 @@ bool RecordStore::keyed_sort(SortKeyFn key)
         renumber_from(0);
         notify([](RecordStoreObserver& o) { o.records_reordered(); });
     };
+    auto position = [this](
+                        const KeyedRef& x) -> std::size_t { return RecordPool::position(pool_.record_of(x.record)); };
 
     if (first_out < n / 2) {
         // Much out of order, but the records may lie in memory in key order (a
         // register read from a file in no date order is made so, but for the
         // few made before the first out of order): then the memory order is
         // the item order, and no key is kept for the rest.
-        if (std::vector<PRECORDCORE> sorted; in_memory_key_order(key, sorted)) {
-            order_.swap(sorted);
+        if (in_memory_key_order(key)) {
             renumber_from(0);
             notify([](RecordStoreObserver& o) { o.records_reordered(); });
             return true;
         }
         // Otherwise the keys are read in the order the records lie in memory
         // (one pass, not a jump per record), radix sorted, and records of equal
-        // keys put back in item order.
-        std::vector<Keyed<PRECORDCORE>> keys;
+        // keys put back in item order. The keys and the radix sort's scratch
+        // (16 bytes a record each) are what records lying in no order cost.
+        std::vector<KeyedRef> keys;
         keys.reserve(n);
         bool fits = true;
-        pool_.each_in_memory_order([&](PRECORDCORE r) {
+        pool_.each_in_memory_order([&](PRECORDCORE r, RecordPool::Ref ref) {
             unsigned long long k = 0;
             if (!fits || !tagged_in_view(r))
                 return;
             if (!key(r, &k))
                 fits = false;
-            keys.push_back({k, r});
+            keys.push_back({k, ref});
         });
         if (!fits)
             return false;
         if (keys.size() == n) {
             {
-                std::vector<Keyed<PRECORDCORE>> buffer;
+                std::vector<KeyedRef> buffer;
                 radix_sort_keys(keys, buffer);
             }
-            auto by_position = [](const Keyed<PRECORDCORE>& a, const Keyed<PRECORDCORE>& b) {
-                return RecordPool::position(a.record) < RecordPool::position(b.record);
-            };
+            auto by_position = [&](const KeyedRef& a, const KeyedRef& b) { return position(a) < position(b); };
             for (std::size_t i = 0; i < n;) {
                 std::size_t j = i + 1;
                 while (j < n && keys[j].key == keys[i].key)
@@ -539,30 +587,31 @@ bool RecordStore::keyed_sort(SortKeyFn key)
         }
     }
 
-    std::vector<Keyed<PRECORDCORE>> keys(n);
+    // In item order, the keys beside the records (and the sorts' scratch): a
+    // full second order, for records that lie in memory in no useful order.
+    std::vector<KeyedRef> keys(n);
     std::size_t descents = 0;
     // Records out of order may lie anywhere in memory: those a few steps ahead
     // are asked for early.
     constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n)
-            __builtin_prefetch(order_[i + kAhead], 0);
+            __builtin_prefetch(record(i + kAhead), 0);
         unsigned long long k = 0;
-        if (!key(order_[i], &k))
+        if (!key(record(i), &k))
             return false;
         keys[i].key = k;
-        keys[i].record = order_[i];
+        keys[i].record = refs[i];
         if (i > 0 && keys[i].key < keys[i - 1].key)
             ++descents;
     }
     if (descents <= n / 16) {
-        auto cmp = [](const Keyed<PRECORDCORE>& a, const Keyed<PRECORDCORE>& b) -> int {
+        auto cmp = [](const KeyedRef& a, const KeyedRef& b) -> int {
             return a.key < b.key ? -1 : (a.key > b.key ? 1 : 0);
         };
-        auto ordinal = [](const Keyed<PRECORDCORE>& x) -> std::size_t { return RecordPool::position(x.record); };
-        adaptive_stable_sort(keys, cmp, ordinal);
+        adaptive_stable_sort(keys, cmp, position);
     } else {
-        std::vector<Keyed<PRECORDCORE>> buffer;
+        std::vector<KeyedRef> buffer;
         radix_sort_keys(keys, buffer);
     }
     take_order(keys);
@@ -576,8 +625,12 @@ void RecordStore::sort(PFNSORT compare, PVOID storage)
     if (SortKeyFn key = sort_key_of(compare); key && keyed_sort(key))
         return;
     ensure_positions(); // the records hold their original positions, which break ties
-    auto cmp = [compare, storage](PRECORDCORE a, PRECORDCORE b) -> int { return compare(a, b, storage); };
-    auto ordinal = [](PRECORDCORE r) -> std::size_t { return RecordPool::position(r); };
+    // The comparison sort works on the item order itself; when much is out of
+    // order, adaptive_stable_sort's merge sort takes a second order as scratch.
+    auto cmp = [this, compare, storage](RecordPool::Ref a, RecordPool::Ref b) -> int {
+        return compare(pool_.record_of(a), pool_.record_of(b), storage);
+    };
+    auto ordinal = [this](RecordPool::Ref r) -> std::size_t { return RecordPool::position(pool_.record_of(r)); };
     if (adaptive_stable_sort(order_, cmp, ordinal)) {
         renumber_from(0);
         notify([](RecordStoreObserver& o) { o.records_reordered(); });
@@ -638,8 +691,8 @@ PRECORDCORE RecordStore::query_emphasis(PRECORDCORE after, unsigned long attribu
         return candidate;
     }
     for (std::size_t i = static_cast<std::size_t>(from + 1); i < order_.size(); ++i)
-        if ((order_[i]->flRecordAttr & bits) == bits)
-            return order_[i];
+        if ((at(i)->flRecordAttr & bits) == bits)
+            return at(i);
     return nullptr;
 }
 

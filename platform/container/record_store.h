@@ -70,11 +70,12 @@ public:
     void invalidate();
 
     std::size_t size() const { return order_.size(); }
-    PRECORDCORE at(std::size_t position) const { return order_[position]; }
-    // The records in item order; valid until the next insertion, removal or sort.
-    PRECORDCORE const* item_order() const { return order_.data(); }
-    PRECORDCORE first() const { return order_.empty() ? nullptr : order_.front(); }
-    PRECORDCORE last() const { return order_.empty() ? nullptr : order_.back(); }
+    PRECORDCORE at(std::size_t position) const { return pool_.record_of(order_[position]); }
+    // The records in item order (CnrItemAt); the references are valid until the
+    // next insertion, removal or sort.
+    CNRITEMORDER item_order() const { return {order_.data(), static_cast<ULONG>(order_.size()), pool_.chunk_table()}; }
+    PRECORDCORE first() const { return order_.empty() ? nullptr : at(0); }
+    PRECORDCORE last() const { return order_.empty() ? nullptr : at(order_.size() - 1); }
     PRECORDCORE next(PRECORDCORE record) const;     // null after the last or for a stranger
     PRECORDCORE previous(PRECORDCORE record) const; // null before the first
     // Item position of a record in the view, or -1.
@@ -165,14 +166,18 @@ private:
     bool owns_field(PFIELDINFO field) const;
     void relink_columns();
     void release_record(PRECORDCORE record);
+    // Room in order_ for count more.
+    void make_room(std::size_t count);
     bool keyed_sort(SortKeyFn key);
     // True when the records in the view lie in memory with strictly ascending
-    // keys, chunk after chunk, but for a few; sorted then holds them in key
-    // order.
-    bool in_memory_key_order(SortKeyFn key, std::vector<PRECORDCORE>& sorted) const;
+    // keys, chunk after chunk, but for a few; order_ then holds them in key
+    // order. False leaves order_ as it was.
+    bool in_memory_key_order(SortKeyFn key);
+    // order_ as the records' positions give it (every position valid).
+    void restore_item_order();
 
     RecordPool pool_;
-    std::vector<PRECORDCORE> order_;
+    std::vector<RecordPool::Ref> order_; // the item order
     // Records order_[0 .. positions_valid_) hold their own position; the rest
     // are renumbered on demand (after an insertion in front, a removal or a sort).
     mutable std::size_t positions_valid_ = 0;

@@ -146,7 +146,7 @@ PRECORDCORE RecordStore::record_at(long y) const
     if (y < 0 || y >= viewport_height() || from_top < 0)
         return nullptr;
     const std::int64_t p = from_top / row_height_;
-    return p < static_cast<std::int64_t>(order_.size()) ? order_[static_cast<std::size_t>(p)] : nullptr;
+    return p < static_cast<std::int64_t>(order_.size()) ? at(static_cast<std::size_t>(p)) : nullptr;
 }
 
 RECTL RecordStore::viewport_rect(bool right_window) const

@@ -227,29 +227,28 @@ TEST_F(ContainerWindow, UnknownMessagesGoToTheDefaultProcedure)
 
 namespace {
 
-// The item order as an array is the order CM_QUERYRECORD walks, also after a
-// sort; other windows and an empty container have none.
-TEST_F(ContainerWindow, ItemOrderArrayIsTheWalkOfTheMessages)
+// The item order the extension lends is the order CM_QUERYRECORD walks, also
+// after a sort; other windows and an empty container have none.
+TEST_F(ContainerWindow, ItemOrderIsTheWalkOfTheMessages)
 {
-    ULONG count = 99;
-    EXPECT_EQ(CnrQueryItemOrder(cnr, &count), nullptr);
-    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(CnrQueryItemOrder(cnr).cRecords, 0u);
     for (int k : {3, 1, 2})
         add(k);
     WinSendMsg(cnr, CM_SORTRECORD, MPFROMP(reinterpret_cast<PVOID>(by_key)), MPFROMP(reinterpret_cast<PVOID>(0x1234)));
-    PRECORDCORE const* order = CnrQueryItemOrder(cnr, &count);
-    ASSERT_EQ(count, 3u);
+    const CNRITEMORDER order = CnrQueryItemOrder(cnr);
+    ASSERT_EQ(order.cRecords, 3u);
     auto* p = static_cast<PRECORDCORE>(
         PVOIDFROMMR(WinSendMsg(cnr, CM_QUERYRECORD, MPVOID, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
-    for (ULONG i = 0; i < count; ++i) {
-        EXPECT_EQ(order[i], p);
-        EXPECT_EQ(reinterpret_cast<Rec*>(order[i])->key, static_cast<int>(i) + 1);
+    for (ULONG i = 0; i < order.cRecords; ++i) {
+        EXPECT_EQ(CnrItemAt(order, i), p);
+        EXPECT_EQ(reinterpret_cast<Rec*>(CnrItemAt(order, i))->key, static_cast<int>(i) + 1);
         p = static_cast<PRECORDCORE>(
             PVOIDFROMMR(WinSendMsg(cnr, CM_QUERYRECORD, MPFROMP(p), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER))));
     }
     EXPECT_EQ(p, nullptr);
-    EXPECT_EQ(CnrQueryItemOrder(HWND_DESKTOP, &count), nullptr);
-    EXPECT_EQ(count, 0u);
+    const CNRITEMORDER none = CnrQueryItemOrder(HWND_DESKTOP);
+    EXPECT_EQ(none.cRecords, 0u);
+    EXPECT_EQ(none.pulRecords, nullptr);
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 // The record store on its own: allocation, item order, removal, sorting,
 // selection, columns, settings and what observers hear.
+#include "platform/container/record_pool.h"
 #include "platform/container/record_store.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+using pm::container::RecordPool;
 using pm::container::RecordStore;
 using pm::container::RecordStoreObserver;
 
@@ -179,6 +182,44 @@ TEST(RecordStore, RefusesToInsertTwiceOrAfterAStranger)
     EXPECT_EQ(s.next(&outside.rc), nullptr);
     EXPECT_EQ(s.position_of(&outside.rc), -1);
     EXPECT_TRUE(s.free_records(&stranger, 1));
+}
+
+// A batch goes in whole at its place, first or after a record; a batch with a
+// record already in the view partway along its chain puts nothing in, and its
+// records before that one can go in afterwards.
+TEST(RecordStore, BatchGoesInWholeOrNotAtAll)
+{
+    RecordStore s;
+    add(s, 0, 1);
+    add(s, 0, 2);
+    auto chain = [&s](int label, ULONG count) {
+        PRECORDCORE first = s.allocate_records(sizeof(Rec) - sizeof(MINIRECORDCORE), count);
+        int l = label;
+        for (PRECORDCORE p = first; p; p = p->preccNextRecord)
+            as_rec(p)->label = l++;
+        return first;
+    };
+    RECORDINSERT ri = at_end(3);
+    ri.pRecordOrder = s.at(0); // after label 1
+    ASSERT_TRUE(s.insert(chain(10, 3), ri));
+    ri.pRecordOrder = reinterpret_cast<PRECORDCORE>(static_cast<ULONG_PTR>(CMA_FIRST));
+    ASSERT_TRUE(s.insert(chain(20, 3), ri));
+    const std::vector<int> before{20, 21, 22, 1, 10, 11, 12, 2};
+    EXPECT_EQ(labels(s), before);
+    EXPECT_EQ(labels_backwards(s), before);
+
+    PRECORDCORE bad = chain(30, 2);
+    bad->preccNextRecord->preccNextRecord = s.at(5); // label 11, in the view
+    ri = at_end(3);
+    EXPECT_FALSE(s.insert(bad, ri));
+    EXPECT_EQ(labels(s), before);
+    EXPECT_EQ(labels_backwards(s), before);
+    EXPECT_FALSE(s.contains(bad));
+    EXPECT_FALSE(s.contains(bad->preccNextRecord));
+    ASSERT_TRUE(s.insert(bad, at_end(2)));
+    EXPECT_EQ(labels(s), (std::vector<int>{20, 21, 22, 1, 10, 11, 12, 2, 30, 31}));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        ASSERT_EQ(s.position_of(s.at(i)), static_cast<long>(i));
 }
 
 TEST(RecordStore, RemovesFirstMiddleLastAndOnly)
@@ -573,6 +614,8 @@ TEST(RecordStore, PackedKeySortOfRecordsLyingInKeyOrderOrdersAsTheComparison)
         {"one out of place", [](int i) { return i == 800 ? -1 : i; }},
         {"three made before the rest", [](int i) { return i < 3 ? 897 + i : i - 3; }},
         {"a chunk's worth out of place", [](int i) { return i >= 100 && i < 200 ? 999 - i : i; }},
+        // Set aside, it has the key of one in a run that comes first in item order.
+        {"one out of place with the key of another", [](int i) { return i == 800 ? 0 : i; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -598,4 +641,145 @@ TEST(RecordStore, PackedKeySortOfRecordsLyingInKeyOrderOrdersAsTheComparison)
         for (std::size_t i = 0; i < packed.size(); ++i)
             ASSERT_EQ(packed.position_of(packed.at(i)), static_cast<long>(i));
     }
+}
+
+namespace {
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+SHORT by_wide_key(PMINIRECORDCORE a, PMINIRECORDCORE b, PVOID)
+{
+    const int ka = as_rec(a)->key, kb = as_rec(b)->key;
+    return static_cast<SHORT>(ka < kb ? -1 : (ka > kb ? 1 : 0));
+}
+
+BOOL wide_key(const MINIRECORDCORE* r, unsigned long long* key)
+{
+    *key = static_cast<unsigned long long>(static_cast<unsigned>(reinterpret_cast<const Rec*>(r)->key) ^ 0x80000000u);
+    return TRUE;
+}
+
+} // namespace
+
+// Records of every kind of chunk (the small first ones, a large one, and one
+// after it) are named by references that lead back to them: the item order,
+// read by position, by neighbours and through CnrItemAt, is the order they were
+// put in.
+TEST(RecordStore, ItemOrderReachesRecordsOfEveryChunk)
+{
+    RecordStore s;
+    constexpr std::size_t kExtra = 60 * 1024; // sixteen to a small chunk, over five hundred to a large one
+    std::vector<PRECORDCORE> made;
+    while (s.pool().mapped_bytes() <= 8 * kMiB + 32 * kMiB || made.size() % 7 != 0) {
+        PRECORDCORE p = s.allocate_records(kExtra, 1);
+        ASSERT_NE(p, nullptr);
+        as_rec(p)->label = static_cast<int>(made.size());
+        made.push_back(p);
+    }
+    ASSERT_EQ(s.pool().mapped_bytes(), 8 * kMiB + 2 * 32 * kMiB);
+    // Put in from both ends toward the middle, so neighbours lie in different chunks.
+    std::vector<PRECORDCORE> expected;
+    for (std::size_t lo = 0, hi = made.size(); lo < hi;) {
+        expected.push_back(made[lo++]);
+        if (lo < hi)
+            expected.push_back(made[--hi]);
+    }
+    for (PRECORDCORE p : expected) {
+        p->preccNextRecord = nullptr;
+        ASSERT_TRUE(s.insert(p, at_end()));
+    }
+    const CNRITEMORDER order = s.item_order();
+    ASSERT_EQ(order.cRecords, made.size());
+    bool high_place = false;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(s.at(i), expected[i]) << i;
+        ASSERT_EQ(CnrItemAt(order, static_cast<ULONG>(i)), expected[i]) << i;
+        ASSERT_EQ(s.position_of(expected[i]), static_cast<long>(i));
+        ASSERT_EQ(s.next(expected[i]), i + 1 < expected.size() ? expected[i + 1] : nullptr);
+        ASSERT_EQ(s.previous(expected[i]), i > 0 ? expected[i - 1] : nullptr);
+        high_place = high_place || (order.pulRecords[i] & RecordPool::kPlaceMask) > RecordPool::kPlaceMask / 2;
+    }
+    EXPECT_TRUE(high_place); // the far half of a large chunk was reached
+    std::vector<ULONG> refs(order.pulRecords, order.pulRecords + order.cRecords);
+    std::sort(refs.begin(), refs.end());
+    EXPECT_EQ(std::adjacent_find(refs.begin(), refs.end()), refs.end());
+    EXPECT_EQ(refs.back() >> RecordPool::kPlaceBits, 9u); // the tenth chunk
+
+    // Removing every other record keeps the rest in order.
+    std::vector<PRECORDCORE> gone;
+    std::vector<PRECORDCORE> left;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        (i % 2 ? gone : left).push_back(expected[i]);
+    ASSERT_EQ(s.remove(gone.data(), gone.size(), CMA_FREE), static_cast<long>(left.size()));
+    for (std::size_t i = 0; i < left.size(); ++i)
+        ASSERT_EQ(s.at(i), left[i]) << i;
+}
+
+// A pool limited to two chunks hands out what they hold and then fails, without
+// harm to the records it made; a record given back is made again.
+TEST(RecordPool, AllocationFailsCleanlyPastTheLastChunk)
+{
+    RecordPool pool(2);
+    const std::size_t extra = RecordPool::kMaxRecordBytes - sizeof(MINIRECORDCORE);
+    std::vector<PRECORDCORE> made;
+    while (PRECORDCORE r = pool.allocate(extra)) {
+        made.push_back(r);
+        ASSERT_LE(made.size(), 64u);
+    }
+    EXPECT_EQ(made.size(), 32u); // sixteen to a chunk of 1 MiB
+    EXPECT_EQ(pool.mapped_bytes(), 2 * kMiB);
+    EXPECT_EQ(pool.allocate(0), nullptr);
+    EXPECT_EQ(pool.live(), 32u);
+    for (PRECORDCORE r : made) {
+        RecordPool::Ref ref = 0;
+        ASSERT_TRUE(pool.find(r, &ref));
+        ASSERT_EQ(pool.record_of(ref), r);
+    }
+    PRECORDCORE last = made.back();
+    pool.release(last);
+    EXPECT_FALSE(pool.owns(last));
+    EXPECT_EQ(pool.allocate(extra), last);
+}
+
+// Two hundred thousand records over many chunks, made in key order but for a
+// few made first and one in the middle, inserted in no order: the packed sort
+// orders them in place exactly as the comparison does.
+TEST(RecordStore, PackedKeySortOfManyRecordsLyingInKeyOrder)
+{
+    CnrSetSortKey(by_wide_key, wide_key);
+    constexpr int kRecords = 200000;
+    auto key = [](int i) {
+        // Odd keys for those out of place, so that no two keys are equal.
+        if (i < 3)
+            return i == 0 ? 2 * kRecords + 1 : (i == 1 ? 15 : kRecords + 1);
+        if (i == kRecords / 2)
+            return 3;
+        return 2 * i;
+    };
+    RecordStore packed, plain;
+    for (RecordStore* s : {&packed, &plain}) {
+        std::vector<PRECORDCORE> made;
+        for (int i = 0; i < kRecords; ++i) {
+            PRECORDCORE p = s->allocate_records(sizeof(Rec) - sizeof(MINIRECORDCORE), 1);
+            ASSERT_NE(p, nullptr);
+            as_rec(p)->key = key(i);
+            as_rec(p)->label = i;
+            made.push_back(p);
+        }
+        for (int i = 0; i < kRecords; ++i) {
+            PRECORDCORE p = made[static_cast<std::size_t>((i * 7919L) % kRecords)];
+            p->preccNextRecord = nullptr;
+            ASSERT_TRUE(s->insert(p, at_end()));
+        }
+    }
+    ASSERT_GT(packed.pool().mapped_bytes(), 8 * kMiB); // large chunks too
+    packed.sort(by_wide_key, nullptr);
+    plain.sort(by_key, nullptr);
+    const std::vector<int> want = labels(plain);
+    EXPECT_EQ(labels(packed), want);
+    EXPECT_EQ(labels_backwards(packed), want);
+    EXPECT_EQ(want.front(), kRecords / 2);
+    EXPECT_EQ(want.back(), 0);
+    for (std::size_t i = 0; i < packed.size(); ++i)
+        ASSERT_EQ(packed.position_of(packed.at(i)), static_cast<long>(i));
 }

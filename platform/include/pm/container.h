@@ -119,11 +119,31 @@ typedef SHORT (*PFNSORT)(PMINIRECORDCORE p1, PMINIRECORDCORE p2, PVOID pStorage)
 typedef BOOL (*PFNSORTKEY)(const MINIRECORDCORE* pRecord, unsigned long long* pulKey);
 void CnrSetSortKey(PFNSORT pfnCompare, PFNSORTKEY pfnKey);
 
-// An extension of this container: its records in item order, as an array that
-// stays valid until records are inserted, removed or sorted; *pcRecords gets
-// their number. For a walk of every record without a message per step (the
-// same records CM_QUERYRECORD walks). Null with 0 for any other window.
-PRECORDCORE const* CnrQueryItemOrder(HWND hwndCnr, ULONG* pcRecords);
+// An extension of this container: its records in item order, for a walk of
+// every record without a message per step (the same records CM_QUERYRECORD
+// walks). The container names each record in 32 bits: the number of the chunk
+// of memory it lies in (the high bits) and its place in the chunk in units of
+// CNR_REF_UNIT bytes (the low CNR_REF_PLACE_BITS); CnrItemAt turns the ith into
+// the record. pulRecords stays valid until records are inserted, removed or
+// sorted, papbChunks as long as the container.
+#define CNR_REF_PLACE_BITS 22
+#define CNR_REF_UNIT 8
+typedef struct _CNRITEMORDER {
+    const ULONG* pulRecords; // cRecords references, in item order
+    ULONG cRecords;
+    unsigned char* const* papbChunks; // the chunks, by number
+} CNRITEMORDER;
+typedef CNRITEMORDER* PCNRITEMORDER;
+
+inline PRECORDCORE CnrItemAt(const CNRITEMORDER& order, ULONG i)
+{
+    const ULONG ref = order.pulRecords[i];
+    return reinterpret_cast<PRECORDCORE>(order.papbChunks[ref >> CNR_REF_PLACE_BITS] +
+        static_cast<ULONG_PTR>(ref & ((1u << CNR_REF_PLACE_BITS) - 1)) * CNR_REF_UNIT);
+}
+
+// The item order of hwndCnr; no records for any other window.
+CNRITEMORDER CnrQueryItemOrder(HWND hwndCnr);
 
 // Container style.
 #define CCS_EXTENDSEL 0x00000001L
