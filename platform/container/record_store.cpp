@@ -185,13 +185,16 @@ PRECORDCORE RecordStore::previous(PRECORDCORE record) const
 // A batch of many (a register's load) gets exactly the room it needs, so the
 // item order holds no more than that afterwards; batches of a few, one after
 // another, grow the room by a quarter at a time, which keeps the copying
-// linear and the room left over small.
+// linear and the room left over small. When the room grows it takes at once
+// every record allocated and not yet in the view: a load that allocates its
+// records first and inserts them a few at a time then grows the order once,
+// not in steps that each hold the old order and the new one.
 void RecordStore::make_room(std::size_t count)
 {
     const std::size_t size = order_.size();
     const std::size_t need = size + count;
     if (need > order_.capacity())
-        order_.reserve(std::max({need, size + size / 4, std::size_t{16}}));
+        order_.reserve(std::max({need, size + size / 4, pool_.live(), std::size_t{16}}));
 }
 
 bool RecordStore::insert(PRECORDCORE first, const RECORDINSERT& ri)
