@@ -211,8 +211,7 @@ void refresh_random(benchmark::State& state, bench_files::Descriptions kind)
     const long refresh_peak = peak_resident_bytes();
     const double bytes_per_entry =
         static_cast<double>(std::max(read_peak, refresh_peak) - before) / static_cast<double>(n);
-    state.counters["first_refresh_bytes_per_entry"] =
-        static_cast<double>(refresh_peak - read) / static_cast<double>(n);
+    state.counters["first_refresh_bytes_per_entry"] = static_cast<double>(refresh_peak - read) / static_cast<double>(n);
     PCNRITEM p = FirstEntry();
     for (long i = 0; i < 9 && i + 1 < n; ++i)
         p = NextEntry(p);

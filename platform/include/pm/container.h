@@ -128,11 +128,11 @@ void CnrSetSortKey(PFNSORT pfnCompare, PFNSORTKEY pfnKey);
 // sorted, papbChunks as long as the container.
 #define CNR_REF_PLACE_BITS 22
 #define CNR_REF_UNIT 8
-typedef struct _CNRITEMORDER {
+struct CNRITEMORDER {
     const ULONG* pulRecords; // cRecords references, in item order
     ULONG cRecords;
     unsigned char* const* papbChunks; // the chunks, by number
-} CNRITEMORDER;
+};
 typedef CNRITEMORDER* PCNRITEMORDER;
 
 inline PRECORDCORE CnrItemAt(const CNRITEMORDER& order, ULONG i)
