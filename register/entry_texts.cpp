@@ -142,9 +142,11 @@ void PlaceEntryTexts(PCNRITEM entry, char* balance, char* room, PCSZ checkNum, s
 
 void ReleaseEntryTexts(PCNRITEM entry)
 {
-    const bool held = has_packed_text(entry);
+    bool held = false;
     for (PSZ* f : {&entry->CheckNum, &entry->Description, &entry->Balance, &entry->Payment, &entry->Deposit}) {
-        if (HomeOf(*f) == TextHome::Heap)
+        const TextHome home = HomeOf(*f);
+        held = held || home == TextHome::Packed;
+        if (home == TextHome::Heap)
             std::free(*f);
         *f = nullptr;
     }

@@ -28,8 +28,7 @@ struct Room {
     char* bump = nullptr; // the free part of the newest small/large block
     char* bump_end = nullptr;
     std::size_t holders = 0;
-    mutable std::size_t last_found = 0; // the block of the last Holds that answered yes
-    unsigned long fail_in = 0;          // 0: no failure armed
+    unsigned long fail_in = 0; // 0: no failure armed
 };
 
 Room& room()
@@ -67,6 +66,7 @@ void unmap_all()
         munmap(b.base, b.bytes);
     r.blocks.clear();
     r.blocks.shrink_to_fit();
+    last_block = {};
     r.mapped = 0;
     r.bump = r.bump_end = nullptr;
 }
@@ -131,7 +131,9 @@ void Released(std::size_t count)
         unmap_all();
 }
 
-bool Holds(const void* p)
+LastBlock last_block;
+
+bool HoldsSearched(const void* p)
 {
     const Room& r = room();
     const char* c = static_cast<const char*>(p);
@@ -140,7 +142,10 @@ bool Holds(const void* p)
     if (at == r.blocks.begin())
         return false;
     --at;
-    return c < at->base + at->bytes;
+    if (c >= at->base + at->bytes)
+        return false;
+    last_block = {at->base, at->base + at->bytes};
+    return true;
 }
 
 std::size_t Holders()

@@ -20,8 +20,20 @@ char* TakeRun(std::size_t bytes, std::size_t count);
 // One holder less; the last one lets every block go.
 void Released(std::size_t count = 1);
 
-// True when p lies in one of the blocks.
-bool Holds(const void* p);
+// True when p lies in one of the blocks. A walk over the entries asks for texts
+// of one block after another, so the block that answered last is tried first,
+// without a call.
+bool HoldsSearched(const void* p);
+struct LastBlock {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+};
+extern LastBlock last_block;
+inline bool Holds(const void* p)
+{
+    const char* c = static_cast<const char*>(p);
+    return (c >= last_block.begin && c < last_block.end) || HoldsSearched(p);
+}
 
 // Holders and mapped bytes, for tests and benchmarks.
 std::size_t Holders();
