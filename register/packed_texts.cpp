@@ -16,6 +16,7 @@ namespace {
 constexpr std::size_t kSmallBlock = 64 * 1024;
 constexpr std::size_t kLargeBlock = 4 * 1024 * 1024;
 constexpr std::size_t kLargeFrom = 1024 * 1024;
+constexpr std::size_t kHugeFrom = 8 * 1024 * 1024;
 
 struct Block {
     char* base;
@@ -118,6 +119,10 @@ char* TakeRun(std::size_t bytes, std::size_t count)
         p = map_block(page_rounded(bytes));
         if (!p)
             return nullptr;
+#ifdef MADV_HUGEPAGE
+        if (bytes >= kHugeFrom)
+            madvise(p, page_rounded(bytes), MADV_HUGEPAGE); // only advice
+#endif
     }
     r.holders += count;
     return p;
