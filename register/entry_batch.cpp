@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -99,8 +100,9 @@ PCNRITEM EntryBatch::make(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULON
     bool carry)
 {
     PCNRITEM p = MakeEntry(deposit, mm, dd, yy, description, cchDescription, amount, cents, checkNum, cchCheckNum,
-        cleared, static_cast<LONG>(first_index_ + position), carry);
+        cleared, static_cast<LONG>(first_index_ + position - lost_), carry);
     if (!p) {
+        ++lost_;       // takes no creation number, as with FillInRecord
         insert_made(); // what is made goes in before the message
         AppBase::DisplayMessage("Could not allocate record");
     }
@@ -126,7 +128,7 @@ void EntryBatch::clear()
     started_ = false;
     added_ = 0;
     in_order_ = true;
-    first_waiting_ = waiting_ = placed_ = 0;
+    first_waiting_ = waiting_ = placed_ = lost_ = 0;
     dates_small_ = true;
     text_bytes_ = 0;
     planned_ = false;
@@ -168,8 +170,14 @@ void EntryBatch::Add(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG yy,
     }
     if (!dates_small_)
         return;
-    if (days_.empty())
-        days_.resize(kDays);
+    if (days_.empty()) {
+        try {
+            days_.resize(kDays);
+        } catch (const std::bad_alloc&) {
+            dates_small_ = false; // no day table: made one by one as they come back
+            return;
+        }
+    }
     Day& day = days_[day_number(mm, dd, yy)];
     // The balance slots lie apart, so that a refresh walks them densely.
     const std::size_t bytes =
@@ -281,7 +289,7 @@ void EntryBatch::Place(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG y
                 --pending_count_;
             }
             pending_[(pending_first_ + pending_count_++) % kAhead] = Pending{e, balance, room, deposit, cleared, mm, dd,
-                yy, amount, cents, position, checkNum, cchCheckNum, description, cchDescription};
+                yy, amount, cents, first_index_ + position - lost_, checkNum, cchCheckNum, description, cchDescription};
             return;
         }
     }
@@ -302,8 +310,7 @@ void EntryBatch::fill(const Pending& p)
     char amountText[kAmountTextSize];
     const std::size_t cchAmount = FormatCents(amountText, AmountCents(p.amount, p.cents));
     FillEntry(p.entry, p.balance, p.room, p.deposit, p.mm, p.dd, p.yy, p.description, p.cchDescription, p.amount,
-        p.cents, p.checkNum, p.cchCheckNum, p.cleared, static_cast<LONG>(first_index_ + p.position), amountText,
-        cchAmount);
+        p.cents, p.checkNum, p.cchCheckNum, p.cleared, static_cast<LONG>(p.index), amountText, cchAmount);
     waiting_total_ = AddCents(waiting_total_, signed_cents(p.deposit, p.amount, p.cents));
     SplitCents(waiting_total_, &p.entry->currBalance, &p.entry->currBalanceC);
     SetBalanceText(p.entry);
@@ -348,6 +355,6 @@ void EntryBatch::Build()
         SplitCents(waiting_total_, &Blnce, &Blnce_cents);
     // Records that waited and never came back are no entries and take no
     // creation number.
-    globalIndex = first_index_ + (waiting_ ? first_waiting_ + placed_ : added_);
+    globalIndex = first_index_ + (waiting_ ? first_waiting_ + placed_ : added_) - lost_;
     clear();
 }

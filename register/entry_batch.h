@@ -17,7 +17,8 @@
 // in file order gives: the same item order, creation numbers, texts, the running
 // balance carried in file order, and Blnce/Blnce_cents at the sum of every
 // entry. A record that finds no memory is reported with "Could not allocate
-// record" and counts in no balance, as with FillInRecord. A record that comes
+// record", counts in no balance and takes no creation number, as with
+// FillInRecord. A record that comes
 // back different in the second reading is made where there is room for it.
 #pragma once
 
@@ -83,7 +84,7 @@ private:
         PCNRITEM entry;
         char* balance;
         char* room;
-        ULONG deposit, cleared, mm, dd, yy, amount, cents, position;
+        ULONG deposit, cleared, mm, dd, yy, amount, cents, index;
         const char* checkNum;
         std::size_t cchCheckNum;
         const char* description;
@@ -105,6 +106,7 @@ private:
     bool started_ = false;
     ULONG first_index_ = 0; // creation number of the first record
     ULONG added_ = 0;
+    ULONG lost_ = 0; // records that found no memory: they take no creation number
     // The records in date order so far are made at once; their last date.
     bool in_order_ = true;
     ULONG last_yy_ = 0, last_mm_ = 0, last_dd_ = 0;

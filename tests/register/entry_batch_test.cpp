@@ -151,3 +151,33 @@ TEST_F(EntryBatchTest, ASecondReadingThatDiffersMakesWhatItBrings)
     made.insert(made.end(), second.begin(), second.end());
     EXPECT_EQ(snapshot(), appended(made, index));
 }
+
+// Records that find no memory, in the first reading and among those made one by
+// one in the second: each is reported, counts in no balance and takes no
+// creation number, exactly as when FillInRecord finds no memory for them.
+TEST_F(EntryBatchTest, RecordsWithoutMemoryTakeNoCreationNumber)
+{
+    const std::vector<Rec> records = {{0, 0, 1, 1, 95, 1, 0, "1", "jan 1"}, {0, 0, 1, 2, 95, 2, 0, "2", "jan 2 (lost)"},
+        {0, 0, 1, 3, 95, 3, 0, "3", "jan 3"}, {1, 0, 1, 1, 95, 100, 0, "", "jan 1 again"},
+        {0, 0, 2, 1, 95, 10, 0, "4", "feb (lost)"}, {0, 0, 3, 1, 95, 20, 0, "5", "mar"}};
+    const ULONG index = globalIndex;
+    // Records: jan 1 (1), jan 2 (2, lost), jan 3 (3); no text room for the
+    // waiting ones (text room 3: jan 1 and jan 3 took 1 and 2), so they are
+    // made one by one: jan 1 again (4), feb (5, lost), mar (6).
+    pm::testing::fail_record_allocation(2);
+    {
+        EntryBatch batch;
+        for (const Rec& r : records)
+            add(batch, r);
+        packed_texts::FailTake(3);
+        pm::testing::fail_record_allocation(2);
+        for (std::size_t i = batch.FirstWaiting(); i < records.size(); ++i)
+            place(batch, records[i]);
+        batch.Build();
+    }
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Could not allocate record", "Could not allocate record"}));
+    const std::vector<std::string> read = snapshot();
+    ASSERT_EQ(read.size(), 5u); // four entries and the totals
+    std::vector<Rec> kept = {records[0], records[2], records[3], records[5]};
+    EXPECT_EQ(read, appended(kept, index));
+}
