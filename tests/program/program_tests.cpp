@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <tuple>
 
 using namespace program;
 using harness::Driver;
@@ -756,5 +757,84 @@ TEST_F(QtProgramTest, MenuKeysStillWorkWhileTheBarIsLit)
         ASSERT_TRUE(dialog_up(d, add_title));
         d.act([] { press(VK_ESC); });
         ASSERT_TRUE(d.wait([this] { return harness::active_window() == frame; }, "back in the main window"));
+    });
+}
+
+// A register file whose entries lie in no date order, more than a block of
+// them (so it is read twice, the second time over two blocks), opened from the
+// menu: the window shows them in date order with their running balances, keeps
+// the file's name and says nothing; changed and saved, the file holds them in
+// that order.
+TEST_F(QtProgramTest, OpenOfAFileOutOfDateOrderShowsItInDateOrderAndSavesItSo)
+{
+    constexpr ULONG n = 1500;
+    std::string bytes = "--Quorvell--";
+    put_ulong(bytes, n);
+    for (ULONG i = 0; i < n; ++i) {
+        const ULONG d = (i * 37) % n; // every day once, in a scattered order
+        for (ULONG v : {i % 2, i % 3 == 0 ? 1u : 0u, 1 + d / 28 % 12, 1 + d % 28, 90 + d / 336, i + 1, i % 100})
+            put_ulong(bytes, v);
+        std::string check = i % 2 ? " " : std::to_string(100 + i);
+        check.resize(6, '\0');
+        std::string description = "e" + std::to_string(i);
+        description.resize(50, '\0');
+        bytes += check + description;
+    }
+    {
+        std::FILE* f = std::fopen(path("scattered.qvl").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    choose_file(path("scattered.qvl"));
+    run([this](Driver& d) {
+        d.act([this] { command(IDM_OPEN); });
+        ASSERT_TRUE(d.wait([] { return entries().size() == n; }, "the file read"));
+        d.settle();
+        d.act([this] {
+            EXPECT_EQ(boxes->count(), 0u);
+            EXPECT_EQ(std::string(FileName), path("scattered.qvl"));
+            const std::vector<PCNRITEM> shown = entries();
+            long long total = 0;
+            for (std::size_t k = 0; k < shown.size(); ++k) {
+                const PCNRITEM e = shown[k];
+                if (k > 0) {
+                    const PCNRITEM b = shown[k - 1];
+                    ASSERT_LT(std::make_tuple(b->yr, b->mo, b->dy), std::make_tuple(e->yr, e->mo, e->dy)) << k;
+                }
+                const long long amount = 100LL * e->Amt + e->AmtC;
+                total += e->Depst ? amount : -amount;
+                ASSERT_EQ(100LL * e->currBalance + e->currBalanceC, total) << k;
+                const long long m = total < 0 ? -total : total;
+                char text[40];
+                std::snprintf(text, sizeof text, "%s$%lld.%02lld", total < 0 ? "-" : "", m / 100, m % 100);
+                std::string expected = text; // with a comma between groups of three
+                for (std::size_t dot = expected.find('.'), at = dot; at > expected.find('$') + 4; at -= 3)
+                    expected.insert(at - 3, ",");
+                if (m < 100)
+                    expected.erase(expected.find('$') + 1, 1); // "$.05"
+                ASSERT_EQ(std::string(e->Balance), expected) << k;
+            }
+            // A change, so that Save writes: the first entry's cleared mark.
+            select(shown[0]);
+            press(VK_END);
+        });
+        d.settle();
+        d.act([this] {
+            ASSERT_EQ(notsaved, 1u);
+            command(IDM_SAVE);
+        });
+        d.settle();
+        d.act([this] {
+            EXPECT_EQ(boxes->count(), 0u);
+            std::FILE* f = std::fopen(path("scattered.qvl").c_str(), "rb");
+            ASSERT_NE(f, nullptr);
+            std::string saved(16 + 84 * n, '\0');
+            ASSERT_EQ(std::fread(saved.data(), 1, saved.size(), f), saved.size());
+            std::fclose(f);
+            const std::vector<PCNRITEM> shown = entries();
+            for (ULONG k = 0; k < n; ++k)
+                ASSERT_EQ(std::string(saved.c_str() + 16 + 84 * k + 34), shown[k]->Description) << k;
+        });
     });
 }
