@@ -25,15 +25,6 @@ namespace {
 // batch has just touched itself.
 constexpr ULONG kChunk = 64;
 
-bool small_date(ULONG mm, ULONG dd, ULONG yy)
-{
-    return yy < 128 && mm < 16 && dd < 32;
-}
-std::size_t day_number(ULONG mm, ULONG dd, ULONG yy)
-{
-    return (yy * 16 + mm) * 32 + dd;
-}
-
 bool before(ULONG yy, ULONG mm, ULONG dd, ULONG yy2, ULONG mm2, ULONG dd2)
 {
     if (yy != yy2)
@@ -299,6 +290,11 @@ void EntryBatch::Place(ULONG deposit, ULONG cleared, ULONG mm, ULONG dd, ULONG y
         position, false);
     if (!e)
         return; // counts in no balance
+    carry(e, deposit, amount, cents);
+}
+
+void EntryBatch::carry(PCNRITEM e, ULONG deposit, ULONG amount, ULONG cents)
+{
     waiting_total_ = AddCents(waiting_total_, signed_cents(deposit, amount, cents));
     SplitCents(waiting_total_, &e->currBalance, &e->currBalanceC);
     SetBalanceText(e);
@@ -311,10 +307,7 @@ void EntryBatch::fill(const Pending& p)
     const std::size_t cchAmount = FormatCents(amountText, AmountCents(p.amount, p.cents));
     FillEntry(p.entry, p.balance, p.room, p.deposit, p.mm, p.dd, p.yy, p.description, p.cchDescription, p.amount,
         p.cents, p.checkNum, p.cchCheckNum, p.cleared, static_cast<LONG>(p.index), amountText, cchAmount);
-    waiting_total_ = AddCents(waiting_total_, signed_cents(p.deposit, p.amount, p.cents));
-    SplitCents(waiting_total_, &p.entry->currBalance, &p.entry->currBalanceC);
-    SetBalanceText(p.entry);
-    append(p.entry);
+    carry(p.entry, p.deposit, p.amount, p.cents);
 }
 
 void EntryBatch::flush()

@@ -55,8 +55,8 @@ public:
     // A record that Place will get a few records later: its day is fetched.
     void Ahead(ULONG mm, ULONG dd, ULONG yy) const
     {
-        if (!days_.empty() && yy < 128 && mm < 16 && dd < 32)
-            __builtin_prefetch(&days_[(yy * 16 + mm) * 32 + dd], 1);
+        if (!days_.empty() && small_date(mm, dd, yy))
+            __builtin_prefetch(&days_[day_number(mm, dd, yy)], 1);
     }
     // Puts every entry made into the view; the records that waited and did not
     // come back are given up. The batch starts again.
@@ -66,6 +66,8 @@ private:
     // Year, month and day as one number that orders them as pfnSort does, for
     // years below 128 (every year the entry dialog takes is below 100).
     static constexpr std::size_t kDays = 128 * 16 * 32;
+    static bool small_date(ULONG mm, ULONG dd, ULONG yy) { return yy < 128 && mm < 16 && dd < 32; }
+    static std::size_t day_number(ULONG mm, ULONG dd, ULONG yy) { return (yy * 16 + mm) * 32 + dd; }
     struct Day {
         PCNRITEM records = nullptr; // allocated for the day, chained through rc.preccNextRecord
         // First reading: the day's waiting records. Then: where the next of
@@ -92,6 +94,8 @@ private:
     };
     static constexpr std::size_t kAhead = 16;
     void fill(const Pending& p);
+    // The balance carried in file order to the entry, which goes to the view.
+    void carry(PCNRITEM entry, ULONG deposit, ULONG amount, ULONG cents);
     void flush();
 
     void plan();
